@@ -1,0 +1,37 @@
+# vorlex_add_test(<target> SOURCES ... [LIBS ...] [LABELS ...] [LOCALES] [GUI])
+#
+# One GoogleTest executable; its tests are listed by ctest when it runs them.
+# LOCALES registers every test a second time under LC_ALL=de_DE.UTF-8, for code
+# whose output must not depend on the user's regional settings.
+# GUI links the QApplication main and runs on the offscreen platform.
+function(vorlex_add_test target)
+  cmake_parse_arguments(T "LOCALES;GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${target} ${T_SOURCES})
+  if(T_GUI)
+    target_link_libraries(${target} PRIVATE vorlex_test_gui_main)
+  else()
+    target_link_libraries(${target} PRIVATE vorlex_test_main)
+  endif()
+  target_link_libraries(${target} PRIVATE vorlex_test_support ${T_LIBS})
+
+  set(labels ${T_LABELS})
+  if(NOT labels)
+    set(labels unit)
+  endif()
+  set(env "QT_QPA_PLATFORM=offscreen" "VORLEX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  if(VORLEX_SANITIZE)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+                    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp"
+                    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  endif()
+
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "LC_ALL=C;${env}")
+  if(T_LOCALES)
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      TEST_SUFFIX ".de_DE"
+      PROPERTIES LABELS "${labels};locale" ENVIRONMENT "LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8;${env}")
+  endif()
+endfunction()

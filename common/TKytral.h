@@ -1,0 +1,146 @@
+#pragma once
+
+#include "common/GeometryOptions.h"
+#include "common/RowKeep.h"
+#include "common/TQuintMesure.h"
+#include "platform/MemoryStream.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Interaction;
+class ProgressReporter;
+
+// Device type code of a data set and of its file header.
+using TDeviceType = uint8_t;
+namespace DeviceType {
+inline constexpr TDeviceType Kytral = 0;
+inline constexpr TDeviceType V9 = 1;
+inline constexpr TDeviceType Tiko = 2;
+inline constexpr TDeviceType Sequora = 3;
+inline constexpr TDeviceType Lintor = 4;
+inline constexpr TDeviceType K4SequoraII = 5;
+inline constexpr TDeviceType Tavik6 = 6;
+inline constexpr TDeviceType Tiko1_1 = 7;
+inline constexpr TDeviceType Zorvan = 8;
+inline constexpr TDeviceType Vorlex = 9;  // the program's native records
+inline constexpr TDeviceType Tavik6_20 = 10;
+inline constexpr TDeviceType Tavik10 = 11;
+inline constexpr TDeviceType Mx4 = 12;
+}  // namespace DeviceType
+
+// Version word of the data file.
+using TDataFileVersion = uint32_t;
+namespace DataFileVersion {
+inline constexpr TDataFileVersion Standard = 0x80000002;
+inline constexpr TDataFileVersion ColeColeLegacy = 0x80000003;  // read, never written
+inline constexpr TDataFileVersion WaveFiles = 0x80000004;
+inline constexpr TDataFileVersion ColeColeBit = 0x01000000;
+
+inline bool HasColeColeBlock(TDataFileVersion v) { return v == ColeColeLegacy || (v & ColeColeBit) != 0; }
+inline bool HasWaveFileBlock(TDataFileVersion v) { return v == WaveFiles; }
+}  // namespace DataFileVersion
+
+// What a data set needs of the window that owns it. Null members fall back to
+// silent defaults, so a data set also works on its own (in tests, in tools).
+struct DataSetServices {
+    Interaction* interaction = nullptr;
+    ProgressReporter* progress = nullptr;
+    GeometryOptions* geometry = nullptr;
+};
+
+// The measurement data set: up to 64000 records with the tables that belong to
+// the whole survey, and the base class of every instrument family.
+class TKytral {
+public:
+    static constexpr int kMaxRecords = 64000;
+    static constexpr int kCommentSize = 1024;
+    static constexpr int kHeaderSize = 4 + 1 + kCommentSize;
+    static constexpr int kColeColeBlockSize = kMaxRecords * int(sizeof(TColeColeEntry));
+    static constexpr int kWaveFolderSize = 260;
+
+    TKytral();
+    virtual ~TKytral();
+    TKytral(const TKytral&) = delete;
+    TKytral& operator=(const TKytral&) = delete;
+
+    // Parses the file image in FStream.
+    virtual void LoadFromStream();
+    // Builds the file image in FStream. Mode 2 builds it whole from slots
+    // first .. last - 1 (last 0 = all), leaving out ignored records when
+    // keptOnly is set. Mode 1 rewrites only the header of an image whose
+    // optional blocks would stay as they are, and otherwise works as mode 2.
+    virtual void SaveToStream(int mode, bool keptOnly, int first, int last);
+
+    // Writes the whole data set to a file (atomically); nothing for an empty name.
+    void SaveToFile(const QString& fileName);
+    // One file per run of equally named records: prefix + name + "_" + first row + ".bin".
+    void SplitByName(const QString& prefix);
+    // Mirrors a row's keep flag into its record and clears its changed mark.
+    void SetRowKept(int row, bool kept);
+
+    // Rows: slot i holds row i; the first empty slot ends the data.
+    int RecordCount() const { return m_count; }
+    static bool IsSlot(int row) { return row >= 0 && row < kMaxRecords; }
+    TQuintMesure* Record(int row) { return IsSlot(row) ? FMesures[std::size_t(row)].get() : nullptr; }
+    const TQuintMesure* Record(int row) const { return IsSlot(row) ? FMesures[std::size_t(row)].get() : nullptr; }
+    // A new zeroed record in the first empty slot; null when the data set is full.
+    TQuintMesure* AppendRecord();
+    void PutRecord(int row, std::unique_ptr<TQuintMesure> record);
+    std::unique_ptr<TQuintMesure> TakeRecord(int row);
+    void ClearRecords();
+
+    void SetServices(const DataSetServices& services);
+    Interaction& UserInteraction() const;
+    ProgressReporter& Progress() const;
+    GeometryOptions& Geometry() const;
+
+    QString CommentText() const;
+    void SetCommentText(const QString& text);
+
+    // The file holds either Cole-Cole values or receiver-file references. Before
+    // an operation gives Cole-Cole values to a data set that carries references,
+    // this asks the user; on Yes the references are dropped and it returns true,
+    // on No nothing changes and it returns false.
+    bool AcceptColeColeValues();
+    bool HasWaveFileReferences() const;
+    void DropWaveFileReferences();
+
+    TDeviceType FDeviceType = DeviceType::Kytral;
+    TDataFileVersion FVersion = DataFileVersion::Standard;
+    MemoryStream FStream;      // file image
+    MemoryStream FTextStream;  // text output of the writers and the report
+    char FComment[kCommentSize] = {};
+    QByteArray FWaveFolder;
+    QList<QByteArray> FWaveFiles;
+    std::vector<TWaveFileRef> FWaveFileIndex;
+    int FHasIpWindows = 1;
+    int FHasColeCole = 0;
+    std::array<TColeColeEntry, kMaxRecords> FColeCole{};
+    QStringList FArrayNames;
+    std::array<bool, kMaxRecords> FChanged{};
+
+protected:
+    // Parsing and building of the native layout, shared by the family classes.
+    void ReadRecords();
+    void WriteImage(bool keptOnly, int first, int last);
+
+private:
+    std::vector<int> SlotsToWrite(bool keptOnly, int first, int last) const;
+    void WriteHeader(MemoryStream& stream) const;
+    void WriteWaveFileBlock(MemoryStream& stream) const;
+    bool RewriteHeaderInPlace();
+    void ReadWaveFileBlock();
+    void RecountFrom(int row);
+
+    std::array<std::unique_ptr<TQuintMesure>, kMaxRecords> FMesures;
+    int m_count = 0;
+    DataSetServices m_services;
+    mutable GeometryOptions m_ownGeometry;
+};

@@ -1,0 +1,243 @@
+// The binary data file: parsing the image in FStream, building it, and writing
+// it to files.
+#include "common/TKytral.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Interaction.h"
+#include "platform/Progress.h"
+#include "platform/SafeFileName.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kCommon = kCommonRecordBytes;
+
+// With Long Spacing on, the raw remote position 99999.99 becomes the long one.
+// The bounds are compared in double, as the coordinates were always widened.
+void ApplyLongSpacing(TQuintMesure& r)
+{
+    for (float* c : {&r.xA, &r.xB, &r.xM, &r.xN, &r.yA, &r.yB, &r.yM, &r.yN, &r.zA, &r.zB, &r.zM, &r.zN}) {
+        if (double(*c) > 99999.89 && double(*c) < 100000.09)
+            *c = 9999999.0f;
+    }
+}
+
+}  // namespace
+
+void TKytral::LoadFromStream()
+{
+    FWaveFiles.clear();
+    FWaveFileIndex.clear();
+    FStream.Rewind();
+    // A short image fills the header fields as far as its bytes go.
+    FStream.Read(&FVersion, sizeof FVersion);
+    FStream.Read(&FDeviceType, sizeof FDeviceType);
+    FStream.Read(FComment, sizeof FComment);
+    if (DataFileVersion::HasColeColeBlock(FVersion)) {
+        FHasIpWindows = 1;
+        FHasColeCole = 1;
+        FStream.Read(FColeCole.data(), kColeColeBlockSize);
+    }
+    if (DataFileVersion::HasWaveFileBlock(FVersion))
+        ReadWaveFileBlock();
+    ReadRecords();
+}
+
+void TKytral::ReadWaveFileBlock()
+{
+    char folder[kWaveFolderSize] = {};
+    FStream.Read(folder, sizeof folder);
+    FWaveFolder = Cp1252::FieldBytes(folder, sizeof folder);
+    uint16_t count = 0;
+    if (!FStream.ReadValue(count))
+        return;
+    for (int i = 0; i < count; ++i) {
+        uint16_t length = 0;
+        if (!FStream.ReadValue(length))
+            return;
+        QByteArray name(length, '\0');
+        const qint64 got = FStream.Read(name.data(), length);
+        FWaveFiles.append(Cp1252::FieldBytes(name.constData(), std::size_t(got)));
+        if (got < length)
+            return;
+    }
+}
+
+void TKytral::ReadRecords()
+{
+    const bool longSpacing = Geometry().longSpacing;
+    const bool withReferences = DataFileVersion::HasWaveFileBlock(FVersion);
+    int row = 0;
+    for (; row < kMaxRecords; ++row) {
+        auto record = std::make_unique<TQuintMesure>();
+        char* bytes = RecordBytes(*record);
+        if (FStream.Read(bytes, kCommon) < qint64(kCommon))
+            break;
+        // A tail cut short keeps its missing bytes zero.
+        FStream.Read(bytes + kCommon, qint64(StoredRecordBytes(record->Kind) - kCommon));
+        if (longSpacing)
+            ApplyLongSpacing(*record);
+        FMesures[std::size_t(row)] = std::move(record);
+        if (withReferences) {
+            TWaveFileRef reference;
+            FStream.Read(&reference, sizeof reference);
+            FWaveFileIndex.push_back(reference);
+        }
+    }
+    for (int slot = row; slot < kMaxRecords; ++slot)
+        FMesures[std::size_t(slot)].reset();
+    m_count = row;
+
+    if (row == kMaxRecords) {
+        char head[kCommon];
+        if (FStream.Read(head, kCommon) == qint64(kCommon))
+            UserInteraction().Warning(QString::number(kMaxRecords) + QStringLiteral(" data points max kept"),
+                                      QStringLiteral("WARNING"));
+    }
+}
+
+void TKytral::SaveToStream(int mode, bool keptOnly, int first, int last)
+{
+    if (mode == 1 && RewriteHeaderInPlace())
+        return;
+    WriteImage(keptOnly, first, last);
+}
+
+std::vector<int> TKytral::SlotsToWrite(bool keptOnly, int first, int last) const
+{
+    first = std::clamp(first, 0, kMaxRecords);
+    last = last <= 0 ? kMaxRecords : std::min(last, kMaxRecords);
+    std::vector<int> written;
+    written.reserve(std::size_t(std::max(0, std::min(last, m_count) - first)));
+    for (int row = first; row < last; ++row) {
+        const TQuintMesure* record = FMesures[std::size_t(row)].get();
+        if (!record)
+            break;
+        if (!(keptOnly && record->Ignored != 0))
+            written.push_back(row);
+    }
+    return written;
+}
+
+void TKytral::WriteHeader(MemoryStream& stream) const
+{
+    stream.WriteValue(FVersion);
+    stream.WriteValue(FDeviceType);
+    stream.Write(FComment, sizeof FComment);
+}
+
+void TKytral::WriteWaveFileBlock(MemoryStream& stream) const
+{
+    char folder[kWaveFolderSize];
+    Cp1252::SetField(folder, sizeof folder, FWaveFolder);
+    stream.Write(folder, sizeof folder);
+    const int count = std::min<qsizetype>(FWaveFiles.size(), 0xFFFF);
+    stream.WriteValue(uint16_t(count));
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = FWaveFiles[i].left(0xFFFE);
+        stream.WriteValue(uint16_t(name.size() + 1));
+        stream.Write(name.constData(), name.size() + 1);
+    }
+}
+
+void TKytral::WriteImage(bool keptOnly, int first, int last)
+{
+    if (FVersion != DataFileVersion::WaveFiles)
+        FVersion = DataFileVersion::Standard;
+    if (FHasColeCole)
+        FVersion |= DataFileVersion::ColeColeBit;
+    const bool withReferences = FVersion == DataFileVersion::WaveFiles;
+    const std::vector<int> written = SlotsToWrite(keptOnly, first, last);
+
+    FStream.Clear();
+    FStream.Reserve(kHeaderSize + (FHasColeCole ? kColeColeBlockSize : 0) + 64 * 1024 +
+                    qint64(written.size()) * qint64(sizeof(TQuintMesure) + sizeof(TWaveFileRef)));
+    WriteHeader(FStream);
+    if (withReferences)
+        WriteWaveFileBlock(FStream);
+    if (FHasColeCole) {
+        // Entry k belongs to the k-th record written, so that compacted images
+        // keep every record's own values.
+        std::vector<TColeColeEntry> block(kMaxRecords);
+        for (std::size_t k = 0; k < written.size(); ++k)
+            block[k] = FColeCole[std::size_t(written[k])];
+        FStream.Write(block.data(), kColeColeBlockSize);
+    }
+
+    ProgressReporter& progress = Progress();
+    progress.SetRange(0, m_count);
+    progress.SetPosition(0);
+    for (const int row : written) {
+        const TQuintMesure& record = *FMesures[std::size_t(row)];
+        FStream.Write(RecordBytes(record), qint64(StoredRecordBytes(record.Kind)));
+        if (withReferences) {
+            const TWaveFileRef none;
+            FStream.WriteValue(std::size_t(row) < FWaveFileIndex.size() ? FWaveFileIndex[std::size_t(row)] : none);
+        }
+        if (row % 100 == 0)
+            progress.SetPosition(row);
+    }
+    FStream.SetSize(FStream.Position());
+    progress.SetPosition(0);
+}
+
+bool TKytral::RewriteHeaderInPlace()
+{
+    TDataFileVersion version =
+        FVersion == DataFileVersion::WaveFiles ? DataFileVersion::WaveFiles : DataFileVersion::Standard;
+    if (FHasColeCole)
+        version |= DataFileVersion::ColeColeBit;
+    if (FStream.Size() < kHeaderSize)
+        return false;
+    TDataFileVersion imageVersion;
+    std::memcpy(&imageVersion, FStream.Data(), sizeof imageVersion);
+    if (imageVersion != version)
+        return false;
+    if (version == DataFileVersion::WaveFiles) {
+        MemoryStream block;
+        WriteWaveFileBlock(block);
+        if (FStream.Size() < kHeaderSize + block.Size() ||
+            std::memcmp(FStream.Data() + kHeaderSize, block.Data(), std::size_t(block.Size())) != 0)
+            return false;
+    }
+    FVersion = version;
+    MemoryStream header;
+    WriteHeader(header);
+    std::memcpy(FStream.MutableData(), header.Data(), kHeaderSize);
+    return true;
+}
+
+void TKytral::SaveToFile(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return;
+    SaveToStream(2, false, 0, 0);
+    FStream.SaveToFile(fileName);
+}
+
+void TKytral::SplitByName(const QString& prefix)
+{
+    int start = 0;
+    while (start < kMaxRecords && FMesures[std::size_t(start)]) {
+        const QByteArray name = FMesures[std::size_t(start)]->NameBytes();
+        int end = start + 1;
+        for (; end < kMaxRecords; ++end) {
+            const TQuintMesure* record = FMesures[std::size_t(end)].get();
+            if (!record)
+                break;
+            if (record->Ignored != 0)
+                continue;
+            if (record->NameBytes() != name)
+                break;
+        }
+        if (!prefix.isEmpty()) {
+            SaveToStream(2, true, start, end);
+            const QString fileName =
+                SafeFileName(Cp1252::Decode(name)) + QLatin1Char('_') + QString::number(start + 1) + QStringLiteral(".bin");
+            FStream.SaveToFile(prefix + fileName);
+        }
+        start = end;
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// Position of an electrode node, metres.
+struct TXYZPoint {
+    double x = 0;
+    double y = 0;
+    double z = 0;
+
+    TXYZPoint() = default;
+    TXYZPoint(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
+
+    // Nodes within a millimetre of each other on every axis are one node.
+    static constexpr double kTolerance = 0.001;
+
+    friend bool operator==(const TXYZPoint& a, const TXYZPoint& b)
+    {
+        return Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z);
+    }
+
+private:
+    static bool Near(double a, double b) { return a >= b - kTolerance && a <= b + kTolerance; }
+};

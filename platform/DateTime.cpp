@@ -1,0 +1,84 @@
+#include "platform/DateTime.h"
+
+#include <QLocale>
+#include <cmath>
+#include <cstdint>
+
+namespace DateTime {
+namespace {
+
+constexpr qint64 kMsPerDay = 86400000;
+constexpr qint64 kJulianDayOfZero = 2415019;  // 1899-12-30
+// 0001-01-01 and 9999-12-31 as day numbers: the span the platform can encode.
+constexpr double kFirstDay = -693593.0;
+constexpr double kLastDay = 2958466.0;
+
+}  // namespace
+
+double EncodeDate(int year, int month, int day)
+{
+    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
+        throw DateTimeError(QStringLiteral("Invalid argument to date encode"));
+    return double(QDate(year, month, day).toJulianDay() - kJulianDayOfZero);
+}
+
+double EncodeTime(int hour, int minute, int second, int millisecond)
+{
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
+        millisecond < 0 || millisecond > 999)
+        throw DateTimeError(QStringLiteral("Invalid argument to time encode"));
+    const qint64 ms = ((qint64(hour) * 60 + minute) * 60 + second) * 1000 + millisecond;
+    return double(ms) / double(kMsPerDay);
+}
+
+double Encode(const Parts& parts)
+{
+    const double date = EncodeDate(parts.year, parts.month, parts.day);
+    const double time = EncodeTime(parts.hour, parts.minute, parts.second, parts.millisecond);
+    // Before the zero day the time of day still counts forwards.
+    return date < 0 ? date - time : date + time;
+}
+
+Parts Decode(double value)
+{
+    if (!std::isfinite(value) || value < kFirstDay || value >= kLastDay + 1.0)
+        throw DateTimeError(QStringLiteral("Invalid date-time value"));
+    const qint64 total = std::llround(value * double(kMsPerDay));
+    const qint64 days = total / kMsPerDay;
+    const qint64 msOfDay = std::llabs(total) % kMsPerDay;
+    const QDate date = QDate::fromJulianDay(days + kJulianDayOfZero);
+    Parts parts;
+    parts.year = date.year();
+    parts.month = date.month();
+    parts.day = date.day();
+    parts.hour = int(msOfDay / 3600000);
+    parts.minute = int(msOfDay / 60000 % 60);
+    parts.second = int(msOfDay / 1000 % 60);
+    parts.millisecond = int(msOfDay % 1000);
+    return parts;
+}
+
+QDateTime ToQDateTime(double value)
+{
+    const Parts p = Decode(value);
+    return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second, p.millisecond));
+}
+
+double FromQDateTime(const QDateTime& value)
+{
+    const QDate d = value.date();
+    const QTime t = value.time();
+    return Encode({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()});
+}
+
+double Now()
+{
+    return FromQDateTime(QDateTime::currentDateTime());
+}
+
+QString ToShortText(double value)
+{
+    return QLocale::system().toString(ToQDateTime(value), QLocale::ShortFormat);
+}
+
+}  // namespace DateTime

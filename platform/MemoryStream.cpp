@@ -1,0 +1,74 @@
+#include "platform/MemoryStream.h"
+
+#include "platform/AtomicFile.h"
+
+#include <QFile>
+#include <algorithm>
+
+void MemoryStream::Seek(qint64 position)
+{
+    m_position = std::max<qint64>(0, position);
+}
+
+void MemoryStream::Clear()
+{
+    m_data.clear();
+    m_position = 0;
+}
+
+void MemoryStream::SetSize(qint64 size)
+{
+    size = std::max<qint64>(0, size);
+    const qint64 old = m_data.size();
+    m_data.resize(size);
+    if (size > old)
+        std::memset(m_data.data() + old, 0, size - old);
+    m_position = std::min(m_position, size);
+}
+
+qint64 MemoryStream::Read(void* destination, qint64 count)
+{
+    const qint64 available = std::clamp<qint64>(m_data.size() - m_position, 0, std::max<qint64>(0, count));
+    if (available > 0)
+        std::memcpy(destination, m_data.constData() + m_position, available);
+    m_position += available;
+    return available;
+}
+
+void MemoryStream::Write(const void* source, qint64 count)
+{
+    if (count <= 0)
+        return;
+    if (m_position == m_data.size()) {
+        m_data.append(static_cast<const char*>(source), count);
+        m_position += count;
+        return;
+    }
+    const qint64 end = m_position + count;
+    if (end > m_data.size())
+        SetSize(end);
+    std::memcpy(m_data.data() + m_position, source, count);
+    m_position = end;
+}
+
+void MemoryStream::Assign(QByteArray bytes)
+{
+    m_data = std::move(bytes);
+    m_position = 0;
+}
+
+void MemoryStream::LoadFromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+    Assign(std::move(bytes));
+}
+
+void MemoryStream::SaveToFile(const QString& path) const
+{
+    WriteFileAtomically(path, m_data);
+}

@@ -1,0 +1,69 @@
+#include "platform/DateTime.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace DateTime;
+
+TEST(DateTime, EncodesDaysSinceTheZeroDay)
+{
+    EXPECT_EQ(EncodeDate(1899, 12, 30), 0.0);
+    EXPECT_EQ(EncodeDate(1900, 1, 1), 2.0);
+    EXPECT_EQ(EncodeDate(1990, 1, 1), 32874.0);
+    EXPECT_EQ(EncodeDate(2020, 8, 20), 44063.0);
+    EXPECT_DOUBLE_EQ(EncodeTime(12, 0, 0, 0), 0.5);
+}
+
+TEST(DateTime, RejectsFieldsOutOfRange)
+{
+    struct Case {
+        int y, mo, d, h, mi, s, ms;
+    } cases[] = {
+        {2020, 0, 1, 0, 0, 0, 0},  {2020, 13, 1, 0, 0, 0, 0}, {2021, 2, 29, 0, 0, 0, 0},
+        {2020, 1, 0, 0, 0, 0, 0},  {2020, 1, 1, 24, 0, 0, 0}, {2020, 1, 1, 0, 60, 0, 0},
+        {2020, 1, 1, 0, 0, 60, 0}, {2020, 1, 1, 0, 0, 0, 1000}, {0, 1, 1, 0, 0, 0, 0},
+        {10000, 1, 1, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_THROW(Encode({c.y, c.mo, c.d, c.h, c.mi, c.s, c.ms}), DateTimeError) << c.y << "-" << c.mo << "-" << c.d;
+}
+
+TEST(DateTime, DecodeRoundsToTheMillisecond)
+{
+    const double value = Encode({2020, 8, 20, 13, 45, 37, 999}) + 0.4 / 86400000.0;
+    const Parts p = Decode(value);
+    EXPECT_EQ(p.year, 2020);
+    EXPECT_EQ(p.month, 8);
+    EXPECT_EQ(p.day, 20);
+    EXPECT_EQ(p.hour, 13);
+    EXPECT_EQ(p.minute, 45);
+    EXPECT_EQ(p.second, 37);
+    EXPECT_EQ(p.millisecond, 999);
+
+    const Parts nextDay = Decode(EncodeDate(2020, 8, 20) + 0.9999999999);
+    EXPECT_EQ(nextDay.day, 21);
+    EXPECT_EQ(nextDay.hour, 0);
+}
+
+TEST(DateTime, NegativeValuesCountTimeForwards)
+{
+    // -1.25 is 1899-12-29 06:00, as the zero-day convention has it.
+    const Parts p = Decode(-1.25);
+    EXPECT_EQ(p.day, 29);
+    EXPECT_EQ(p.hour, 6);
+    EXPECT_EQ(Encode(p), -1.25);
+}
+
+TEST(DateTime, ValuesThatAreNoDateRaise)
+{
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300,
+                       -1e7, 3e6})
+        EXPECT_THROW(Decode(bad), DateTimeError) << bad;
+}
+
+TEST(DateTime, ShortTextFollowsTheUserFormat)
+{
+    const double value = Encode({2020, 8, 20, 13, 45, 0, 0});
+    const QString expected = QLocale::system().toString(QDateTime(QDate(2020, 8, 20), QTime(13, 45)), QLocale::ShortFormat);
+    EXPECT_EQ(ToShortText(value), expected);
+}
