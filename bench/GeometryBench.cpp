@@ -92,6 +92,20 @@ void ListMidYPositions64000(benchmark::State& state)
         benchmark::DoNotOptimize(data->ListMidYPositions(keys, rows, -1, true));
 }
 
+void TransformSpacingXyz64000(benchmark::State& state)
+{
+    auto data = std::make_unique<TKytralVorlex>();
+    SurveyBuilder().Electrodes(100, 1.0f).Levels(7).Lines(100, 5.0f).AppendTo(*data);
+    const TRowKeepList rows = AllKept(*data);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < data->RecordCount(); ++i)
+            data->Record(i)->HasXyz = 0;
+        state.ResumeTiming();
+        data->TransformSpacingXyz(rows);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(GetElectrodes64000)->Unit(benchmark::kMillisecond);
@@ -101,4 +115,5 @@ BENCHMARK(GeometricFactorEveryRow64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelEveryRow64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListLevels64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListMidYPositions64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TransformSpacingXyz64000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

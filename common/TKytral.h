@@ -194,6 +194,12 @@ private:
     mutable bool m_badPointShown = false;
 
 public:
+    // ---- XYZ spacing transform (TKytralSpacingTransform.cpp) ----
+    // Turns the kept rows that still hold raw spacing values into electrode
+    // positions along a line and makes the data set native (device type 9).
+    // Returns true when it switched "Long Spacing ( or UTM )" off, so the window
+    // can uncheck its item.
+    bool TransformSpacingXyz(const TRowKeepList& rows);
 
 protected:
     // Parsing and building of the native layout, shared by the family classes.
