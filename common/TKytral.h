@@ -3,6 +3,7 @@
 #include "common/GeometryOptions.h"
 #include "common/RowKeep.h"
 #include "common/TQuintMesure.h"
+#include "common/TXYZPoint.h"
 #include "platform/MemoryStream.h"
 
 #include <QByteArray>
@@ -125,6 +126,80 @@ public:
     std::array<TColeColeEntry, kMaxRecords> FColeCole{};
     QStringList FArrayNames;
     std::array<bool, kMaxRecords> FChanged{};
+
+    // ---- Electrode geometry queries (TKytralGeometry.cpp) ----
+    // Read-only. A row outside the table or without a record reads as 0 (no mid
+    // point, factor, depth, spacing or level); the lists pass such rows over.
+    // Arithmetic is single precision, as the record fields are.
+
+    // Entries of the key tables of the list queries, indexed by key.
+    static constexpr int kKeyCount = 4096;
+    using TKeyArray = std::array<int, kKeyCount>;
+    // Pseudo depth of a row whose geometry is not made of finite numbers.
+    static constexpr float kBadDepth = -999999.0f;
+
+    float GetMidPointX(int row) const;
+    float GetMidPointY(int row) const;
+    float GetMidPointZ(int row) const;
+    double GetGeometricFactor(int row) const;
+    // kBadDepth, with the message "Report point error Bad data", when a distance
+    // or the depth is not a finite number (see BadPointScope).
+    float GetPseudoDepth(int row) const;
+    // Distance between the centre of the outer and of the inner pair along x.
+    float MidpointOffset(int row) const;
+    float GetRowSpacing(int row) const;
+    // Smallest electrode spacing of the kept (or all) records; 1e8 when none.
+    float GetMinSpacing(const TRowKeepList& rows, bool all) const;
+    // Level number 2 .. 4095 (1 when unitSpacing is not above 0.0001).
+    int GetLevel(int row, float unitSpacing) const;
+    // Distinct A/B, M/N positions of the records not ignored, sorted by x.
+    std::vector<TXYZPoint> GetCurrentElectrodes() const;
+    std::vector<TXYZPoint> GetPotentialElectrodes() const;
+    // Distinct positions of all four electrodes of the kept rows, sorted by x.
+    std::vector<TXYZPoint> GetElectrodes(const TRowKeepList& rows) const;
+    // Distinct mid points of the kept rows, in the order first met.
+    std::vector<TXYZPoint> GetMidPoints(const TRowKeepList& rows) const;
+    // GetElectrodes as x, y, z triples: three floats per point.
+    std::vector<float> GetElectrodePositions(const TRowKeepList& rows) const;
+    // Channel keys (channel + 1) x 20 of the kept (or all) rows, ascending at
+    // the front; returns their number.
+    int ListChannels(TKeyArray& keys, const TRowKeepList& rows, bool all) const;
+    // Levels of the kept (or all) rows, marked at their own index (keys[level]
+    // = level, others -1), or moved ascending to the front when compact.
+    int ListLevels(TKeyArray& keys, const TRowKeepList& rows, bool all, bool compact) const;
+    // Ascending distinct MidYKey values of the kept (or all) rows of a level
+    // (-1 = any level), at most kKeyCount.
+    int ListMidYPositions(TKeyArray& keys, const TRowKeepList& rows, int level, bool all) const;
+    // The band of 0.05 m of mid-point y a row belongs to; listing and selecting
+    // mid-Y locations must agree on it.
+    static int MidYKey(float midY);
+
+    // Open one for a command that queries the pseudo depth of many rows: the
+    // bad-data message is then shown once, at the first bad row, instead of
+    // once per row. Scopes nest; the outermost one counts.
+    class BadPointScope {
+    public:
+        explicit BadPointScope(const TKytral& data);
+        ~BadPointScope();
+        BadPointScope(const BadPointScope&) = delete;
+        BadPointScope& operator=(const BadPointScope&) = delete;
+
+    private:
+        const TKytral& m_data;
+    };
+
+private:
+    void ReportBadPoint() const;
+    mutable int m_badPointScopes = 0;
+    mutable bool m_badPointShown = false;
+
+public:
+    // ---- XYZ spacing transform (TKytralSpacingTransform.cpp) ----
+    // Turns the kept rows that still hold raw spacing values into electrode
+    // positions along a line and makes the data set native (device type 9).
+    // Returns true when it switched "Long Spacing ( or UTM )" off, so the window
+    // can uncheck its item.
+    bool TransformSpacingXyz(const TRowKeepList& rows);
 
 protected:
     // Parsing and building of the native layout, shared by the family classes.
