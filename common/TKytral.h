@@ -188,12 +188,6 @@ public:
         const TKytral& m_data;
     };
 
-private:
-    void ReportBadPoint() const;
-    mutable int m_badPointScopes = 0;
-    mutable bool m_badPointShown = false;
-
-public:
     // ---- XYZ spacing transform (TKytralSpacingTransform.cpp) ----
     // Turns the kept rows that still hold raw spacing values into electrode
     // positions along a line and makes the data set native (device type 9).
@@ -213,9 +207,12 @@ private:
     bool RewriteHeaderInPlace();
     void ReadWaveFileBlock();
     void RecountFrom(int row);
+    void ReportBadPoint() const;
 
     std::array<std::unique_ptr<TQuintMesure>, kMaxRecords> FMesures;
     int m_count = 0;
     DataSetServices m_services;
     mutable GeometryOptions m_ownGeometry;
+    mutable int m_badPointScopes = 0;
+    mutable bool m_badPointShown = false;
 };
