@@ -1,6 +1,8 @@
 #include "platform/NumberFormat.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -75,13 +77,15 @@ Decimal ToDecimal(double value)
     if (value == 0.0)
         return d;
     // d.dddddddddddddde+XX, correctly rounded whatever the locale.
-    char text[64];
+    char text[32];
     const auto result = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific,
                                       kSignificantDigits - 1);
-    const std::string s(text, result.ptr);
-    const std::size_t e = s.find('e');
-    d.digits = s.substr(0, 1) + s.substr(2, e - 2);
-    d.point = std::stoi(s.substr(e + 1)) + 1;
+    const char* e = std::find(text, result.ptr, 'e');
+    d.digits.assign(1, text[0]);
+    d.digits.append(text + 2, std::size_t(e - (text + 2)));
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), result.ptr, exponent);
+    d.point = exponent + 1;
     d.TrimTrailingZeros();
     return d;
 }
@@ -174,23 +178,46 @@ Pattern ParsePattern(QStringView mask)
     return p;
 }
 
-QString Grouped(const QString& digits, const QString& separator)
-{
-    QString out;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += separator;
-        out += digits[i];
+// Text built in place: one allocation for the finished string.
+class Text {
+public:
+    void Put(char16_t c) { m_chars.append(c); }
+    void Put(QStringView text) { m_chars.append(text.utf16(), text.size()); }
+    // The integer part: at least minimum digits, grouped in threes when asked.
+    void PutInteger(const Decimal& d, int minimum, const QString* thousands)
+    {
+        for (int k = std::max({d.point, minimum, 0}); k >= 1; --k) {
+            Put(char16_t(d.DigitAt(-k)));
+            if (thousands && k > 1 && (k - 1) % 3 == 0)
+                Put(*thousands);
+        }
     }
-    return out;
-}
+    void PutFraction(const Decimal& d, int length, const QString& separator)
+    {
+        if (length <= 0)
+            return;
+        Put(separator);
+        for (int i = 0; i < length; ++i)
+            Put(char16_t(d.DigitAt(i)));
+    }
+    QString Finish() const { return QString(reinterpret_cast<const QChar*>(m_chars.data()), m_chars.size()); }
 
-QString IntegerDigits(const Decimal& d)
+private:
+    QVarLengthArray<char16_t, 64> m_chars;
+};
+
+// Masks come again and again from the same column or writer: the last one is kept parsed.
+const Pattern& CachedPattern(QStringView mask)
 {
-    QString out;
-    for (int i = -d.point; i < 0; ++i)
-        out += QLatin1Char(d.DigitAt(i));
-    return out;
+    thread_local QString lastMask;
+    thread_local Pattern last;
+    thread_local bool parsed = false;
+    if (!parsed || mask != lastMask) {
+        last = ParsePattern(mask);
+        lastMask = mask.toString();
+        parsed = true;
+    }
+    return last;
 }
 
 }  // namespace
@@ -199,29 +226,21 @@ QString FormatFloat(QStringView mask, double value, const NumberSeparators& sepa
 {
     if (!std::isfinite(value))
         return SpecialText(value);
-    const Pattern p = ParsePattern(mask);
+    const Pattern& p = CachedPattern(mask);
     Decimal d = ToDecimal(value);
     d.RoundToDecimals(p.decimals);
 
-    QString integer = IntegerDigits(d);
-    if (integer.size() < p.minIntegerDigits)
-        integer.prepend(QString(p.minIntegerDigits - integer.size(), QLatin1Char('0')));
-    if (p.grouping)
-        integer = Grouped(integer, separators.thousands);
-
-    QString fraction;
-    for (int i = 0; i < p.decimals; ++i)
-        fraction += QLatin1Char(d.DigitAt(i));
-    while (fraction.size() > p.minDecimals && fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
-
-    QString out;
+    Text out;
     if (d.negative && !d.IsZero())
-        out += QLatin1Char('-');
-    out += p.prefix + integer;
-    if (!fraction.isEmpty())
-        out += separators.decimal + fraction;
-    return out + p.suffix;
+        out.Put(u'-');
+    out.Put(p.prefix);
+    out.PutInteger(d, p.minIntegerDigits, p.grouping ? &separators.thousands : nullptr);
+    int fraction = p.decimals;
+    while (fraction > p.minDecimals && d.DigitAt(fraction - 1) == '0')
+        --fraction;
+    out.PutFraction(d, fraction, separators.decimal);
+    out.Put(p.suffix);
+    return out.Finish();
 }
 
 QString FloatToText(double value, const NumberSeparators& separators)
@@ -231,22 +250,22 @@ QString FloatToText(double value, const NumberSeparators& separators)
     const Decimal d = ToDecimal(value);
     if (d.IsZero())
         return QStringLiteral("0");
-    QString out = d.negative ? QStringLiteral("-") : QString();
+    Text out;
+    if (d.negative)
+        out.Put(u'-');
     const int exponent = d.point - 1;
     if (exponent >= kSignificantDigits || exponent < -5) {
-        out += QLatin1Char(d.digits[0]);
-        if (d.digits.size() > 1)
-            out += separators.decimal + QString::fromLatin1(d.digits.data() + 1, qsizetype(d.digits.size() - 1));
-        return out + QLatin1Char('E') + QString::number(exponent);
+        Decimal mantissa = d;
+        mantissa.point = 1;
+        out.PutInteger(mantissa, 1, nullptr);
+        out.PutFraction(mantissa, int(d.digits.size()) - 1, separators.decimal);
+        out.Put(u'E');
+        out.Put(QString::number(exponent));
+        return out.Finish();
     }
-    const QString integer = IntegerDigits(d);
-    out += integer.isEmpty() ? QStringLiteral("0") : integer;
-    QString fraction;
-    for (int i = 0; i < int(d.digits.size()) - d.point; ++i)
-        fraction += QLatin1Char(d.DigitAt(i));
-    if (!fraction.isEmpty())
-        out += separators.decimal + fraction;
-    return out;
+    out.PutInteger(d, 1, nullptr);
+    out.PutFraction(d, int(d.digits.size()) - d.point, separators.decimal);
+    return out.Finish();
 }
 
 std::optional<double> ParseFloat(QStringView text, const NumberSeparators& separators)
