@@ -22,7 +22,7 @@ TEST(ScriptedInteraction, FailsOnAPromptItWasNotToldToExpect)
             ScriptedInteraction ui;
             EXPECT_EQ(ui.Message({QStringLiteral("Surprise"), QStringLiteral("X")}), IdCancel);
         },
-        "unexpected message");
+        "unexpected prompt");
     EXPECT_NONFATAL_FAILURE({ ScriptedInteraction ui; ui.Expect(QStringLiteral("never")); }, "never came");
 }
 

@@ -6,7 +6,7 @@ namespace {
 
 const char* KindName(int kind)
 {
-    static const char* const names[] = {"message", "input box", "open dialog", "save dialog", "folder dialog"};
+    static const char* const names[] = {"prompt", "input box", "open dialog", "save dialog", "folder dialog"};
     return names[kind];
 }
 
