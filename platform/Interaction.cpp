@@ -2,15 +2,11 @@
 
 #include <QCoreApplication>
 
-namespace {
-
 QString ProgramTitle()
 {
     const QString name = QCoreApplication::applicationName();
     return name.isEmpty() ? QStringLiteral("Vorlex II") : name;
 }
-
-}  // namespace
 
 void Interaction::ShowMessage(const QString& text)
 {
@@ -30,6 +26,20 @@ void Interaction::Error(const QString& text, const QString& caption)
 bool Interaction::AskYesNo(const QString& text, const QString& caption, bool defaultYes)
 {
     return Message({text, caption, MessageIcon::Question, MessageButtons::YesNo, defaultYes ? IdYes : IdNo}) == IdYes;
+}
+
+bool Interaction::InputQuery(const QString& caption, const QString& prompt, QString& value)
+{
+    std::optional<QString> edited = AskText(caption, prompt, value);
+    if (!edited)
+        return false;
+    value = *edited;
+    return true;
+}
+
+QString Interaction::InputBox(const QString& caption, const QString& prompt, const QString& defaultValue)
+{
+    return AskText(caption, prompt, defaultValue).value_or(defaultValue);
 }
 
 int DismissResult(MessageButtons buttons)

@@ -1,5 +1,10 @@
 #include "platform/forms/QtInteraction.h"
 
+#include "platform/forms/Cursor.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
@@ -44,10 +49,34 @@ std::vector<std::pair<QMessageBox::StandardButton, int>> ButtonsOf(MessageButton
     return {{QMessageBox::Ok, IdOk}};
 }
 
+// The arrow over a dialog shown while an hourglass is up.
+class DialogCursor {
+public:
+    DialogCursor()
+    {
+        if (QGuiApplication::overrideCursor())
+            m_arrow.emplace(Qt::ArrowCursor);
+    }
+
+private:
+    std::optional<ScopedCursor> m_arrow;
+};
+
 }  // namespace
+
+QString QtNameFilter(const FileType& type)
+{
+    QStringList patterns;
+    for (const QString& pattern : type.mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString p = pattern.trimmed();
+        patterns.append(p == QLatin1String("*.*") ? QStringLiteral("*") : p);
+    }
+    return type.description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
 
 int QtInteraction::Message(const MessageRequest& request)
 {
+    DialogCursor cursor;
     QMessageBox box(ToQtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton, m_parent);
     const auto buttons = ButtonsOf(request.buttons);
     for (const auto& [button, result] : buttons) {
@@ -62,4 +91,76 @@ int QtInteraction::Message(const MessageRequest& request)
             return result;
     }
     return DismissResult(request.buttons);
+}
+
+std::optional<QString> QtInteraction::AskText(const QString& caption, const QString& prompt, const QString& value)
+{
+    DialogCursor cursor;
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<FileChoice> QtInteraction::ChooseFiles(const FileDialog& request)
+{
+    DialogCursor cursor;
+    QFileDialog dialog(m_parent, request.title);
+    QStringList filters;
+    for (const FileType& type : request.fileTypes)
+        filters.append(QtNameFilter(type));
+    if (!filters.isEmpty()) {
+        // The descriptions already name their patterns; showing Qt's copy too would say it twice.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setNameFilters(filters);
+        if (request.fileTypeIndex >= 1 && request.fileTypeIndex <= filters.size())
+            dialog.selectNameFilter(filters[request.fileTypeIndex - 1]);
+    }
+    const QString folder = request.InitialFolder();
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    const QString proposed = request.ProposedName();
+    if (!proposed.isEmpty())
+        dialog.selectFile(proposed);
+    if (request.kind == FileDialog::Kind::Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.allowMultiple ? QFileDialog::ExistingFiles
+                           : request.fileMustExist ? QFileDialog::ExistingFile
+                                                   : QFileDialog::AnyFile);
+    }
+    // Qt adds the extension before its overwrite question, so the question names the file written.
+    dialog.setDefaultSuffix(BareExtension(request.defaultExtension));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    // The dialog gives the filter back with runs of blanks made one, and with
+    // the details hidden as its description alone.
+    const QString selected = dialog.selectedNameFilter().simplified();
+    int type = request.fileTypeIndex;
+    for (std::size_t i = 0; i < request.fileTypes.size(); ++i) {
+        if (selected == filters[qsizetype(i)].simplified() || selected == request.fileTypes[i].description.simplified()) {
+            type = int(i) + 1;
+            break;
+        }
+    }
+    return FileChoice{dialog.selectedFiles(), type};
+}
+
+std::optional<QString> QtInteraction::ChooseFolder(const FolderDialog& request)
+{
+    DialogCursor cursor;
+    QFileDialog dialog(m_parent, request.title);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!request.folder.isEmpty())
+        dialog.setDirectory(request.folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
 }

@@ -25,3 +25,45 @@ TEST(ScriptedInteraction, FailsOnAPromptItWasNotToldToExpect)
         "unexpected prompt");
     EXPECT_NONFATAL_FAILURE({ ScriptedInteraction ui; ui.Expect(QStringLiteral("never")); }, "never came");
 }
+
+TEST(ScriptedInteraction, AnswersInputBoxes)
+{
+    ScriptedInteraction ui;
+    ui.ExpectInput(QStringLiteral("Enter IP address"), QStringLiteral("10.0.0.5"))
+        .ExpectInput(QStringLiteral("Enter IP address"), std::nullopt)
+        .ExpectInput(QStringLiteral("first X position"), std::nullopt);
+    QString address = QStringLiteral("192.168.1.15");
+    EXPECT_TRUE(ui.InputQuery(QStringLiteral("IP address"), QStringLiteral("Enter IP address for WIFI client"), address));
+    EXPECT_EQ(address, QStringLiteral("10.0.0.5"));
+    EXPECT_FALSE(ui.InputQuery(QStringLiteral("IP address"), QStringLiteral("Enter IP address for WIFI client"), address));
+    EXPECT_EQ(address, QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(ui.InputBox(QStringLiteral("Adjust"), QStringLiteral("Enter the first X position of the GPS :"),
+                          QStringLiteral("0")),
+              QStringLiteral("0"));
+}
+
+TEST(ScriptedInteraction, FailsOnADialogOfAnotherKind)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedInteraction ui;
+            ui.ExpectOpen(QStringList{QStringLiteral("/a.bin")});
+            FileDialog save(FileDialog::Kind::Save);
+            EXPECT_FALSE(save.Execute(ui));
+            FileDialog open;
+            EXPECT_TRUE(open.Execute(ui));
+        },
+        "unexpected save dialog");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedInteraction ui;
+            ui.AskText(QStringLiteral("Caption"), QStringLiteral("Prompt"), QString());
+        },
+        "unexpected input box");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedInteraction ui;
+            ui.ExpectFolder(QStringLiteral("/x"));
+        },
+        "expected folder dialog never came");
+}

@@ -1,0 +1,40 @@
+#include "mainwindow/WindowPlacement.h"
+
+#include <algorithm>
+
+namespace {
+
+qint64 OverlapArea(const QRect& a, const QRect& b)
+{
+    const QRect overlap = a.intersected(b);
+    return overlap.isEmpty() ? 0 : qint64(overlap.width()) * overlap.height();
+}
+
+// The start of a span of the given length on an axis from start to start + size.
+int FitSpan(int position, int length, int start, int size)
+{
+    if (position + length <= start || position >= start + size)
+        return start;
+    return std::clamp(position, start, start + size - length);
+}
+
+}  // namespace
+
+QRect FitWindowToScreens(const QRect& window, const std::vector<QRect>& screens)
+{
+    if (screens.empty())
+        return window;
+    const QRect* screen = &screens.front();
+    qint64 best = 0;
+    for (const QRect& candidate : screens) {
+        const qint64 area = OverlapArea(window, candidate);
+        if (area > best) {
+            best = area;
+            screen = &candidate;
+        }
+    }
+    const int width = std::min(window.width(), screen->width());
+    const int height = std::min(window.height(), screen->height());
+    return QRect(FitSpan(window.x(), width, screen->x(), screen->width()),
+                 FitSpan(window.y(), height, screen->y(), screen->height()), width, height);
+}

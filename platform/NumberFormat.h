@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/AppError.h"
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// Number text that never goes through the C library's printf/scanf, whose
+// output follows the process locale. Every call names the separators it uses:
+// Point() for files that must carry a point, Regional() where the user's
+// regional settings decide.
+struct NumberSeparators {
+    QString decimal = QStringLiteral(".");
+    QString thousands = QStringLiteral(",");
+
+    static NumberSeparators Point() { return {}; }
+    // The decimal and group separators of the user's regional settings.
+    static NumberSeparators Regional();
+};
+
+// Mask formatting: the mask is optional leading text, a number pattern and
+// optional trailing text. In the pattern '0' is a digit always written, '#' a
+// digit written only when significant, the first '.' the decimal separator and
+// a ',' before it asks for thousands separators. The value is taken to 15
+// significant decimal digits and then rounded to the pattern's last digit with
+// ties away from zero ("0" makes 2.5 into 3, "0.00" makes 0.125 into 0.13). A
+// value that rounds to zero has no minus sign.
+QString FormatFloat(QStringView mask, double value, const NumberSeparators& separators);
+
+// General text with up to 15 significant digits and no trailing zeros; the
+// exponent form (1.5E-7, 1E15) below 0.00001 and from 1E15 up.
+QString FloatToText(double value, const NumberSeparators& separators);
+
+// Decimal text to a double: blanks around it, an optional sign, digits with the
+// given decimal separator or a point, an optional exponent. Nothing for any
+// other text (empty, letters, thousands separators, out of range).
+std::optional<double> ParseFloat(QStringView text, const NumberSeparators& separators);
+
+class NumberError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// ParseFloat under the regional settings; raises NumberError naming the text.
+double StrToFloat(const QString& text);

@@ -1,0 +1,197 @@
+#include "platform/SettingsStore.h"
+
+#include <QSettings>
+#include <QVariant>
+#include <limits>
+
+namespace {
+
+void CheckReadable(QSettings& settings, QStringList& problems)
+{
+    // Only the user's own file: values left in a system-wide one would come
+    // back after the user's were written.
+    settings.setFallbacksEnabled(false);
+    if (settings.status() == QSettings::FormatError)
+        problems.append(QStringLiteral("The settings file %1 is damaged; what could not be read keeps its default.")
+                            .arg(settings.fileName()));
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore()
+    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication))
+{
+    CheckReadable(*m_settings, m_problems);
+}
+
+SettingsStore::SettingsStore(const QString& fileName)
+    : m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat))
+{
+    CheckReadable(*m_settings, m_problems);
+}
+
+SettingsStore::~SettingsStore() = default;
+
+void SettingsStore::RedirectUserStores(const QString& folder)
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
+QString SettingsStore::FileName() const
+{
+    return m_settings->fileName();
+}
+
+QString EscapeSettingName(const QString& name)
+{
+    // QSettings reads '/' and '\' as group separators; '%' is escaped so that
+    // the escapes themselves survive.
+    QString out;
+    out.reserve(name.size());
+    for (QChar c : name) {
+        if (c == QLatin1Char('%'))
+            out += QStringLiteral("%25");
+        else if (c == QLatin1Char('/'))
+            out += QStringLiteral("%2F");
+        else if (c == QLatin1Char('\\'))
+            out += QStringLiteral("%5C");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString UnescapeSettingName(const QString& escaped)
+{
+    QString out;
+    out.reserve(escaped.size());
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        const QStringView code = QStringView(escaped).mid(i, 3);
+        if (code == QLatin1String("%25")) {
+            out += QLatin1Char('%');
+            i += 2;
+        } else if (code.compare(QLatin1String("%2F"), Qt::CaseInsensitive) == 0) {
+            out += QLatin1Char('/');
+            i += 2;
+        } else if (code.compare(QLatin1String("%5C"), Qt::CaseInsensitive) == 0) {
+            out += QLatin1Char('\\');
+            i += 2;
+        } else {
+            out += escaped[i];
+        }
+    }
+    return out;
+}
+
+QString SettingsStore::Key(const QString& group, const QString& name) const
+{
+    return group + QLatin1Char('/') + EscapeSettingName(name);
+}
+
+bool SettingsStore::GroupExists(const QString& group) const
+{
+    m_settings->beginGroup(group);
+    const bool exists = !m_settings->childKeys().isEmpty() || !m_settings->childGroups().isEmpty();
+    m_settings->endGroup();
+    return exists;
+}
+
+QStringList SettingsStore::ValueNames(const QString& group) const
+{
+    m_settings->beginGroup(group);
+    QStringList names;
+    for (const QString& key : m_settings->childKeys())
+        names.append(UnescapeSettingName(key));
+    m_settings->endGroup();
+    return names;
+}
+
+void SettingsStore::NoteBadValue(const QString& group, const QString& name, const QString& expected)
+{
+    m_problems.append(QStringLiteral("The setting \"%1\" of %2 is not %3; its default is used.")
+                          .arg(name, group, expected));
+}
+
+bool SettingsStore::ReadInteger(const QString& group, const QString& name, int& value)
+{
+    const QVariant stored = m_settings->value(Key(group, name));
+    if (!stored.isValid())
+        return false;
+    bool ok = false;
+    qlonglong number = 0;
+    switch (stored.typeId()) {
+    case QMetaType::QString:
+        number = stored.toString().trimmed().toLongLong(&ok, 10);
+        break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+        number = stored.toLongLong(&ok);
+        break;
+    default:
+        break;
+    }
+    if (!ok || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+        NoteBadValue(group, name, QStringLiteral("a whole number"));
+        return false;
+    }
+    value = int(number);
+    return true;
+}
+
+QVariant SettingsStore::StoredValue(const QString& group, const QString& name, int type, const QString& expected)
+{
+    const QVariant stored = m_settings->value(Key(group, name));
+    if (!stored.isValid())
+        return {};
+    if (stored.typeId() != type) {
+        NoteBadValue(group, name, expected);
+        return {};
+    }
+    return stored;
+}
+
+bool SettingsStore::ReadString(const QString& group, const QString& name, QString& value)
+{
+    const QVariant stored = StoredValue(group, name, QMetaType::QString, QStringLiteral("a text"));
+    if (stored.isValid())
+        value = stored.toString();
+    return stored.isValid();
+}
+
+bool SettingsStore::ReadBinary(const QString& group, const QString& name, QByteArray& value)
+{
+    const QVariant stored = StoredValue(group, name, QMetaType::QByteArray, QStringLiteral("binary data"));
+    if (stored.isValid())
+        value = stored.toByteArray();
+    return stored.isValid();
+}
+
+void SettingsStore::WriteInteger(const QString& group, const QString& name, int value)
+{
+    m_settings->setValue(Key(group, name), value);
+}
+
+void SettingsStore::WriteString(const QString& group, const QString& name, const QString& value)
+{
+    m_settings->setValue(Key(group, name), value);
+}
+
+void SettingsStore::WriteBinary(const QString& group, const QString& name, const QByteArray& value)
+{
+    m_settings->setValue(Key(group, name), value);
+}
+
+QString SettingsStore::Flush()
+{
+    m_settings->sync();
+    switch (m_settings->status()) {
+    case QSettings::NoError:
+        return {};
+    case QSettings::AccessError:
+        return QStringLiteral("The settings could not be written to %1.").arg(m_settings->fileName());
+    case QSettings::FormatError:
+        return QStringLiteral("The settings file %1 is damaged and was not rewritten.").arg(m_settings->fileName());
+    }
+    return {};
+}

@@ -1,0 +1,106 @@
+#include "platform/forms/BusyScope.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+// A window with a command button, a progress bar and a Cancel button, as the
+// main window has them.
+class BusyScopeTest : public ::testing::Test {
+protected:
+    BusyScopeTest()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        command = new QPushButton(QStringLiteral("Delete ignored data"), &window);
+        bar = new QProgressBar(&window);
+        cancel = new QPushButton(QStringLiteral("Cancel"), &window);
+        layout->addWidget(command);
+        layout->addWidget(bar);
+        layout->addWidget(cancel);
+        QObject::connect(command, &QPushButton::clicked, [this] { ++commandRuns; });
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QWidget window;
+    QPushButton* command;
+    QProgressBar* bar;
+    QPushButton* cancel;
+    BusyState state;
+    int commandRuns = 0;
+};
+
+TEST_F(BusyScopeTest, InputIsDroppedExceptForCancel)
+{
+    {
+        BusyScope busy(state, bar, cancel);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QTest::mouseClick(command, Qt::LeftButton);
+        QTest::keyClick(command, Qt::Key_Space);
+        busy.Pump();
+        EXPECT_EQ(commandRuns, 0);
+        EXPECT_FALSE(busy.CancelRequested());
+
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        busy.Pump();
+        EXPECT_TRUE(busy.CancelRequested());
+    }
+    // Dropped, not queued: nothing runs once the command is over.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commandRuns, 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    QTest::mouseClick(command, Qt::LeftButton);
+    EXPECT_EQ(commandRuns, 1);
+}
+
+TEST_F(BusyScopeTest, CloseIsRefusedWhileBusy)
+{
+    {
+        BusyScope busy(state);
+        EXPECT_FALSE(window.close());
+        EXPECT_TRUE(window.isVisible());
+    }
+    EXPECT_TRUE(window.close());
+}
+
+TEST_F(BusyScopeTest, ADialogOpenedMeanwhileTakesInput)
+{
+    BusyScope busy(state, bar, cancel);
+    QDialog dialog(&window);
+    dialog.setModal(true);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    int answered = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++answered; });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(dialog.close());
+}
+
+TEST_F(BusyScopeTest, ProgressGoesToTheBar)
+{
+    BusyScope busy(state, bar, cancel);
+    busy.SetRange(0, 64000);
+    busy.SetPosition(32000);
+    EXPECT_EQ(bar->maximum(), 64000);
+    EXPECT_EQ(bar->value(), 32000);
+    EXPECT_TRUE(state.IsBusy());
+}
+
+TEST_F(BusyScopeTest, NestedScopesKeepTheOuterCancel)
+{
+    BusyScope outer(state, bar, cancel);
+    {
+        BusyScope inner(state, bar);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        EXPECT_TRUE(inner.CancelRequested());
+    }
+    EXPECT_TRUE(outer.CancelRequested());
+    QTest::mouseClick(command, Qt::LeftButton);
+    EXPECT_EQ(commandRuns, 0);
+}
