@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FilterLimits.h"
 #include "common/GeometryOptions.h"
 #include "common/RowKeep.h"
 #include "common/TQuintMesure.h"
@@ -194,6 +195,95 @@ public:
     // Returns true when it switched "Long Spacing ( or UTM )" off, so the window
     // can uncheck its item.
     bool TransformSpacingXyz(const TRowKeepList& rows);
+
+    // ---- Geometry and value edits (TKytralEdits.cpp) ----
+    // They act on the kept rows of the list, which they only read. Rows that
+    // still hold raw spacing values (HasXyz 0) are passed over by the current
+    // changes, the rounding, the Rho recomputation and the marine cable. Boxes
+    // and node matches have a tolerance of 0.001 m, compared in double.
+
+    // Electrode coordinates in the record's order xA, xB, xM, xN, yA .. yN, zA .. zN.
+    using TCoordinates = std::array<float, 12>;
+    // A position x, y, z.
+    using TNodePosition = std::array<float, 3>;
+    // The marine cable: A, B and the eleven potential electrodes.
+    using TCableLayout = std::array<float, 13>;
+
+    void SwapXY(const TRowKeepList& rows);
+    void SwapAB(const TRowKeepList& rows);
+    void SwapMN(const TRowKeepList& rows);
+    void AddSpacing(const TCoordinates& offsets, const TRowKeepList& rows);
+    void MultiplySpacing(const TCoordinates& factors, const TRowKeepList& rows);
+    // Only the electrodes at or beyond from in x, y and z.
+    void AddSpacingFrom(const TCoordinates& offsets, const TNodePosition& from, const TRowKeepList& rows);
+    void MultiplySpacingFrom(const TCoordinates& factors, const TNodePosition& from, const TRowKeepList& rows);
+    void MultiplyCurrent(float factor, const TRowKeepList& rows);
+    void AddCurrent(double offset, const TRowKeepList& rows);
+    // Snaps every coordinate to the nearest multiple of step (halves upward).
+    // Returns false, changing nothing, for a step that is not a positive number.
+    bool RoundNodeSpacing(float step, const TRowKeepList& rows);
+    // Rho = K x Vp / In; marks the rows whose Rho changed.
+    void RecomputeRho(const TRowKeepList& rows);
+    // Lays the cable out from each row's A, by its channel, then RecomputeRho.
+    void ExchangeMarineCable(const TCableLayout& layout, const TRowKeepList& rows);
+    // Each electrode within 0.001 m of a node in plan takes the node's z (the
+    // last such node in the list).
+    void SetElectrodeElevations(const std::vector<TNodePosition>& nodes, const TRowKeepList& rows);
+    // Rejects (and marks) the rows with an electrode inside the box.
+    void RejectNodeSpacing(float x1, float y1, float z1, float x2, float y2, float z2, const TRowKeepList& rows);
+    // Keeps only the rows whose mid point lies inside the box.
+    void SelectWindowLocation(float x1, float y1, float z1, float x2, float y2, float z2, const TRowKeepList& rows);
+    // Moves every electrode at the old position to the new one and marks its row.
+    void ReplaceNodeSpacing(float xOld, float yOld, float zOld, float xNew, float yNew, float zNew,
+                            const TRowKeepList& rows);
+    // Applies the replacements of a node replacement file (a "#" title line
+    // with "X", then label, old x, y, z, new x, y, z per line), in file order,
+    // and rebuilds the file image. The file is read and checked whole first:
+    // a line that cannot be used is reported and nothing is replaced. Returns
+    // true when replacements were applied; a missing file, or one without
+    // that title line, changes nothing and shows nothing.
+    bool ReplaceNodeSpacingFromFile(const QString& fileName, const TRowKeepList& rows);
+    // Lays each receiver channel out along its GPS track: x = x of the
+    // reference row + distance from it, rounded up to 0.5 m; a row at least
+    // segmentLength away becomes the reference. Rows without a position are
+    // left as they are.
+    void LatLongToDistance(int segmentLength, const TRowKeepList& rows);
+    // Gives the kept rows another array code (Rho recomputed when code 14 is
+    // involved). Refuses, with the message of the raw-spacing commands and no
+    // change, when any row still holds raw spacing values; returns false then,
+    // and for a code outside the array table.
+    bool ChangeArray(int code, const TRowKeepList& rows);
+
+    // ---- Row selection rules and value filter (TKytralSelection.cpp) ----
+    // They change keep states only through SetRowKept; the caller rebuilds its
+    // keep list from the records afterwards.
+
+    int CountKept(const TRowKeepList& rows) const;
+    // Rejects the kept rows whose status is overloaded (their marks cleared).
+    void RejectOverload(const TRowKeepList& rows);
+    // Rejects and marks the kept rows whose status is a gap filler.
+    void RejectGapFiller(const TRowKeepList& rows);
+    // Keep state of every row of a 1-based receiver channel, kept or not.
+    void SetChannelKept(int channel, const TRowKeepList& rows, bool kept);
+    // Keep state of every row of a level (unit spacing from the kept rows).
+    void SetLevelKept(int level, const TRowKeepList& rows, bool kept);
+    // Keep state of every row whose MidYKey is key.
+    void SelectMidYLocation(int key, const TRowKeepList& rows, bool kept);
+    // The value of a filter quantity for a row; false (value 0) when the row
+    // has none: a value of 0 counts as absent.
+    bool GetFilterValue(TFilterQuantity quantity, int row, float& value) const;
+    // Smallest and largest present value over the records in use; both 0 when none.
+    void GetFilterValueRange(TFilterQuantity quantity, float& minimum, float& maximum) const;
+    // The ranges of all quantities (a constant one widened by 0.001 each way);
+    // noIp tells that no record in use has a chargeability.
+    void GetFilterRanges(TFilterLimits& limits, bool& noIp) const;
+    // Rejects every record in use with a quantity outside its bounds (0.0005
+    // tolerance). absVp compares |Vp|; noIp leaves Dev/M untested; devMTo9999
+    // sets M to 9999 for a Dev/M outside its bounds instead of rejecting.
+    // Throws AppError, before changing anything, when a bound it needs is missing.
+    void ApplyFilter(const TFilterLimits& limits, bool absVp, bool noIp, bool devMTo9999);
+    void AbsoluteRho(const TRowKeepList& rows);
+    void ReverseTransmitterPolarity(const TRowKeepList& rows);
 
 protected:
     // Parsing and building of the native layout, shared by the family classes.

@@ -5,6 +5,7 @@
 // comparisons against the decimal limits are made on the exact float value.
 #include "common/TKytral.h"
 
+#include "common/RowLoops.h"
 #include "platform/Interaction.h"
 
 #include <algorithm>
@@ -335,19 +336,6 @@ void SortByX(std::vector<TXYZPoint>& points)
     });
 }
 
-
-// Rows of the keep list that are kept (or all of them) and hold a record.
-template <typename Function>
-void ForEachListedRow(const TKytral& data, const TRowKeepList& rows, bool all, Function function)
-{
-    const int count = int(std::min<std::size_t>(rows.size(), std::size_t(TKytral::kMaxRecords)));
-    for (int i = 0; i < count; ++i) {
-        if (!all && !rows[std::size_t(i)].Kept)
-            continue;
-        if (const TQuintMesure* r = data.Record(i))
-            function(i, *r);
-    }
-}
 
 // Records of all slots whose Ignored is 0.
 template <typename Function>

@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -49,4 +50,15 @@ QByteArray TQuint1Mesure::NameBytes() const
 void TQuint1Mesure::SetNameBytes(const QByteArray& name)
 {
     Cp1252::SetField(Name, sizeof Name, name, false);
+}
+
+float TQuintMesure::GetRab() const
+{
+    float rab = 0.0f;
+    if (Vab > 99998.0f)
+        rab = 99999.0f;
+    const float current = std::fabs(In);
+    if (current > 0.0001)
+        rab = Vab / current;
+    return rab;
 }

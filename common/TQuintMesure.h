@@ -114,6 +114,10 @@ struct TQuint2Mesure : TQuint1Mesure {
 
 struct TQuintMesure : TQuint2Mesure {
     double DateTime = 0;
+
+    // AB contact resistance, kOhm: Vab / |In|; 99999 for a transmitter voltage
+    // above 99998 without a usable current; 0 when neither is known.
+    float GetRab() const;
 };
 
 inline constexpr std::size_t kCommonRecordBytes = 248;

@@ -1,0 +1,122 @@
+// Edits and the value filter over a full data set: 64000 dipole-dipole records
+// on 98 parallel lines of 100 electrodes.
+#include "common/TKytralVorlex.h"
+
+#include "tests/support/SurveyBuilder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kElectrodesPerLine = 100;
+constexpr float kLineSpacing = 5.0f;
+
+std::unique_ptr<TKytral> FullSurvey()
+{
+    auto data = std::make_unique<TKytralVorlex>();
+    SurveyBuilder()
+        .Electrodes(kElectrodesPerLine, 1.0f)
+        .Levels(7)
+        .Lines(100, kLineSpacing)
+        .Each([](int row, TQuintMesure& r) {
+            r.Status.SetChannel(row % 10);
+            r.Latitude = 4530.0f + float(row % 640) * 0.001f;
+            r.Longitude = 730.0f;
+        })
+        .AppendTo(*data);
+    return data;
+}
+
+TRowKeepList AllKept(const TKytral& data)
+{
+    return TRowKeepList(std::size_t(data.RecordCount()));
+}
+
+// The electrodes of the first ten lines: 1000 nodes.
+std::vector<TKytral::TNodePosition> TopographyNodes()
+{
+    std::vector<TKytral::TNodePosition> nodes;
+    for (int line = 0; line < 10; ++line) {
+        for (int e = 0; e < kElectrodesPerLine; ++e)
+            nodes.push_back({float(e), float(line) * kLineSpacing, float(e % 7) * 0.25f});
+    }
+    return nodes;
+}
+
+void SetElectrodeElevations1000Nodes(benchmark::State& state)
+{
+    auto data = FullSurvey();
+    const TRowKeepList rows = AllKept(*data);
+    const std::vector<TKytral::TNodePosition> nodes = TopographyNodes();
+    for (auto _ : state)
+        data->SetElectrodeElevations(nodes, rows);
+    state.counters["records"] = data->RecordCount();
+    state.counters["nodes"] = double(nodes.size());
+}
+
+// 500 nodes moved up by 0.5 m and back again (1000 lines of a node file); the
+// file image is rebuilt once.
+void ReplaceNodeSpacingFromFile1000Lines(benchmark::State& state)
+{
+    auto data = FullSurvey();
+    const TRowKeepList rows = AllKept(*data);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("nodes.txt")));
+    if (!file.open(QIODevice::WriteOnly))
+        state.SkipWithError("cannot write the node file");
+    file.write("#,X,Y,Z,X,Y,Z\r\n");
+    const std::vector<TKytral::TNodePosition> nodes = TopographyNodes();
+    for (float lift : {0.5f, -0.5f}) {
+        for (std::size_t i = 0; i < nodes.size() / 2; ++i) {
+            const auto& n = nodes[i];
+            file.write(QStringLiteral("%1,%2,%3,%4,%2,%3,%5\r\n")
+                           .arg(i)
+                           .arg(double(n[0]))
+                           .arg(double(n[1]))
+                           .arg(lift > 0 ? 0.0 : 0.5)
+                           .arg(lift > 0 ? 0.5 : 0.0)
+                           .toLatin1());
+        }
+    }
+    file.close();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data->ReplaceNodeSpacingFromFile(file.fileName(), rows));
+}
+
+void RecomputeRho64000(benchmark::State& state)
+{
+    auto data = FullSurvey();
+    const TRowKeepList rows = AllKept(*data);
+    for (auto _ : state)
+        data->RecomputeRho(rows);
+}
+
+void LatLongToDistance64000(benchmark::State& state)
+{
+    auto data = FullSurvey();
+    const TRowKeepList rows = AllKept(*data);
+    for (auto _ : state)
+        data->LatLongToDistance(50, rows);
+}
+
+void FilterRangesAndApplyFilter64000(benchmark::State& state)
+{
+    auto data = FullSurvey();
+    for (auto _ : state) {
+        TFilterLimits limits;
+        bool noIp = false;
+        data->GetFilterRanges(limits, noIp);
+        data->ApplyFilter(limits, true, noIp, false);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(SetElectrodeElevations1000Nodes)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReplaceNodeSpacingFromFile1000Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(RecomputeRho64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LatLongToDistance64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FilterRangesAndApplyFilter64000)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Text split the way the program's string lists read it.
+namespace StringList {
+
+// The lines of a text broken at CR LF, LF or CR; a break at the very end opens
+// no further line.
+QStringList SplitLines(const QString& text);
+
+// Comma text: fields are separated by a comma or by blanks (any character up
+// to the space) outside double quotes, blanks around a comma belonging to it.
+// A field in double quotes may hold commas and blanks, "" standing for one
+// quote. Two commas in a row, or a comma with only blanks after it, give an
+// empty field.
+QStringList SplitCommaText(const QString& text);
+
+}  // namespace StringList
