@@ -84,9 +84,15 @@ QStringList ViewerArguments(const QString& iab, const QString& vmn, int channel,
                                    FloatToText(dateTime, NumberSeparators::Regional())};
 }
 
-OutsidePrograms::OutsidePrograms(TMainSettings& settings, Interaction& ui, ProcessLauncher& launcher,
+OutsideProgramFolders OutsideProgramFolders::Of(TMainSettings& settings)
+{
+    return {settings.FRes2dinvFolder, settings.FRes3dinvFolder, settings.FIx1DFolder,
+            settings.FSequoraFolder,  settings.FSequoraIIFolder, settings.FPelidromeFolder};
+}
+
+OutsidePrograms::OutsidePrograms(OutsideProgramFolders folders, Interaction& ui, ProcessLauncher& launcher,
                                  FolderDialog& openDirectory, QString programFolder)
-    : m_settings(settings), m_ui(ui), m_launcher(launcher), m_openDirectory(openDirectory),
+    : m_folders(folders), m_ui(ui), m_launcher(launcher), m_openDirectory(openDirectory),
       m_programFolder(std::move(programFolder))
 {
 }
@@ -115,28 +121,28 @@ void OutsidePrograms::StartProgram(QString& folder, const QStringList& names, co
 
 void OutsidePrograms::RunSequora()
 {
-    if (!m_settings.FSequoraIIFolder.isEmpty()) {
-        const QString program = FindFileInFolder(m_settings.FSequoraIIFolder, QStringLiteral("SequoraII.Exe"));
+    if (!m_folders.FSequoraIIFolder.isEmpty()) {
+        const QString program = FindFileInFolder(m_folders.FSequoraIIFolder, QStringLiteral("SequoraII.Exe"));
         if (!program.isEmpty())
             m_launcher.Start(program, {});
         return;
     }
-    StartProgram(m_settings.FSequoraFolder, {QStringLiteral("Sequora.Exe")}, QStringLiteral("Sequora.exe not found"));
+    StartProgram(m_folders.FSequoraFolder, {QStringLiteral("Sequora.Exe")}, QStringLiteral("Sequora.exe not found"));
 }
 
 void OutsidePrograms::RunRes2dinv()
 {
-    StartProgram(m_settings.FRes2dinvFolder, {QStringLiteral("Res2dinv.Exe")}, QStringLiteral("Res2dinv.exe not found"));
+    StartProgram(m_folders.FRes2dinvFolder, {QStringLiteral("Res2dinv.Exe")}, QStringLiteral("Res2dinv.exe not found"));
 }
 
 void OutsidePrograms::RunRes3dinv()
 {
-    StartProgram(m_settings.FRes3dinvFolder, {QStringLiteral("Res3dinv.Exe")}, QStringLiteral("Res3dinv.exe not found"));
+    StartProgram(m_folders.FRes3dinvFolder, {QStringLiteral("Res3dinv.Exe")}, QStringLiteral("Res3dinv.exe not found"));
 }
 
 void OutsidePrograms::RunIx1D()
 {
-    StartProgram(m_settings.FIx1DFolder, {QStringLiteral("Ix1D.Exe"), QStringLiteral("Ix1Dv2.Exe")},
+    StartProgram(m_folders.FIx1DFolder, {QStringLiteral("Ix1D.Exe"), QStringLiteral("Ix1Dv2.Exe")},
                  QStringLiteral("Ix1D.exe or Ix1Dv2.Exe not found"));
 }
 
@@ -147,14 +153,14 @@ void OutsidePrograms::RunViewer()
 
 bool OutsidePrograms::RunPelidromViewer(const QString& iab, const QString& vmn, int channel, double dateTime)
 {
-    QString viewer = FindFileInFolder(m_settings.FPelidromeFolder, kViewer);
+    QString viewer = FindFileInFolder(m_folders.FPelidromeFolder, kViewer);
     if (viewer.isEmpty()) {
         m_ui.Message({QStringLiteral("Enter directory for PelidromViewer.exe"), QStringLiteral("PelidromViewer.exe"),
                       MessageIcon::None, MessageButtons::Ok, 0});
-        AskProgramFolder(m_settings.FPelidromeFolder);
-        viewer = FindFileInFolder(m_settings.FPelidromeFolder, kViewer);
+        AskProgramFolder(m_folders.FPelidromeFolder);
+        viewer = FindFileInFolder(m_folders.FPelidromeFolder, kViewer);
         if (viewer.isEmpty()) {
-            m_settings.FPelidromeFolder.clear();
+            m_folders.FPelidromeFolder.clear();
             m_ui.Error(QStringLiteral("PelidromViewer.exe not found"), QStringLiteral("Error"));
             return false;
         }

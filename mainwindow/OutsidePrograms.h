@@ -13,6 +13,19 @@ class ProcessLauncher;
 class TKytral;
 struct TMainSettings;
 
+// The folder settings of the outside programs, wherever the window keeps them.
+struct OutsideProgramFolders {
+    QString& FRes2dinvFolder;
+    QString& FRes3dinvFolder;
+    QString& FIx1DFolder;
+    QString& FSequoraFolder;
+    // Read only: nothing in the program changes it.
+    const QString& FSequoraIIFolder;
+    QString& FPelidromeFolder;
+
+    static OutsideProgramFolders Of(TMainSettings& settings);
+};
+
 // The file in folder whose name matches name whatever its case (the programs
 // and recordings come from a system that ignores case); the exact spelling
 // wins. Empty when the folder is empty or missing, the name is not a plain
@@ -41,7 +54,7 @@ public:
     // More viewers than this at once are started only after a question.
     static constexpr int kViewersWithoutQuestion = 10;
 
-    OutsidePrograms(TMainSettings& settings, Interaction& ui, ProcessLauncher& launcher, FolderDialog& openDirectory,
+    OutsidePrograms(OutsideProgramFolders folders, Interaction& ui, ProcessLauncher& launcher, FolderDialog& openDirectory,
                     QString programFolder);
 
     // Tools > "Run Sequora": the second-generation editor when its folder is
@@ -82,7 +95,7 @@ private:
     PassEnd PlanRecordings(TKytral& data, QString& waveFolder, const QList<QByteArray>& labels,
                            std::vector<ViewerStart>& starts, const std::function<void()>& markUnsaved);
 
-    TMainSettings& m_settings;
+    OutsideProgramFolders m_folders;
     Interaction& m_ui;
     ProcessLauncher& m_launcher;
     FolderDialog& m_openDirectory;

@@ -49,7 +49,7 @@ protected:
     RecordingProcessLauncher launcher;
     FolderDialog openDirectory;
     QString programFolder = dir.filePath(QStringLiteral("program"));
-    OutsidePrograms programs{settings, ui, launcher, openDirectory, programFolder};
+    OutsidePrograms programs{OutsideProgramFolders::Of(settings), ui, launcher, openDirectory, programFolder};
 };
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST(OutsideProgramProcess, StandInsReceiveTheirArguments)
     ScriptedInteraction ui;
     SystemProcessLauncher launcher(runner);
     FolderDialog openDirectory;
-    OutsidePrograms programs(settings, ui, launcher, openDirectory, dir.filePath(QStringLiteral("program")));
+    OutsidePrograms programs(OutsideProgramFolders::Of(settings), ui, launcher, openDirectory, dir.filePath(QStringLiteral("program")));
 
     ui.ExpectFolder(QFileInfo(res2).path());
     programs.RunRes2dinv();
