@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -38,37 +40,66 @@ bool StoreWaveFolder(TKytral& data, const QString& folder)
 
 }  // namespace
 
-QString FindFileInFolder(const QString& folder, const QString& name)
+struct FileFinder::Listing {
+    // The files by their exact name and by their case-folded name (the first
+    // in name order), and the subfolders that are no links, in name order.
+    QSet<QString> names;
+    QHash<QString, QString> byFoldedName;
+    QStringList subfolders;
+};
+
+FileFinder::FileFinder() : m_listings(std::make_unique<std::unordered_map<QString, Listing>>()) {}
+
+FileFinder::~FileFinder() = default;
+
+const FileFinder::Listing& FileFinder::List(const QString& folder)
+{
+    const auto known = m_listings->find(folder);
+    if (known != m_listings->end())
+        return known->second;
+    Listing listing;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        listing.names.insert(name);
+        listing.byFoldedName.insert(name.toCaseFolded(), name);  // keeps the first
+    }
+    for (const QFileInfo& subfolder : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!subfolder.isSymLink())
+            listing.subfolders.append(subfolder.filePath());
+    }
+    return m_listings->emplace(folder, std::move(listing)).first->second;
+}
+
+QString FileFinder::FindFileInFolder(const QString& folder, const QString& name)
 {
     if (folder.isEmpty() || !IsPlainFileName(name))
         return {};
-    const QDir dir(folder);
-    const QString exact = dir.filePath(name);
-    if (QFileInfo(exact).isFile())
-        return exact;
-    if (!dir.exists())
-        return {};
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
+    const Listing& listing = List(folder);
+    if (listing.names.contains(name))
+        return QDir(folder).filePath(name);
+    const auto folded = listing.byFoldedName.constFind(name.toCaseFolded());
+    return folded == listing.byFoldedName.constEnd() ? QString() : QDir(folder).filePath(*folded);
+}
+
+QString FileFinder::FindWaveFile(const QString& folder, const QString& name, int depth)
+{
+    if (QString found = FindFileInFolder(folder, name); !found.isEmpty() || depth <= 0 || folder.isEmpty())
+        return found;
+    for (const QString& subfolder : List(folder).subfolders) {
+        if (QString found = FindWaveFile(subfolder, name, depth - 1); !found.isEmpty())
+            return found;
     }
     return {};
 }
 
+QString FindFileInFolder(const QString& folder, const QString& name)
+{
+    return FileFinder().FindFileInFolder(folder, name);
+}
+
 QString FindWaveFile(const QString& folder, const QString& name, int depth)
 {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return {};
-    if (QString found = FindFileInFolder(folder, name); !found.isEmpty() || depth <= 0)
-        return found;
-    const QFileInfoList subfolders = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& subfolder : subfolders) {
-        if (subfolder.isSymLink())
-            continue;
-        if (QString found = FindWaveFile(subfolder.filePath(), name, depth - 1); !found.isEmpty())
-            return found;
-    }
-    return {};
+    return FileFinder().FindWaveFile(folder, name, depth);
 }
 
 QStringList ViewerArguments(const QString& iab, const QString& vmn, int channel, double dateTime)
@@ -169,7 +200,7 @@ bool OutsidePrograms::RunPelidromViewer(const QString& iab, const QString& vmn, 
     return true;
 }
 
-OutsidePrograms::PassEnd OutsidePrograms::PlanRecordings(TKytral& data, QString& waveFolder,
+OutsidePrograms::PassEnd OutsidePrograms::PlanRecordings(TKytral& data, FileFinder& finder, QString& waveFolder,
                                                          const QList<QByteArray>& labels,
                                                          std::vector<ViewerStart>& starts,
                                                          const std::function<void()>& markUnsaved)
@@ -184,8 +215,8 @@ OutsidePrograms::PassEnd OutsidePrograms::PlanRecordings(TKytral& data, QString&
         const TWaveFileRef files = data.FWaveFileIndex[std::size_t(row)];
         const QString iabName = WaveFileName(data, files.First);
         const QString vmnName = WaveFileName(data, files.Second);
-        const QString iab = iabName.isEmpty() ? QString() : FindWaveFile(waveFolder, iabName);
-        const QString vmn = vmnName.isEmpty() ? QString() : FindWaveFile(waveFolder, vmnName);
+        const QString iab = iabName.isEmpty() ? QString() : finder.FindWaveFile(waveFolder, iabName);
+        const QString vmn = vmnName.isEmpty() ? QString() : finder.FindWaveFile(waveFolder, vmnName);
         if (!iab.isEmpty() || !vmn.isEmpty()) {
             starts.push_back({iab, vmn, record->Status.Channel() + 1, record->DateTime});
             continue;
@@ -211,8 +242,13 @@ void OutsidePrograms::ShowRecordings(TKytral* data, const QList<QByteArray>& sel
         return;
     QString waveFolder = Cp1252::Decode(data->FWaveFolder);
     std::vector<ViewerStart> starts;
-    while (PlanRecordings(*data, waveFolder, selectedRowLabels, starts, markUnsaved) == PassEnd::FolderChanged)
+    // A fresh finder for every pass: a folder picked may be one listed before.
+    for (;;) {
+        FileFinder finder;
+        if (PlanRecordings(*data, finder, waveFolder, selectedRowLabels, starts, markUnsaved) == PassEnd::Complete)
+            break;
         starts.clear();
+    }
 
     if (starts.size() > std::size_t(kViewersWithoutQuestion) &&
         !m_ui.AskYesNo(QStringLiteral("Start %1 viewers ?").arg(starts.size()), QStringLiteral("Please confirm"), false))

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 class FolderDialog;
@@ -26,18 +28,37 @@ struct OutsideProgramFolders {
     static OutsideProgramFolders Of(TMainSettings& settings);
 };
 
-// The file in folder whose name matches name whatever its case (the programs
-// and recordings come from a system that ignores case); the exact spelling
-// wins. Empty when the folder is empty or missing, the name is not a plain
-// file name, or nothing matches.
-QString FindFileInFolder(const QString& folder, const QString& name);
-
 // How deep below its folder a recording is looked for.
 inline constexpr int kWaveFileSearchDepth = 6;
 
-// The recording file name in folder or in the folders below it, depth first
-// in name order, at most depth levels down; linked folders are not entered.
-// Empty when it is nowhere or name is not a plain file name.
+// Looks files up by name in folders, listing each folder once, so a pass over
+// thousands of rows whose recordings share a few folders lists each of them
+// once. Names match whatever their case (the programs and recordings come
+// from a system that ignores case); the exact spelling wins. A name that is
+// not a plain file name matches nothing.
+class FileFinder {
+public:
+    FileFinder();
+    ~FileFinder();
+    FileFinder(const FileFinder&) = delete;
+    FileFinder& operator=(const FileFinder&) = delete;
+
+    // The file in folder; empty when the folder is empty or missing or
+    // nothing matches.
+    QString FindFileInFolder(const QString& folder, const QString& name);
+    // The file in folder or in the folders below it, depth first in name
+    // order, at most depth levels down; linked folders are not entered.
+    QString FindWaveFile(const QString& folder, const QString& name, int depth = kWaveFileSearchDepth);
+
+private:
+    struct Listing;
+    const Listing& List(const QString& folder);
+
+    std::unique_ptr<std::unordered_map<QString, Listing>> m_listings;
+};
+
+// One look-up each, with a finder of its own.
+QString FindFileInFolder(const QString& folder, const QString& name);
 QString FindWaveFile(const QString& folder, const QString& name, int depth = kWaveFileSearchDepth);
 
 // The receiver viewer's arguments: the recording files given (".iab" first),
@@ -92,7 +113,7 @@ private:
     void StartProgram(QString& folder, const QStringList& names, const QString& notFound);
     // The folder dialog at the program's folder; the setting takes the choice.
     void AskProgramFolder(QString& folder);
-    PassEnd PlanRecordings(TKytral& data, QString& waveFolder, const QList<QByteArray>& labels,
+    PassEnd PlanRecordings(TKytral& data, FileFinder& finder, QString& waveFolder, const QList<QByteArray>& labels,
                            std::vector<ViewerStart>& starts, const std::function<void()>& markUnsaved);
 
     OutsideProgramFolders m_folders;
