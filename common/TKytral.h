@@ -284,6 +284,27 @@ public:
     void ApplyFilter(const TFilterLimits& limits, bool absVp, bool noIp, bool devMTo9999);
     void AbsoluteRho(const TRowKeepList& rows);
     void ReverseTransmitterPolarity(const TRowKeepList& rows);
+    // ---- Averaging, despiking and the automatic filter (TKytralAveraging.cpp) ----
+    // Each gives the kept rows a new Rho and M taken from their neighbours: the
+    // kept rows of the same level whose mid points lie inside an open square
+    // window around the row's own, the row itself included. All new values are
+    // computed from the values before the operation, then written back; Vp
+    // keeps its proportion to Rho, and every kept row written is marked changed.
+    // The level table holds -1 for each level whose rows keep their values
+    // (they are still written and marked).
+
+    // A value beyond spikeFactor times both the neighbour nearest to and the one
+    // farthest from the origin (or both beyond spikeFactor times it) is replaced
+    // by the straight line between them; rows with fewer than 3 neighbours stay.
+    void Despike(const TKeyArray& levels, float distance, float spikeFactor, const TRowKeepList& rows);
+    void SlidingAverage(const TKeyArray& levels, float distance, const TRowKeepList& rows);
+    // The median of the first 4096 neighbours in row order.
+    void MedianAverage(const TKeyArray& levels, float distance, const TRowKeepList& rows);
+    // A median pass over every level, with windows of the row's own spacing
+    // times medianSpacings, that marks nothing; then a mean pass with
+    // sliceSpacings over the values it left, that marks the kept rows. A pass
+    // runs only when its count is above 0.01.
+    void AutomaticFilter(float medianSpacings, float sliceSpacings, const TRowKeepList& rows);
 
 protected:
     // Parsing and building of the native layout, shared by the family classes.
