@@ -12,7 +12,9 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class Interaction;
@@ -194,6 +196,24 @@ public:
     // Returns true when it switched "Long Spacing ( or UTM )" off, so the window
     // can uncheck its item.
     bool TransformSpacingXyz(const TRowKeepList& rows);
+
+    // ---- Record report (TKytralReport.cpp) ----
+    // What the report shows of a row: the window's column switches, indexed by
+    // column number (non-zero = shown; numbers past the end count as hidden),
+    // and the caption of a column in the header set the window uses.
+    struct ReportColumns {
+        std::span<const int> visible;
+        std::function<QString(int column)> caption;
+    };
+    // Replaces out with the header text and one block per kept row, in keep-list
+    // order; a kept row without a record ends the report. An array code that the
+    // name list does not name is reported as code 10 and stored as 10. The bar,
+    // when there is one, follows the rows.
+    virtual void ReportRecords(QStringList& out, const TRowKeepList& rows, const ReportColumns& columns,
+                               ProgressReporter* bar);
+    // The name of an array code in the data set's list; a code the list does
+    // not name reads as code 10's.
+    QString ArrayName(int code) const;
 
 protected:
     // Parsing and building of the native layout, shared by the family classes.
