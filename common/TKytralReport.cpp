@@ -3,6 +3,7 @@
 #include "common/TKytral.h"
 
 #include "platform/Cp1252.h"
+#include "platform/NumberFormat.h"
 #include "platform/Progress.h"
 
 #include <algorithm>
@@ -21,28 +22,15 @@ constexpr int kSpColumn = 8;
 
 const char* const kElectrodeSuffixes[4] = {"-C1", "-C2", "-P1", "-P2"};
 
-// A value written with the mask "0": rounded to a whole number, ties away from
-// zero, appended to text padded with blanks on the right to at least 9
-// characters ("%-9s"). The report only needs this one mask; the window's number
-// formatting covers the others. A value that rounds to zero is written "0",
-// never "-0".
+// A value written with the mask "0", padded with blanks on the right to at
+// least width characters ("%-9s").
 void AppendWholeNumber(QByteArray& text, float value, qsizetype width)
 {
-    const qsizetype start = text.size();
-    const double rounded = std::round(double(value));
-    if (std::isnan(value))
-        text += "NAN";
-    else if (std::isinf(value))
-        text += value > 0 ? "INF" : "-INF";
-    else if (rounded == 0.0)
-        text += '0';
-    else if (std::fabs(rounded) < 1e18)
-        text += QByteArray::number(qint64(rounded));
-    else
-        text += QByteArray::number(rounded, 'f', 0);
-    const qsizetype written = text.size() - start;
-    if (written < width)
-        text.append(width - written, ' ');
+    static const NumberSeparators point = NumberSeparators::Point();
+    const QByteArray number = FormatFloat(u"0", double(value), point).toLatin1();
+    text += number;
+    if (number.size() < width)
+        text.append(width - number.size(), ' ');
 }
 
 constexpr qsizetype kValueWidth = 9;

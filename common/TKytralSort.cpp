@@ -21,17 +21,6 @@ float PowerAb(const TQuintMesure& r)
     return r.Vab * std::fabs(r.In) / 1000.0f;
 }
 
-// The AB contact resistance shown in the grid, kOhm.
-float ContactResistanceAb(const TQuintMesure& r)
-{
-    float rab = 0.0f;
-    if (r.Vab > 99998.0f)
-        rab = 99999.0f;
-    if (double(std::fabs(r.In)) > 0.0001)
-        rab = r.Vab / std::fabs(r.In);
-    return rab;
-}
-
 double NumericKey(const TQuintMesure& r, const TColeColeEntry& cole, int column)
 {
     if (column >= 21 && column <= 40)
@@ -63,7 +52,7 @@ double NumericKey(const TQuintMesure& r, const TColeColeEntry& cole, int column)
     case 63: return r.RsCheck;
     case 64: return r.Vab;
     case 65: return PowerAb(r);
-    case 66: return ContactResistanceAb(r);
+    case 66: return r.GetRab();
     case 67: return r.Latitude;
     case 68: return r.Longitude;
     case 70: return r.Status.Channel();

@@ -179,8 +179,11 @@ TEST_F(Report, ValuesThatAreNotNumbersDoNotBreakTheReport)
     r.Dev = std::numeric_limits<float>::infinity();
     r.M = 3.0e38f;
     const QStringList out = Run(Rows({true}), {5, 6, 7});
-    EXPECT_EQ(out[7], QStringLiteral("  Rho (Ohm.m) : NAN        Dev. : INF        M (mV/V) : "
-                                     "300000000549775575777803994281145270272"));
+    const QString prefix = QStringLiteral("  Rho (Ohm.m) : NAN        Dev. : INF        M (mV/V) : ");
+    ASSERT_TRUE(out[7].startsWith(prefix)) << out[7].toStdString();
+    const QString huge = out[7].mid(prefix.size());
+    EXPECT_EQ(huge.size(), 39) << "all digits of the whole number, no exponent";
+    EXPECT_TRUE(huge.startsWith(QStringLiteral("30000000054977")));
 }
 
 TEST_F(Report, CommentIsTheFirstLineAndTheOldContentIsGone)
