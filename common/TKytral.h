@@ -13,9 +13,12 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
+class DuplicateChooser;
 class Interaction;
 class ProgressReporter;
 
@@ -284,6 +287,72 @@ public:
     void ApplyFilter(const TFilterLimits& limits, bool absVp, bool noIp, bool devMTo9999);
     void AbsoluteRho(const TRowKeepList& rows);
     void ReverseTransmitterPolarity(const TRowKeepList& rows);
+    // ---- Averaging, despiking and the automatic filter (TKytralAveraging.cpp) ----
+    // Each gives the kept rows a new Rho and M taken from their neighbours: the
+    // kept rows of the same level whose mid points lie inside an open square
+    // window around the row's own, the row itself included. All new values are
+    // computed from the values before the operation, then written back; Vp
+    // keeps its proportion to Rho, and every kept row written is marked changed.
+    // The level table holds -1 for each level whose rows keep their values
+    // (they are still written and marked).
+
+    // A value beyond spikeFactor times both the neighbour nearest to and the one
+    // farthest from the origin (or both beyond spikeFactor times it) is replaced
+    // by the straight line between them; rows with fewer than 3 neighbours stay.
+    void Despike(const TKeyArray& levels, float distance, float spikeFactor, const TRowKeepList& rows);
+    void SlidingAverage(const TKeyArray& levels, float distance, const TRowKeepList& rows);
+    // The median of the first 4096 neighbours in row order.
+    void MedianAverage(const TKeyArray& levels, float distance, const TRowKeepList& rows);
+    // A median pass over every level, with windows of the row's own spacing
+    // times medianSpacings, that marks nothing; then a mean pass with
+    // sliceSpacings over the values it left, that marks the kept rows. A pass
+    // runs only when its count is above 0.01.
+    void AutomaticFilter(float medianSpacings, float sliceSpacings, const TRowKeepList& rows);
+    // ---- Record report (TKytralReport.cpp) ----
+    // What the report shows of a row: the window's column switches, indexed by
+    // column number (non-zero = shown; numbers past the end count as hidden),
+    // and the caption of a column in the header set the window uses.
+    struct ReportColumns {
+        std::span<const int> visible;
+        std::function<QString(int column)> caption;
+    };
+    // Replaces out with the header text and one block per kept row, in keep-list
+    // order; a kept row without a record ends the report. An array code that the
+    // name list does not name is reported as code 10 and stored as 10. The bar,
+    // when there is one, follows the rows.
+    virtual void ReportRecords(QStringList& out, const TRowKeepList& rows, const ReportColumns& columns,
+                               ProgressReporter* bar);
+    // The name of an array code in the data set's list; a code the list does
+    // not name reads as code 10's.
+    QString ArrayName(int code) const;
+
+    // ---- Sorting, duplicate removal, GPS-to-midpoint (TKytralSort.cpp,
+    //      TKytralDuplicates.cpp, TKytralGpsMidpoint.cpp) ----
+    // Sorts all records by a grid column number + 1 (1 array name .. 80 Cole-Cole
+    // rms; below 1 the array name, above 80 the Cole-Cole time constant). Equal
+    // keys keep their order and NaN keys go last in both directions. Records take
+    // their Cole-Cole entries and file references along; changed marks stay with
+    // the slots.
+    void SortByColumn(int column, bool ascending);
+    // Rows from .. keep-list count - 1, ascending, kept or not, whose twelve
+    // coordinates each differ from those of row by less than 0.001.
+    std::vector<int> FindSameGeometry(int row, const TRowKeepList& rows, int from) const;
+    // Groups every repeat of a kept row's geometry right behind it and keeps only
+    // the best of the group (smallest Dev, or smallest |Dev / M| with IP data;
+    // a Dev of 0 never wins). Records take their marks along.
+    void RemoveDuplicatesAuto(const TRowKeepList& rows);
+    // The same grouping of kept repeats, the user choosing pair by pair.
+    void RemoveDuplicatesManual(const TRowKeepList& rows, DuplicateChooser& chooser);
+    // Gives every record the GPS position and elevation of the table entry
+    // (record positions along x from firstGpsX) nearest its mid point, or
+    // interpolates between the two nearest when none is within 1.1.
+    void AdjustGpsToMidpoint(float firstGpsX);
+    // Moves the records of slots order[0], order[1] ... to slots 0, 1 ... with
+    // their Cole-Cole entries and file references, and their changed marks when
+    // marksFollow. The file references then hold one pair per record. order must
+    // be a permutation of 0 .. order.size() - 1 within the rows; otherwise
+    // nothing moves and the result is false.
+    bool ReorderRows(const std::vector<int>& order, bool marksFollow);
 
 protected:
     // Parsing and building of the native layout, shared by the family classes.

@@ -1,0 +1,402 @@
+// Smoothing of Rho and M over neighbouring measurements: despiking, the sliding
+// and median averages and the two-pass automatic filter.
+//
+// Results must be those of the plain computation, which scans every row of the
+// keep list for every row: float sums run in row order, ties go to the earlier
+// row, and where the neighbours are too many the first ones in row order
+// count. The index below only narrows that scan; it hands the neighbours back
+// in row order and applies the same window test to the same float values.
+#include "common/TKytral.h"
+
+#include "platform/Progress.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Neighbours counted by despiking and the sliding average, and by the median
+// and the automatic filter.
+constexpr std::size_t kAllNeighbours = TKytral::kMaxRecords;
+constexpr std::size_t kSortedNeighbours = 4096;
+
+// The open square of the given side around a mid point, widened by 0.01 on
+// every edge. The bounds are computed in single precision like the mid points
+// (a side of -0.02 cancels the margins and leaves nothing inside).
+struct Window {
+    float xLow, xHigh, yLow, yHigh;
+
+    Window(float x, float y, float side)
+    {
+        const float half = side / 2.0f;
+        xLow = x - half - 0.01f;
+        xHigh = x + half + 0.01f;
+        yLow = y - half - 0.01f;
+        yHigh = y + half + 0.01f;
+    }
+
+    // True also for a window with NaN bounds.
+    bool IsEmpty() const { return !(xLow < xHigh && yLow < yHigh); }
+    bool Contains(float x, float y) const { return xLow < x && x < xHigh && yLow < y && y < yHigh; }
+};
+
+// The rows an operation treats (kept, with a record) with their level and mid
+// point, indexed per level by mid-point x.
+class Neighbourhood {
+public:
+    Neighbourhood(const TKytral& data, const TRowKeepList& rows)
+        : m_count(int(std::min(rows.size(), std::size_t(TKytral::kMaxRecords)))),
+          m_level(std::size_t(m_count), 0),
+          m_x(std::size_t(m_count), 0.0f),
+          m_y(std::size_t(m_count), 0.0f),
+          m_levels(TKytral::kKeyCount)
+    {
+        const float unit = data.GetMinSpacing(rows, false);
+        for (int r = 0; r < m_count; ++r) {
+            if (!rows[std::size_t(r)].Kept || !data.Record(r))
+                continue;
+            const int level = data.GetLevel(r, unit);
+            const float x = data.GetMidPointX(r);
+            const float y = data.GetMidPointY(r);
+            m_level[std::size_t(r)] = level;
+            m_x[std::size_t(r)] = x;
+            m_y[std::size_t(r)] = y;
+            LevelRows& rowsOfLevel = m_levels[std::size_t(level)];
+            rowsOfLevel.byRow.push_back(r);
+            // A NaN x lies in no window; left out, it cannot break the order.
+            if (!std::isnan(x))
+                rowsOfLevel.byX.push_back({x, y, r});
+        }
+        for (LevelRows& rowsOfLevel : m_levels) {
+            std::sort(rowsOfLevel.byX.begin(), rowsOfLevel.byX.end(),
+                      [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.row < b.row); });
+        }
+    }
+
+    // Rows of the keep list, at most one per slot.
+    int RowCount() const { return m_count; }
+    bool IsTreated(int row) const { return m_level[std::size_t(row)] != 0; }
+    int Level(int row) const { return m_level[std::size_t(row)]; }
+    float X(int row) const { return m_x[std::size_t(row)]; }
+    float Y(int row) const { return m_y[std::size_t(row)]; }
+
+    // The treated rows of row's level inside the window of the given side
+    // around its mid point: the first `limit` of them, in row order.
+    void Find(int row, float side, std::size_t limit, std::vector<int>& found) const
+    {
+        found.clear();
+        const Window window(X(row), Y(row), side);
+        if (window.IsEmpty())
+            return;
+        const LevelRows& rowsOfLevel = m_levels[std::size_t(Level(row))];
+        const auto first = std::upper_bound(rowsOfLevel.byX.begin(), rowsOfLevel.byX.end(), window.xLow,
+                                            [](float v, const Point& p) { return v < p.x; });
+        const auto last = std::lower_bound(first, rowsOfLevel.byX.end(), window.xHigh,
+                                           [](const Point& p, float v) { return p.x < v; });
+        // Over much of the level, a scan in row order is cheaper than sorting
+        // what the x range holds; and past the limit it alone tells which rows
+        // come first.
+        const std::size_t inRange = std::size_t(last - first);
+        if (inRange > limit || inRange * 4 > rowsOfLevel.byRow.size()) {
+            for (int k : rowsOfLevel.byRow) {
+                if (window.Contains(X(k), Y(k))) {
+                    found.push_back(k);
+                    if (found.size() == limit)
+                        return;
+                }
+            }
+            return;
+        }
+        for (auto p = first; p != last; ++p) {
+            if (window.yLow < p->y && p->y < window.yHigh)
+                found.push_back(p->row);
+        }
+        std::sort(found.begin(), found.end());
+    }
+
+private:
+    struct Point {
+        float x, y;
+        int row;
+    };
+    struct LevelRows {
+        std::vector<int> byRow;
+        std::vector<Point> byX;
+    };
+
+    int m_count;
+    std::vector<int> m_level;  // 0 for a row not treated; levels start at 1
+    std::vector<float> m_x, m_y;
+    std::vector<LevelRows> m_levels;
+};
+
+// Rho and M of every row of the keep list (0 for the rows not treated).
+struct Values {
+    std::vector<float> rho, m;
+
+    Values(const TKytral& data, const Neighbourhood& around)
+        : rho(std::size_t(around.RowCount()), 0.0f), m(std::size_t(around.RowCount()), 0.0f)
+    {
+        for (int r = 0; r < around.RowCount(); ++r) {
+            if (around.IsTreated(r)) {
+                rho[std::size_t(r)] = data.Record(r)->Rho;
+                m[std::size_t(r)] = data.Record(r)->M;
+            }
+        }
+    }
+};
+
+// Progress of one pass: position start + row / divisor for every row of the
+// keep list, kept or not.
+struct PassProgress {
+    int start = 0;
+    int divisor = 1;
+};
+
+// Runs compute(row, newRho, newM) for each treated row whose level is selected
+// (no level table: every level). Returns the last position reported.
+template <typename Compute>
+int ComputePass(const Neighbourhood& around, Values& result, ProgressReporter& progress, PassProgress positions,
+                const TKytral::TKeyArray* levels, Compute compute)
+{
+    int position = positions.start;
+    for (int r = 0; r < around.RowCount(); ++r) {
+        position = positions.start + r / positions.divisor;
+        progress.SetPosition(position);
+        if (!around.IsTreated(r) || (levels && (*levels)[std::size_t(around.Level(r))] == -1))
+            continue;
+        compute(r, result.rho[std::size_t(r)], result.m[std::size_t(r)]);
+    }
+    return position;
+}
+
+// Writes the new values into the treated rows before `end`.
+void WriteBack(TKytral& data, const Neighbourhood& around, int end, const Values& values, bool markChanged)
+{
+    for (int r = 0; r < end; ++r) {
+        if (!around.IsTreated(r))
+            continue;
+        TQuintMesure& record = *data.Record(r);
+        const float ratio = record.Vp != 0.0f ? record.Rho / record.Vp : 0.0f;
+        record.Rho = values.rho[std::size_t(r)];
+        if (ratio != 0.0f)
+            record.Vp = record.Rho / ratio;
+        record.M = values.m[std::size_t(r)];
+        if (markChanged)
+            data.FChanged[std::size_t(r)] = true;
+    }
+}
+
+float Mean(const std::vector<int>& neighbours, const std::vector<float>& values)
+{
+    float sum = 0.0f;
+    for (int k : neighbours)
+        sum += values[std::size_t(k)];
+    return sum / float(neighbours.size());
+}
+
+float HalfSum(float a, float b)
+{
+    return float(double(a + b) / 2.0);
+}
+
+// Ascending by exchanges: for each position, every later element smaller than
+// it takes its place.
+void ExchangeSort(std::vector<float>& values)
+{
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        for (std::size_t j = i; j < values.size(); ++j) {
+            if (values[i] > values[j])
+                std::swap(values[i], values[j]);
+        }
+    }
+}
+
+// Whether the values alone fix every position of the sorted list: not so with
+// a NaN (it compares with nothing) or with zeros of both signs (equal, but not
+// the same value).
+bool SortIsUnique(const std::vector<float>& values)
+{
+    bool negativeZero = false, positiveZero = false;
+    for (float v : values) {
+        if (std::isnan(v))
+            return false;
+        if (v == 0.0f)
+            (std::signbit(v) ? negativeZero : positiveZero) = true;
+    }
+    return !(negativeZero && positiveZero);
+}
+
+// Median of at least one value, as the exchange sort places them: the middle
+// one of an odd count, the mean of the two middle ones of an even count.
+float Median(std::vector<float>& values)
+{
+    const std::size_t n = values.size();
+    if (!SortIsUnique(values)) {
+        ExchangeSort(values);
+        return n % 2 == 1 ? values[n / 2] : HalfSum(values[n / 2 - 1], values[n / 2]);
+    }
+    const auto upper = values.begin() + std::ptrdiff_t(n / 2);
+    std::nth_element(values.begin(), upper, values.end());
+    if (n % 2 == 1)
+        return *upper;
+    return HalfSum(*std::max_element(values.begin(), upper), *upper);
+}
+
+float MedianOf(const std::vector<int>& neighbours, const std::vector<float>& values, std::vector<float>& buffer)
+{
+    buffer.clear();
+    for (int k : neighbours)
+        buffer.push_back(values[std::size_t(k)]);
+    return Median(buffer);
+}
+
+// One quantity of despiking: v against the nearest value a and the farthest b.
+float Despiked(float v, float a, float b, float factor, float span, float offset)
+{
+    const bool spike = (a > v * factor && b > v * factor) || (v > a * factor && v > b * factor);
+    if (!spike)
+        return v;
+    if (span > 0.001)
+        return a + (b - a) / span * offset;
+    return HalfSum(a, b);
+}
+
+// The median and the mean of the neighbours, the passes of the two averages
+// and of the automatic filter. side(row) gives the window side of a row.
+template <typename Side>
+int MedianPass(const Neighbourhood& around, const Values& old, Values& result, ProgressReporter& progress,
+               PassProgress positions, const TKytral::TKeyArray* levels, Side side)
+{
+    std::vector<int> neighbours;
+    std::vector<float> buffer;
+    return ComputePass(around, result, progress, positions, levels, [&](int r, float& rho, float& m) {
+        around.Find(r, side(r), kSortedNeighbours, neighbours);
+        // No neighbour at all only where the window misses the row itself
+        // (NaN or huge coordinates, a negative side): the row keeps its values.
+        if (neighbours.empty())
+            return;
+        rho = MedianOf(neighbours, old.rho, buffer);
+        m = MedianOf(neighbours, old.m, buffer);
+    });
+}
+
+template <typename Side>
+int MeanPass(const Neighbourhood& around, const Values& old, Values& result, ProgressReporter& progress,
+             PassProgress positions, const TKytral::TKeyArray* levels, std::size_t limit, Side side)
+{
+    std::vector<int> neighbours;
+    return ComputePass(around, result, progress, positions, levels, [&](int r, float& rho, float& m) {
+        around.Find(r, side(r), limit, neighbours);
+        if (neighbours.empty())
+            return;
+        rho = Mean(neighbours, old.rho);
+        m = Mean(neighbours, old.m);
+    });
+}
+
+// Which rows a pass writes back: despiking and the sliding average stop at the
+// first empty slot, the median average and the automatic filter run to the
+// end of the keep list.
+enum class WriteTo { FirstEmptySlot, EndOfKeepList };
+
+// One pass: pass(old, result) computes the new values from the old ones, which
+// are then written back to the treated rows. Returns what the pass returns.
+template <typename Pass>
+int RunPass(TKytral& data, const Neighbourhood& around, WriteTo writeTo, bool markChanged, Pass pass)
+{
+    const Values old(data, around);
+    Values result = old;
+    const int position = pass(old, result);
+    const int end = writeTo == WriteTo::FirstEmptySlot ? std::min(around.RowCount(), data.RecordCount())
+                                                       : around.RowCount();
+    WriteBack(data, around, end, result, markChanged);
+    return position;
+}
+
+// The rows and the progress bar of one operation.
+struct Operation {
+    Neighbourhood around;
+    ProgressReporter& progress;
+
+    Operation(const TKytral& data, const TRowKeepList& rows) : around(data, rows), progress(data.Progress())
+    {
+        progress.SetRange(0, around.RowCount());
+    }
+};
+
+}  // namespace
+
+void TKytral::Despike(const TKeyArray& levels, float distance, float spikeFactor, const TRowKeepList& rows)
+{
+    const Operation run(*this, rows);
+    const Neighbourhood& around = run.around;
+    // Distance of each mid point from the origin.
+    std::vector<float> origin(std::size_t(around.RowCount()), 0.0f);
+    for (int r = 0; r < around.RowCount(); ++r) {
+        if (around.IsTreated(r))
+            origin[std::size_t(r)] = std::sqrt(around.X(r) * around.X(r) + around.Y(r) * around.Y(r));
+    }
+    std::vector<int> neighbours;
+    RunPass(*this, around, WriteTo::FirstEmptySlot, true, [&](const Values& old, Values& result) {
+        return ComputePass(around, result, run.progress, {}, &levels, [&](int r, float& rho, float& m) {
+            around.Find(r, distance, kAllNeighbours, neighbours);
+            if (neighbours.size() <= 2)
+                return;
+            // Nearest and farthest start at the first neighbour, so that they
+            // are found wherever the window lies, also around negative
+            // coordinates.
+            int nearest = neighbours.front(), farthest = neighbours.front();
+            for (int k : neighbours) {
+                const float d = origin[std::size_t(k)];
+                if (d > origin[std::size_t(farthest)])
+                    farthest = k;
+                if (origin[std::size_t(nearest)] > d)
+                    nearest = k;
+            }
+            const float nearestDistance = origin[std::size_t(nearest)];
+            const float span = origin[std::size_t(farthest)] - nearestDistance;
+            const float offset = origin[std::size_t(r)] - nearestDistance;
+            rho = Despiked(old.rho[std::size_t(r)], old.rho[std::size_t(nearest)], old.rho[std::size_t(farthest)],
+                           spikeFactor, span, offset);
+            m = Despiked(old.m[std::size_t(r)], old.m[std::size_t(nearest)], old.m[std::size_t(farthest)],
+                         spikeFactor, span, offset);
+        });
+    });
+}
+
+void TKytral::SlidingAverage(const TKeyArray& levels, float distance, const TRowKeepList& rows)
+{
+    const Operation run(*this, rows);
+    RunPass(*this, run.around, WriteTo::FirstEmptySlot, true, [&](const Values& old, Values& result) {
+        return MeanPass(run.around, old, result, run.progress, {}, &levels, kAllNeighbours,
+                        [distance](int) { return distance; });
+    });
+}
+
+void TKytral::MedianAverage(const TKeyArray& levels, float distance, const TRowKeepList& rows)
+{
+    const Operation run(*this, rows);
+    RunPass(*this, run.around, WriteTo::EndOfKeepList, true, [&](const Values& old, Values& result) {
+        return MedianPass(run.around, old, result, run.progress, {}, &levels, [distance](int) { return distance; });
+    });
+}
+
+void TKytral::AutomaticFilter(float medianSpacings, float sliceSpacings, const TRowKeepList& rows)
+{
+    const Operation run(*this, rows);
+    // The mean pass carries the bar on from where the median pass left it.
+    int position = 0;
+    if (medianSpacings > 0.01) {
+        position = RunPass(*this, run.around, WriteTo::EndOfKeepList, false, [&](const Values& old, Values& result) {
+            return MedianPass(run.around, old, result, run.progress, {0, 2}, nullptr,
+                              [&](int r) { return GetRowSpacing(r) * medianSpacings; });
+        });
+    }
+    if (sliceSpacings > 0.01) {
+        RunPass(*this, run.around, WriteTo::EndOfKeepList, true, [&](const Values& old, Values& result) {
+            return MeanPass(run.around, old, result, run.progress, {position, 2}, nullptr, kSortedNeighbours,
+                            [&](int r) { return GetRowSpacing(r) * sliceSpacings; });
+        });
+    }
+}

@@ -1,0 +1,166 @@
+// The plain-text report of the kept measurements: one block per row, showing
+// the values whose grid columns are shown.
+#include "common/TKytral.h"
+
+#include "platform/Cp1252.h"
+#include "platform/NumberFormat.h"
+#include "platform/Progress.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Column numbers the report reads.
+constexpr int kArrayColumn = 0;
+constexpr int kTimeColumn = 11;
+constexpr int kFirstXColumn = 1;
+constexpr int kFirstYColumn = 12;
+constexpr int kFirstZColumn = 16;
+constexpr int kRhoColumn = 5;
+constexpr int kSpColumn = 8;
+
+const char* const kElectrodeSuffixes[4] = {"-C1", "-C2", "-P1", "-P2"};
+
+// A value written with the mask "0", padded with blanks on the right to at
+// least width characters ("%-9s").
+void AppendWholeNumber(QByteArray& text, float value, qsizetype width)
+{
+    static const NumberSeparators point = NumberSeparators::Point();
+    const QByteArray number = FormatFloat(u"0", double(value), point).toLatin1();
+    text += number;
+    if (number.size() < width)
+        text.append(width - number.size(), ' ');
+}
+
+constexpr qsizetype kValueWidth = 9;
+
+class ReportBlock {
+public:
+    ReportBlock(const TKytral::ReportColumns& columns, const QStringList& arrayNames) : m_columns(columns)
+    {
+        for (int column = kRhoColumn; column < kRhoColumn + 6; ++column)
+            m_captions.append(m_columns.caption ? Cp1252::Encode(m_columns.caption(column)) : QByteArray());
+        for (const QString& name : arrayNames)
+            m_arrayNames.append(Cp1252::Encode(name));
+    }
+
+    bool Shown(int column) const
+    {
+        return column >= 0 && std::size_t(column) < m_columns.visible.size() &&
+               m_columns.visible[std::size_t(column)] != 0;
+    }
+
+    void AppendArrayName(QByteArray& text, int code) const
+    {
+        text += "     ";
+        text += m_arrayNames.value(code);
+        text += "    ";
+    }
+
+    // One line of the electrodes' coordinates on one axis.
+    void AppendAxis(QByteArray& text, char axis, int firstColumn, const float (&values)[4]) const
+    {
+        for (int e = 0; e < 4; ++e) {
+            if (!Shown(firstColumn + e))
+                continue;
+            text += "  ";
+            text += axis;
+            text += kElectrodeSuffixes[e];
+            text += " : ";
+            AppendWholeNumber(text, values[e], kValueWidth);
+        }
+        text += "\r\n";
+    }
+
+    // One line of three captioned values from consecutive columns.
+    void AppendValues(QByteArray& text, int firstColumn, const float (&values)[3]) const
+    {
+        for (int i = 0; i < 3; ++i) {
+            if (!Shown(firstColumn + i))
+                continue;
+            text += "  ";
+            text += m_captions[firstColumn + i - kRhoColumn];
+            text += " : ";
+            AppendWholeNumber(text, values[i], kValueWidth);
+        }
+        text += "\r\n";
+    }
+
+private:
+    const TKytral::ReportColumns& m_columns;
+    QList<QByteArray> m_captions;  // columns 5 to 10
+    QList<QByteArray> m_arrayNames;
+};
+
+// The first line, then the lines of 8-bit text as a string list reads them: a
+// break is CR LF, LF or CR, and a break at the very end opens no further line.
+QStringList TextLines(const QString& first, const QByteArray& text)
+{
+    QStringList lines;
+    const char* data = text.constData();
+    const qsizetype size = text.size();
+    lines.reserve(std::count(text.begin(), text.end(), '\n') + 2);
+    lines.append(first);
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && data[end] != '\r' && data[end] != '\n')
+            ++end;
+        lines.append(end > start ? Cp1252::Decode(data + start, end - start) : QString());
+        const bool crLf = end + 1 < size && data[end] == '\r' && data[end + 1] == '\n';
+        start = end + (crLf ? 2 : 1);
+    }
+    return lines;
+}
+
+}  // namespace
+
+QString TKytral::ArrayName(int code) const
+{
+    const int named = code >= 0 && code < FArrayNames.size() ? code : ElectrodeArray::Mixed;
+    return FArrayNames.value(named);
+}
+
+void TKytral::ReportRecords(QStringList& out, const TRowKeepList& rows, const ReportColumns& columns,
+                            ProgressReporter* bar)
+{
+    FTextStream.Clear();
+    FTextStream.Reserve(qint64(rows.size()) * 256);
+    if (bar)
+        bar->SetRange(0, int(rows.size()));
+    const ReportBlock block(columns, FArrayNames);
+    QByteArray text;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (bar)
+            bar->SetPosition(int(i));
+        if (!rows[i].Kept)
+            continue;
+        TQuintMesure* r = Record(int(i));
+        if (!r)
+            break;
+        if (r->ElArray < 0 || r->ElArray >= FArrayNames.size())
+            r->ElArray = ElectrodeArray::Mixed;
+
+        text.clear();
+        text += "\r\n#";
+        text += rows[i].Label;
+        if (block.Shown(kArrayColumn))
+            block.AppendArrayName(text, r->ElArray);
+        if (block.Shown(kTimeColumn)) {
+            text += "Time (ms):";
+            AppendWholeNumber(text, r->Time, 0);
+        }
+        text += "\r\n";
+        block.AppendAxis(text, 'X', kFirstXColumn, {r->xA, r->xB, r->xM, r->xN});
+        block.AppendAxis(text, 'Y', kFirstYColumn, {r->yA, r->yB, r->yM, r->yN});
+        block.AppendAxis(text, 'Z', kFirstZColumn, {r->zA, r->zB, r->zM, r->zN});
+        text += "\r\n";
+        block.AppendValues(text, kRhoColumn, {r->Rho, r->Dev, r->M});
+        block.AppendValues(text, kSpColumn, {r->Sp, r->Vp, r->In});
+        text += "\r\n";
+        FTextStream.Write(text.constData(), text.size());
+    }
+
+    out = TextLines(CommentText(), FTextStream.Bytes());
+}

@@ -1,0 +1,154 @@
+// Sorting the records by a grid column, and the reordering of record slots that
+// the sort and the duplicate removal share.
+#include "common/TKytral.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+// Sort column numbers (grid column number + 1) of the keys that are not plain
+// record values.
+constexpr int kArrayNameKey = 1;
+constexpr int kNameKey = 69;
+constexpr int kColeTauKey = 78;
+constexpr int kLastKey = 80;
+
+// The transmitter power shown in the grid, W.
+float PowerAb(const TQuintMesure& r)
+{
+    return r.Vab * std::fabs(r.In) / 1000.0f;
+}
+
+double NumericKey(const TQuintMesure& r, const TColeColeEntry& cole, int column)
+{
+    if (column >= 21 && column <= 40)
+        return r.Mi[column - 21];
+    if (column >= 42 && column <= 61)
+        return r.TM[column - 42];
+    switch (column) {
+    case 2: return r.xA;
+    case 3: return r.xB;
+    case 4: return r.xM;
+    case 5: return r.xN;
+    case 6: return r.Rho;
+    case 7: return r.Dev;
+    case 8: return r.M;
+    case 9: return r.Sp;
+    case 10: return r.Vp;
+    case 11: return r.In;
+    case 12: return r.Time;
+    case 13: return r.yA;
+    case 14: return r.yB;
+    case 15: return r.yM;
+    case 16: return r.yN;
+    case 17: return r.zA;
+    case 18: return r.zB;
+    case 19: return r.zM;
+    case 20: return r.zN;
+    case 41: return r.Mdly;
+    case 62: return r.Stack;
+    case 63: return r.RsCheck;
+    case 64: return r.Vab;
+    case 65: return PowerAb(r);
+    case 66: return r.GetRab();
+    case 67: return r.Latitude;
+    case 68: return r.Longitude;
+    case 70: return r.Status.Channel();
+    case 71: return r.Status.Overload() ? 1 : 0;
+    case 72: return r.TxBat;
+    case 73: return r.RxBat;
+    case 74: return r.Temperature;
+    case 75: return r.DateTime;
+    case 76: return r.Status.GapFiller() ? 1 : 0;
+    case 77: return r.Status.Synch() ? 1 : 0;
+    case 79: return cole.M;
+    case 80: return cole.Rms;
+    default: return cole.Tau;  // 78 and any column past the last
+    }
+}
+
+// The slot order that sorts slots 0 .. count - 1 by key; equal keys keep their
+// order. less(a, b) is the strict order of the wanted direction.
+template <typename Key, typename Less>
+std::vector<int> SortedOrder(const std::vector<Key>& keys, Less less)
+{
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return less(keys[std::size_t(a)], keys[std::size_t(b)]); });
+    return order;
+}
+
+}  // namespace
+
+void TKytral::SortByColumn(int column, bool ascending)
+{
+    const std::size_t count = std::size_t(m_count);
+    std::vector<int> order;
+    if (column <= kArrayNameKey || column == kNameKey) {
+        // Text keys: the array name in code-unit order, the record name byte by byte.
+        std::vector<QByteArray> names;
+        std::vector<QString> arrays;
+        for (std::size_t row = 0; row < count; ++row) {
+            const TQuintMesure& r = *FMesures[row];
+            if (column == kNameKey)
+                names.push_back(r.NameBytes());
+            else
+                arrays.push_back(ArrayName(r.ElArray));
+        }
+        const auto textLess = [ascending](const auto& a, const auto& b) { return ascending ? a < b : b < a; };
+        order = column == kNameKey ? SortedOrder(names, textLess) : SortedOrder(arrays, textLess);
+    } else {
+        const int keyColumn = column > kLastKey ? kColeTauKey : column;
+        std::vector<double> keys(count);
+        for (std::size_t row = 0; row < count; ++row)
+            keys[row] = NumericKey(*FMesures[row], FColeCole[row], keyColumn);
+        // A NaN read from a file goes last whichever the direction, so that the
+        // order stays a total one.
+        order = SortedOrder(keys, [ascending](double a, double b) {
+            if (std::isnan(a) || std::isnan(b))
+                return !std::isnan(a);
+            return ascending ? a < b : a > b;
+        });
+    }
+    ReorderRows(order, false);
+}
+
+bool TKytral::ReorderRows(const std::vector<int>& order, bool marksFollow)
+{
+    const std::size_t n = order.size();
+    if (n > std::size_t(m_count))
+        return false;
+    std::vector<char> taken(n, 0);
+    for (const int from : order) {
+        if (from < 0 || std::size_t(from) >= n || taken[std::size_t(from)])
+            return false;
+        taken[std::size_t(from)] = 1;
+    }
+
+    std::vector<std::unique_ptr<TQuintMesure>> records(n);
+    std::vector<TColeColeEntry> cole(n);
+    std::vector<char> marks(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t from = std::size_t(order[k]);
+        records[k] = std::move(FMesures[from]);
+        cole[k] = FColeCole[from];
+        marks[k] = FChanged[from];
+    }
+    std::vector<TWaveFileRef> references(static_cast<std::size_t>(m_count));
+    for (std::size_t k = 0; k < references.size(); ++k) {
+        const std::size_t from = k < n ? std::size_t(order[k]) : k;
+        if (from < FWaveFileIndex.size())
+            references[k] = FWaveFileIndex[from];
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        FMesures[k] = std::move(records[k]);
+        FColeCole[k] = cole[k];
+        if (marksFollow)
+            FChanged[k] = marks[k] != 0;
+    }
+    FWaveFileIndex = std::move(references);
+    return true;
+}
