@@ -5,7 +5,6 @@
 #include "platform/DateTime.h"
 
 #include <array>
-#include <cmath>
 
 namespace {
 
@@ -45,14 +44,6 @@ TGridCellFormatter::TGridCellFormatter(const NumberSeparators& separators)
 {
 }
 
-QString TGridCellFormatter::ArrayName(const TKytral& data, int code)
-{
-    const QStringList& names = data.FArrayNames;
-    if (code < 0 || code >= names.size())
-        code = ElectrodeArray::Mixed;
-    return code < names.size() ? names[code] : ElectrodeArrayName(code);
-}
-
 QString TGridCellFormatter::Number(const char16_t* mask, double value) const
 {
     return FormatFloat(QStringView(mask), value, m_separators);
@@ -88,7 +79,7 @@ QString TGridCellFormatter::Text(const TKytral& data, int row, int column) const
     const TColeColeEntry& cole = data.FColeCole[std::size_t(row)];
     switch (column) {
     case 0:
-        return ArrayName(data, r.ElArray);
+        return data.ArrayName(r.ElArray);
     case 5:
         return Number(u"0.00", r.Rho);
     case 6:
@@ -112,7 +103,7 @@ QString TGridCellFormatter::Text(const TKytral& data, int row, int column) const
     case 63:
         return Number(u"0", r.Vab);
     case 64:
-        return Number(u"0", r.Vab * std::fabs(r.In) / 1000.0f);
+        return Number(u"0", r.GetPab());
     case 65:
         return Number(u"0.0", r.GetRab());
     case 66:

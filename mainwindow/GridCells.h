@@ -30,13 +30,10 @@ public:
     explicit TGridCellFormatter(const NumberSeparators& separators);
 
     // The text of data column `column` (0 to 79) of record slot `row`; empty
-    // for an empty slot, a column outside 0..79 or a date that is no date.
+    // for an empty slot, a column outside 0..79 or a date that is no date. An
+    // array code outside the data set's names shows as code 10's name; the
+    // record is left as it is (the window's rebuild stores the repair).
     QString Text(const TKytral& data, int row, int column) const;
-
-    // The display name of an array code: the data set's own name list, with a
-    // code outside it shown as code 10 ("Mixed / non conventional"). The
-    // record is left as it is; the window's rebuild stores the repair.
-    static QString ArrayName(const TKytral& data, int code);
 
 private:
     QString Number(const char16_t* mask, double value) const;

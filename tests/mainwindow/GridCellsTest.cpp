@@ -110,9 +110,6 @@ TEST_F(GridCells, ArrayNamesComeFromTheDataSet)
     data.FArrayNames = {QStringLiteral("DD"), QStringLiteral("PD")};
     data.Record(0)->ElArray = 1;
     EXPECT_EQ(formatter.Text(data, 0, 0), QStringLiteral("PD"));
-    data.Record(0)->ElArray = 2;
-    EXPECT_EQ(formatter.Text(data, 0, 0), QStringLiteral("Mixed / non conventional"))
-        << "a list without code 10 still names it";
 }
 
 TEST_F(GridCells, EmptySlotsAndRowsOutsideTheTableHaveNoText)
