@@ -353,6 +353,27 @@ public:
     // be a permutation of 0 .. order.size() - 1 within the rows; otherwise
     // nothing moves and the result is false.
     bool ReorderRows(const std::vector<int>& order, bool marksFollow);
+    // ---- IP decay processing and Cole-Cole fitting (TKytralColeCole.cpp) ----
+    // The window chargeabilities Mi and widths TM of the records. None of these
+    // sets a changed mark but ComputeDifferences.
+
+    // Fits the Cole-Cole model to every kept row whose |M| > 0.01 and stores
+    // the result in FColeCole (all zero for a row without a usable window). An
+    // error of a fit is shown and stops the computation; the rows fitted before
+    // keep their results. Data that refer to receiver recording files are asked
+    // about first (AcceptColeColeValues); No stops before anything is stored.
+    void ComputeColeCole(const TRowKeepList& rows);
+    // After a Yes to its warning, removes the instrument's filter response from
+    // the windows of the kept rows with M > 0.01 and Mdly < 120, and recomputes
+    // their M (an M set aside as 9999 stays so).
+    void CompensateIpFilter(const TRowKeepList& rows);
+    // M = the TM-weighted mean of the window chargeabilities; 0 without widths.
+    void RecomputeMFromWindows(int row);
+    // Time-lapse difference of two surveys, the second appended from row
+    // secondSurveyStart: each kept row of the first survey with a kept row of
+    // the same geometry in the second becomes the difference to it (Rho in
+    // percent) and stays kept; every other row is rejected.
+    void ComputeDifferences(const TRowKeepList& rows, int secondSurveyStart);
 
 protected:
     // Parsing and building of the native layout, shared by the family classes.
