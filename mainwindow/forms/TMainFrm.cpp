@@ -3,6 +3,7 @@
 #include "mainwindow/FilePaths.h"
 #include "mainwindow/MainSettings.h"
 #include "mainwindow/WindowPlacement.h"
+#include "mainwindow/forms/MeasurementGrid.h"
 #include "platform/Interaction.h"
 #include "platform/SettingsStore.h"
 #include "platform/forms/GuardedCommand.h"
@@ -13,14 +14,11 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardItemModel>
 #include <QStatusBar>
-#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -94,17 +92,7 @@ void TMainFrm::BuildControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    TabMesureCLstView = new QTableView(central);
-    TabMesureCLstView->setObjectName(QStringLiteral("TabMesureCLstView"));
-    TabMesureCLstView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TabMesureCLstView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    TabMesureCLstView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TabMesureCLstView->setShowGrid(true);
-    TabMesureCLstView->verticalHeader()->hide();
-    auto* design = new QStandardItemModel(0, 1, TabMesureCLstView);
-    design->setHorizontalHeaderLabels({QStringLiteral("   #")});
-    TabMesureCLstView->setModel(design);
-    TabMesureCLstView->setColumnWidth(0, 40);
+    BuildGrid(central);
     layout->addWidget(TabMesureCLstView, 1);
 
     ProgressBar1 = new QProgressBar(central);
@@ -234,6 +222,7 @@ void TMainFrm::FormCreate(TMainSettings& settings)
     CheckRadioItem(1, static_cast<unsigned char>(FSeparator));
     CheckRadioItem(2, FPortKind);
     CheckRadioItem(3, FModemComPort);
+    SetupColumns();
     for (const TCommandSpec& spec : MainCommands()) {
         if (spec.start != CommandStart::On && spec.name[0] != '\0')
             SetCommandEnabled(spec.Name(), false);

@@ -1,6 +1,7 @@
 #include "mainwindow/KeepFlags.h"
 
 #include "common/TKytralVorlex.h"
+#include "mainwindow/MainCommands.h"
 #include "platform/AppError.h"
 #include "tests/support/KeepList.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -226,6 +227,14 @@ TEST(RefreshDisplayCommandStates, EveryCommandSwitchedOffIsSwitchedOnAgain)
         ASSERT_EQ(s.count(name), 1u) << name;
         EXPECT_TRUE(s.at(name)) << name;
     }
+}
+
+TEST(RefreshDisplayCommandStates, NameCommandsOfTheWindow)
+{
+    TDisplayFlags all;
+    all.dataSet = true;
+    for (const TCommandState& s : RefreshDisplayCommandStates(all))
+        EXPECT_NE(FindCommand(QString::fromLatin1(s.name)), nullptr) << s.name;
 }
 
 // ---- Status text ----
