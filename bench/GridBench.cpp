@@ -8,6 +8,7 @@
 #include "mainwindow/MainSettings.h"
 #include "mainwindow/forms/MeasurementGrid.h"
 #include "mainwindow/forms/MeasurementGridModel.h"
+#include "mainwindow/forms/TMainFrm.h"
 #include "tests/support/SurveyBuilder.h"
 
 #include <QApplication>
@@ -66,6 +67,20 @@ void RefreshDisplayParse64000(benchmark::State& state)
         benchmark::DoNotOptimize(flags.kept);
     }
     state.counters["rows"] = double(rows.size());
+}
+
+// The window's whole RefreshDisplay: rows, grid reset, commands, status.
+void FormRefreshDisplay64000(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TMainFrmSetup setup;
+    setup.settingsFile = dir.filePath(QStringLiteral("Kytral.ini"));
+    setup.autosaveFolder = dir.filePath(QStringLiteral("autosave"));
+    TMainFrm form(setup);
+    form.SetData(FullSurvey());
+    for (auto _ : state)
+        form.RefreshDisplay(false);
+    state.counters["rows"] = double(form.FRowKeep.size());
 }
 
 // One screen: 40 rows of all 80 columns, in the order a view paints them.
@@ -134,38 +149,34 @@ void KeepSelected64000(benchmark::State& state)
     state.counters["rows"] = double(rows.size());
 }
 
-// A data file read into the data set's image, the rows rebuilt with the
-// parse, and the grid painted once.
+// A data file read into a new data set of the main window, the window's
+// RefreshDisplay with the parse, and the window painted once.
 void OpenToFirstPaint64000(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("survey.bin"));
     FullSurvey()->SaveToFile(path);
-    TRowKeepList rows;
-    const TColumnCaptionTables tables = TColumnCaptionTables::BuiltIn();
-    std::unique_ptr<TKytral> data;
-    TMeasurementGridModel model([&] { return data.get(); }, rows);
-    model.SetupColumns(TMainSettings::DefaultColumnVisible(), tables, HeaderSet::Standard);
-    TMeasurementGrid grid;
-    grid.SetGridModel(&model);
-    grid.resize(1250, 700);
+    TMainFrmSetup setup;
+    setup.settingsFile = dir.filePath(QStringLiteral("Kytral.ini"));
+    setup.autosaveFolder = dir.filePath(QStringLiteral("autosave"));
+    TMainFrm form(setup);
+    form.resize(1258, 700);
     for (auto _ : state) {
-        model.BeginRebuild();
-        rows.clear();
-        data = std::make_unique<TKytralVorlex>();
+        auto data = std::make_unique<TKytralVorlex>();
         data->FStream.LoadFromFile(path);
-        RebuildRowKeep(data.get(), true, rows);
-        model.EndRebuild();
-        const QPixmap painted = grid.grab();
+        form.SetData(std::move(data));
+        form.RefreshDisplay(true);
+        const QPixmap painted = form.grab();
         benchmark::DoNotOptimize(painted.cacheKey());
     }
-    state.counters["rows"] = double(rows.size());
+    state.counters["rows"] = double(form.FRowKeep.size());
 }
 
 }  // namespace
 
 BENCHMARK(RefreshDisplay64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RefreshDisplayParse64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FormRefreshDisplay64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FormatScreen40x80)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ModelScreen40x80)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeepSelected64000)->Unit(benchmark::kMillisecond);
