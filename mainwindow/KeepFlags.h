@@ -22,8 +22,7 @@ struct TDisplayFlags {
     bool gps = false;
     // The first record holds electrode positions rather than raw spacings.
     bool coordinates = false;
-    // The data set has IP windows (read before the re-read, as the command
-    // state was always set from the data set as it stood).
+    // The data set had IP windows when the rebuild began (before any re-read).
     bool ipWindows = false;
     // The text of the exception the re-read raised; empty when none.
     QString error;

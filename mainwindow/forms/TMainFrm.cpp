@@ -1,6 +1,7 @@
 #include "mainwindow/forms/TMainFrm.h"
 
 #include "mainwindow/FilePaths.h"
+#include "mainwindow/KeepFlags.h"
 #include "mainwindow/MainSettings.h"
 #include "mainwindow/WindowPlacement.h"
 #include "mainwindow/forms/MeasurementGrid.h"
@@ -10,6 +11,7 @@
 #include "platform/forms/QtInteraction.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -115,7 +117,10 @@ void TMainFrm::BuildControls()
         auto* text = new QLabel(StatusBar1);
         text->setObjectName(QStringLiteral("StatusPanel%1").arg(panel));
         text->setAlignment(Qt::AlignCenter);
-        text->setFixedWidth(kStatusPanelWidths[panel]);
+        // The widths were chosen for a smaller font: the counts of a full data
+        // set must still fit in panel 0.
+        const int counts = panel == 0 ? text->fontMetrics().horizontalAdvance(KeepStatusText(64000, 64000)) + 12 : 0;
+        text->setFixedWidth(std::max(kStatusPanelWidths[panel], counts));
         text->setFrameShape(QFrame::Panel);
         text->setFrameShadow(QFrame::Sunken);
         StatusBar1->addWidget(text);

@@ -140,7 +140,8 @@ public:
     void Uncheck1Click(QObject* sender);
     void Invert1Click(QObject* sender);
     void DeleteUnselectedDataClick(QObject* sender);
-    // Flips the selected rows (the grid calls it for a double click on the rows).
+    // Flips the selected rows when the sender is the grid (its double click on
+    // the rows, outside the keep marks); any other sender changes nothing.
     void TabMesureCLstViewDblClick(QObject* sender);
     // A click on a row's keep mark: flips that row.
     void KeepMarkClick(int row);

@@ -23,7 +23,7 @@ void TMainFrm::BuildGrid(QWidget* parent)
     connect(TabMesureCLstView, &TMeasurementGrid::keepMarkClicked, this,
             GuardedSlot(*m_ui, [this](int row) { KeepMarkClick(row); }));
     connect(TabMesureCLstView, &TMeasurementGrid::rowsDoubleClicked, this,
-            GuardedSlot(*m_ui, [this] { TabMesureCLstViewDblClick(this); }));
+            GuardedSlot(*m_ui, [this] { TabMesureCLstViewDblClick(TabMesureCLstView); }));
     // The pop-up opens where the button went down.
     connect(TabMesureCLstView, &TMeasurementGrid::popupRequested, this, [this](const QPoint& globalPos) {
         if (FData && PopupMenu1)
@@ -88,8 +88,13 @@ void TMainFrm::KeepMarkClick(int row)
     ShowKeepChange(KeptRows());
 }
 
-void TMainFrm::TabMesureCLstViewDblClick(QObject*)
+void TMainFrm::TabMesureCLstViewDblClick(QObject* sender)
 {
+    // Only the grid's own double click flips rows: called from elsewhere (a
+    // download after marking every row kept) it would flip the selected rows
+    // or not depending on where the mouse happens to be.
+    if (sender != TabMesureCLstView)
+        return;
     WaitCursor hourglass;
     ToggleRows(FData.get(), FRowKeep, TabMesureCLstView->SelectedRows());
     ShowKeepChange(KeptRows());

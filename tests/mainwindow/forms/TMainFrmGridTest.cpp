@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -248,6 +249,26 @@ TEST_F(MainFrmGrid, KeepCommandsOnSelections)
         EXPECT_EQ(!form->IsSaved(), c.unsaved) << c.what;
         form->SetSaved(true);
     }
+}
+
+TEST_F(MainFrmGrid, OnlyTheGridsDoubleClickFlipsRows)
+{
+    auto form = WithSurvey(3);
+    SelectRows(*form, {0, 2});
+    form->TabMesureCLstViewDblClick(form.get());
+    EXPECT_EQ(Kept(*form), (std::vector<bool>{true, true, true})) << "called by the window itself";
+    EXPECT_TRUE(form->IsSaved());
+    form->TabMesureCLstViewDblClick(form->TabMesureCLstView);
+    EXPECT_EQ(Kept(*form), (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(MainFrmGrid, TheCountsOfAFullDataSetFitTheirPanel)
+{
+    auto form = Make();
+    auto* panel = form->StatusBar1->findChild<QLabel*>(QStringLiteral("StatusPanel0"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_GE(panel->width(), 160);
+    EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(KeepStatusText(64000, 64000)));
 }
 
 TEST_F(MainFrmGrid, KeepCommandsWithoutADataSetOnlyWriteTheStatus)
