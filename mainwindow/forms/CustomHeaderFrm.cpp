@@ -15,10 +15,12 @@ TCustomHeaderFrm::TCustomHeaderFrm(QWidget* owner) : QDialog(owner)
     ValueListEditor1 = new QTableWidget(0, 2, this);
     ValueListEditor1->setObjectName(QStringLiteral("ValueListEditor1"));
     ValueListEditor1->setHorizontalHeaderLabels({QStringLiteral("Default header"), QStringLiteral("Custom header")});
+    // The value column takes what the key column leaves.
     ValueListEditor1->setColumnWidth(0, 150);
-    ValueListEditor1->setColumnWidth(1, 479);
     ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
+    ValueListEditor1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ValueListEditor1->verticalHeader()->hide();
+    ValueListEditor1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);
     ValueListEditor1->setEditTriggers(QAbstractItemView::AllEditTriggers);
 
