@@ -182,6 +182,12 @@ void TMainFrm::BindBuiltHandlers()
     using Member = void (TMainFrm::*)(QObject* sender);
     static const std::pair<const char*, Member> kHandlers[] = {
         {"Quitter1Click", &TMainFrm::Quitter1Click},
+        {"Displayoptions1Click", &TMainFrm::Displayoptions1Click},
+        {"Selectalldata1Click", &TMainFrm::Selectalldata1Click},
+        {"Check1Click", &TMainFrm::Check1Click},
+        {"Uncheck1Click", &TMainFrm::Uncheck1Click},
+        {"Invert1Click", &TMainFrm::Invert1Click},
+        {"DeleteUnselectedDataClick", &TMainFrm::DeleteUnselectedDataClick},
     };
     for (const auto& [name, member] : kHandlers)
         BindHandler(QString::fromLatin1(name), [this, member](QObject* sender) { (this->*member)(sender); });

@@ -190,9 +190,9 @@ TEST_F(MainFrmTest, TheCommandTreeFollowsTheTable)
 TEST_F(MainFrmTest, CommandsWithoutAnOperationStayOffAndSayNothing)
 {
     auto form = Make();
-    QAction* options = form->Command(QStringLiteral("Displayoptions1"));
-    EXPECT_FALSE(options->isEnabled());
-    options->trigger();
+    QAction* about = form->Command(QStringLiteral("Apropos1"));
+    EXPECT_FALSE(about->isEnabled());
+    about->trigger();
     EXPECT_TRUE(ui.Shown().empty());
     form->EnableMenusAfterLoad();
     EXPECT_FALSE(form->Command(QStringLiteral("Graph1"))->isEnabled()) << "a loaded data set turns on only what runs";
