@@ -2,10 +2,12 @@
 
 #include "mainwindow/FilePaths.h"
 #include "mainwindow/Help.h"
+#include "mainwindow/KeepFlags.h"
 #include "mainwindow/MainSettings.h"
 #include "mainwindow/OutsidePrograms.h"
 #include "mainwindow/UpdateCheck.h"
 #include "mainwindow/WindowPlacement.h"
+#include "mainwindow/forms/MeasurementGrid.h"
 #include "platform/HttpFetch.h"
 #include "platform/Interaction.h"
 #include "platform/ProcessLauncher.h"
@@ -14,18 +16,16 @@
 #include "platform/forms/QtInteraction.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardItemModel>
 #include <QStatusBar>
-#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -101,17 +101,7 @@ void TMainFrm::BuildControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    TabMesureCLstView = new QTableView(central);
-    TabMesureCLstView->setObjectName(QStringLiteral("TabMesureCLstView"));
-    TabMesureCLstView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TabMesureCLstView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    TabMesureCLstView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TabMesureCLstView->setShowGrid(true);
-    TabMesureCLstView->verticalHeader()->hide();
-    auto* design = new QStandardItemModel(0, 1, TabMesureCLstView);
-    design->setHorizontalHeaderLabels({QStringLiteral("   #")});
-    TabMesureCLstView->setModel(design);
-    TabMesureCLstView->setColumnWidth(0, 40);
+    BuildGrid(central);
     layout->addWidget(TabMesureCLstView, 1);
 
     ProgressBar1 = new QProgressBar(central);
@@ -134,7 +124,10 @@ void TMainFrm::BuildControls()
         auto* text = new QLabel(StatusBar1);
         text->setObjectName(QStringLiteral("StatusPanel%1").arg(panel));
         text->setAlignment(Qt::AlignCenter);
-        text->setFixedWidth(kStatusPanelWidths[panel]);
+        // The widths were chosen for a smaller font: the counts of a full data
+        // set must still fit in panel 0.
+        const int counts = panel == 0 ? text->fontMetrics().horizontalAdvance(KeepStatusText(64000, 64000)) + 12 : 0;
+        text->setFixedWidth(std::max(kStatusPanelWidths[panel], counts));
         text->setFrameShape(QFrame::Panel);
         text->setFrameShadow(QFrame::Sunken);
         StatusBar1->addWidget(text);
@@ -243,6 +236,7 @@ void TMainFrm::FormCreate(TMainSettings& settings)
     CheckRadioItem(1, static_cast<unsigned char>(FSeparator));
     CheckRadioItem(2, FPortKind);
     CheckRadioItem(3, FModemComPort);
+    SetupColumns();
     for (const TCommandSpec& spec : MainCommands()) {
         if (spec.start != CommandStart::On && spec.name[0] != '\0')
             SetCommandEnabled(spec.Name(), false);

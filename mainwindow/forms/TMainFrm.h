@@ -28,11 +28,12 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
-class QTableView;
 class QTimer;
 class QToolBar;
 class QToolButton;
 class SettingsStore;
+class TMeasurementGrid;
+class TMeasurementGridModel;
 class UpdateCheck;
 struct TMainSettings;
 
@@ -126,7 +127,12 @@ public:
     virtual void LoadFile(const QString& name, bool noDialog);
     void SaveFile(bool toName, const QString& name);
     void EnableMenusAfterLoad();
+    // Rebuilds the keep list and the grid rows from the data set (which first
+    // re-reads its file image when parse is set) and sets the commands that
+    // depend on the data.
     void RefreshDisplay(bool parse);
+    // The grid's columns from FColumnVisible and the header set.
+    void SetupColumns();
     void ShowPortImage();
     // Status bar panel 0 ("Data :" counts) and 1 (the current file name).
     QString StatusText(int panel) const;
@@ -161,6 +167,20 @@ public:
     const TMainSession& Session() const { return m_session; }
     QString ProgramFolder() const { return m_programFolder; }
 
+    // ---- The grid's keep flags and selection ----
+    void Displayoptions1Click(QObject* sender);
+    void Selectalldata1Click(QObject* sender);
+    void Check1Click(QObject* sender);
+    void Uncheck1Click(QObject* sender);
+    void Invert1Click(QObject* sender);
+    void DeleteUnselectedDataClick(QObject* sender);
+    // Flips the selected rows when the sender is the grid (its double click on
+    // the rows, outside the keep marks); any other sender changes nothing.
+    void TabMesureCLstViewDblClick(QObject* sender);
+    // A click on a row's keep mark: flips that row.
+    void KeepMarkClick(int row);
+    TMeasurementGridModel* GridModel() const { return m_gridModel; }
+
     // ---- State other parts of the program read and write ----
     int FPortKind = 1;
     int FModemComPort = 3;
@@ -193,7 +213,7 @@ public:
     // ---- Controls ----
     QToolBar* ToolBar1 = nullptr;
     QLabel* NameLblx = nullptr;
-    QTableView* TabMesureCLstView = nullptr;
+    TMeasurementGrid* TabMesureCLstView = nullptr;
     QWidget* DownloadGB = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* ProgressBarLbl = nullptr;
@@ -234,6 +254,10 @@ private:
     void WriteSettings();
     void PlaceWindow(const TMainSettings& settings);
     void StopDownloadClick();
+    void BuildGrid(QWidget* parent);
+    // Status panel 0 after keep flags changed: the counts, the grid repainted.
+    void ShowKeepChange(int kept);
+    int KeptRows() const;
     void SetUpHelpAndPrograms(const TMainFrmSetup& setup);
 
     const TCommandEntry* Entry(const QString& name) const;
@@ -257,6 +281,7 @@ private:
     bool m_shown = false;
     QHash<QString, TCommandEntry> m_commands;
     QHash<QString, THandler> m_handlers;
+    TMeasurementGridModel* m_gridModel = nullptr;
     MakerSites m_sites;
     QString m_exeRunner;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;

@@ -182,6 +182,12 @@ void TMainFrm::BindBuiltHandlers()
     using Member = void (TMainFrm::*)(QObject* sender);
     static const std::pair<const char*, Member> kHandlers[] = {
         {"Quitter1Click", &TMainFrm::Quitter1Click},
+        {"Displayoptions1Click", &TMainFrm::Displayoptions1Click},
+        {"Selectalldata1Click", &TMainFrm::Selectalldata1Click},
+        {"Check1Click", &TMainFrm::Check1Click},
+        {"Uncheck1Click", &TMainFrm::Uncheck1Click},
+        {"Invert1Click", &TMainFrm::Invert1Click},
+        {"DeleteUnselectedDataClick", &TMainFrm::DeleteUnselectedDataClick},
         {"Rubriquedaide1Click", &TMainFrm::Rubriquedaide1Click},
         {"ToolButton11Click", &TMainFrm::ToolButton11Click},
         {"Apropos1Click", &TMainFrm::Apropos1Click},

@@ -28,8 +28,5 @@ void TMainFrm::EnableMenusAfterLoad()
     SetSaved(false);
 }
 
-// The grid is built by the grid itself; the window has none to fill yet.
-void TMainFrm::RefreshDisplay(bool) {}
-
 // The link indicator belongs to the downloads.
 void TMainFrm::ShowPortImage() {}

@@ -3,15 +3,13 @@
 #include "mainwindow/Help.h"
 #include "mainwindow/OutsidePrograms.h"
 #include "mainwindow/UpdateCheck.h"
+#include "mainwindow/forms/MeasurementGrid.h"
 #include "mainwindow/forms/TAboutBoxFrm.h"
 #include "platform/HttpFetch.h"
 #include "platform/forms/SystemProcessLauncher.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QItemSelectionModel>
-#include <QTableView>
-#include <algorithm>
 
 void TMainFrm::SetUpHelpAndPrograms(const TMainFrmSetup& setup)
 {
@@ -119,14 +117,8 @@ void TMainFrm::ShowIabandVmnfileinPelidromViewer1Click(QObject*)
 
 QList<QByteArray> TMainFrm::SelectedRowLabels() const
 {
-    QList<int> rows;
-    if (const QItemSelectionModel* selection = TabMesureCLstView->selectionModel()) {
-        for (const QModelIndex& index : selection->selectedRows())
-            rows.append(index.row());
-    }
-    std::sort(rows.begin(), rows.end());
     QList<QByteArray> labels;
-    for (int row : rows)
-        labels.append(row < int(FRowKeep.size()) ? FRowKeep[std::size_t(row)].Label : QByteArray());
+    for (int row : TabMesureCLstView->SelectedRows())
+        labels.append(std::size_t(row) < FRowKeep.size() ? FRowKeep[std::size_t(row)].Label : QByteArray());
     return labels;
 }

@@ -202,9 +202,9 @@ TEST_F(MainFrmTest, TheCommandTreeFollowsTheTable)
 TEST_F(MainFrmTest, CommandsWithoutAnOperationStayOffAndSayNothing)
 {
     auto form = Make();
-    QAction* options = form->Command(QStringLiteral("Displayoptions1"));
-    EXPECT_FALSE(options->isEnabled());
-    options->trigger();
+    QAction* open = form->Command(QStringLiteral("Ouvrir1"));
+    EXPECT_FALSE(open->isEnabled());
+    open->trigger();
     EXPECT_TRUE(ui.Shown().empty());
     form->EnableMenusAfterLoad();
     EXPECT_FALSE(form->Command(QStringLiteral("Graph1"))->isEnabled()) << "a loaded data set turns on only what runs";
