@@ -15,12 +15,6 @@ constexpr int kNameKey = 69;
 constexpr int kColeTauKey = 78;
 constexpr int kLastKey = 80;
 
-// The transmitter power shown in the grid, W.
-float PowerAb(const TQuintMesure& r)
-{
-    return r.Vab * std::fabs(r.In) / 1000.0f;
-}
-
 double NumericKey(const TQuintMesure& r, const TColeColeEntry& cole, int column)
 {
     if (column >= 21 && column <= 40)
@@ -51,7 +45,7 @@ double NumericKey(const TQuintMesure& r, const TColeColeEntry& cole, int column)
     case 62: return r.Stack;
     case 63: return r.RsCheck;
     case 64: return r.Vab;
-    case 65: return PowerAb(r);
+    case 65: return r.GetPab();
     case 66: return r.GetRab();
     case 67: return r.Latitude;
     case 68: return r.Longitude;

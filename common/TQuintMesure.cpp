@@ -62,3 +62,8 @@ float TQuintMesure::GetRab() const
         rab = Vab / current;
     return rab;
 }
+
+float TQuintMesure::GetPab() const
+{
+    return Vab * std::fabs(In) / 1000.0f;
+}

@@ -118,6 +118,8 @@ struct TQuintMesure : TQuint2Mesure {
     // AB contact resistance, kOhm: Vab / |In|; 99999 for a transmitter voltage
     // above 99998 without a usable current; 0 when neither is known.
     float GetRab() const;
+    // Transmitter power, W: Vab x |In| / 1000.
+    float GetPab() const;
 };
 
 inline constexpr std::size_t kCommonRecordBytes = 248;

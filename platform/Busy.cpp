@@ -2,8 +2,11 @@
 
 void BusyState::RequestCancel()
 {
-    if (IsBusy())
-        m_cancel = true;
+    if (!IsBusy())
+        return;
+    m_cancel = true;
+    if (m_cancelListener)
+        m_cancelListener();
 }
 
 void BusyState::Enter()

@@ -22,6 +22,9 @@ public:
     // Called with true when the first scope begins and with false when the
     // last one ends (the window switches its commands with it).
     void SetListener(std::function<void(bool busy)> listener) { m_listener = std::move(listener); }
+    // Called when a running command is asked to stop (the window clears the
+    // flag its long loops test).
+    void SetCancelListener(std::function<void()> listener) { m_cancelListener = std::move(listener); }
 
     // Scopes nest: only the outermost one changes the state.
     void Enter();
@@ -31,6 +34,7 @@ private:
     int m_depth = 0;
     bool m_cancel = false;
     std::function<void(bool)> m_listener;
+    std::function<void()> m_cancelListener;
 };
 
 // Marks the state busy for its lifetime.

@@ -76,6 +76,25 @@ double Now()
     return FromQDateTime(QDateTime::currentDateTime());
 }
 
+QString DateAndLongTimeFormat(const QLocale& locale)
+{
+    // Drops each unquoted time-zone field with the blanks before it.
+    const QString time = locale.timeFormat(QLocale::LongFormat);
+    QString kept;
+    bool quoted = false;
+    for (QChar c : time) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t')) {
+            while (kept.endsWith(QLatin1Char(' ')))
+                kept.chop(1);
+            continue;
+        }
+        kept += c;
+    }
+    return locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + kept.trimmed();
+}
+
 QString ToShortText(double value)
 {
     return QLocale::system().toString(ToQDateTime(value), QLocale::ShortFormat);

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 // The date-time of records and files: days since 1899-12-30 as a double, the
@@ -34,5 +35,10 @@ double Now();
 
 // The user's short date and time format (regional settings).
 QString ToShortText(double value);
+
+// The user's short date, a blank and the user's long time, as a QDateTime
+// pattern of the locale. The time zone that this platform's long time format
+// adds is left out: the values carry none.
+QString DateAndLongTimeFormat(const QLocale& locale);
 
 }  // namespace DateTime

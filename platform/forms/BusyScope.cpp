@@ -16,6 +16,8 @@ constexpr qint64 kPumpIntervalMs = 40;
 class InputFilter final : public QObject {
 public:
     std::vector<QPointer<QAbstractButton>> cancelButtons;
+    // The states of the open scopes: a refused close asks their commands to stop.
+    std::vector<BusyState*> states;
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -42,6 +44,8 @@ public:
             if (Allowed(watched))
                 return false;
             event->ignore();
+            for (BusyState* state : states)
+                state->RequestCancel();
             return true;
         default:
             return false;
@@ -79,6 +83,7 @@ BusyScope::BusyScope(BusyState& state, QProgressBar* bar, QAbstractButton* cance
         g_filter = new InputFilter;
         qApp->installEventFilter(g_filter);
     }
+    g_filter->states.push_back(&m_state);
     if (cancel) {
         g_filter->cancelButtons.push_back(cancel);
         BusyState* s = &m_state;
@@ -92,6 +97,8 @@ BusyScope::~BusyScope()
     QObject::disconnect(m_cancelClicked);
     auto& buttons = g_filter->cancelButtons;
     buttons.erase(std::remove(buttons.begin(), buttons.end(), m_cancel), buttons.end());
+    auto& states = g_filter->states;
+    states.erase(std::find(states.begin(), states.end(), &m_state));
     if (--g_scopes == 0) {
         qApp->removeEventFilter(g_filter);
         delete g_filter;

@@ -15,7 +15,8 @@ class QProgressBar;
 // the event queue pumped so the window keeps painting and its timers run.
 // While any scope is open, user input is dropped (not queued for later) except
 // for the Cancel buttons of the open scopes and for dialogs opened meanwhile,
-// and requests to close a window are refused.
+// and requests to close a window are refused and ask the running command to
+// stop (BusyState::RequestCancel).
 class BusyScope final : public ProgressReporter {
 public:
     explicit BusyScope(BusyState& state, QProgressBar* bar = nullptr, QAbstractButton* cancel = nullptr);

@@ -42,3 +42,15 @@ TEST(BusyState, CancelLastsUntilTheCommandEnds)
     BusyGuard next(state);
     EXPECT_FALSE(state.CancelRequested());
 }
+
+TEST(BusyState, TheCancelListenerHearsOnlyRequestsWhileBusy)
+{
+    BusyState state;
+    int heard = 0;
+    state.SetCancelListener([&] { ++heard; });
+    state.RequestCancel();
+    EXPECT_EQ(heard, 0);
+    BusyGuard busy(state);
+    state.RequestCancel();
+    EXPECT_EQ(heard, 1);
+}

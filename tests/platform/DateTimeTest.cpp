@@ -67,3 +67,16 @@ TEST(DateTime, ShortTextFollowsTheUserFormat)
     const QString expected = QLocale::system().toString(QDateTime(QDate(2020, 8, 20), QTime(13, 45)), QLocale::ShortFormat);
     EXPECT_EQ(ToShortText(value), expected);
 }
+
+TEST(DateTime, DateAndLongTimeFormatLeavesTheZoneOut)
+{
+    struct Case {
+        const char* locale;
+        const char* format;
+    };
+    for (const Case& c : {Case{"de_DE", "dd.MM.yy HH:mm:ss"}, Case{"en_US", "M/d/yy h:mm:ss AP"},
+                          Case{"fr_FR", "dd/MM/yyyy HH:mm:ss"}}) {
+        EXPECT_EQ(DateAndLongTimeFormat(QLocale(QString::fromLatin1(c.locale))), QString::fromLatin1(c.format))
+            << c.locale;
+    }
+}

@@ -61,8 +61,11 @@ TEST_F(BusyScopeTest, CloseIsRefusedWhileBusy)
 {
     {
         BusyScope busy(state);
+        EXPECT_FALSE(busy.CancelRequested());
         EXPECT_FALSE(window.close());
         EXPECT_TRUE(window.isVisible());
+        // The user wants out: the running command is told to stop.
+        EXPECT_TRUE(busy.CancelRequested());
     }
     EXPECT_TRUE(window.close());
 }

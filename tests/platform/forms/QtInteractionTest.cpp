@@ -1,5 +1,6 @@
 #include "platform/forms/QtInteraction.h"
 #include "platform/forms/Cursor.h"
+#include "tests/support/ModalDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,20 +15,6 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
-
-namespace {
-
-// Runs action on the modal dialog once it is up.
-void WhenModalShown(std::function<void(QWidget*)> action)
-{
-    QTimer::singleShot(0, [action = std::move(action)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        action(modal);
-    });
-}
-
-}  // namespace
 
 TEST(QtInteraction, MessageBoxesAnswerWithTheClassicCodes)
 {

@@ -1,0 +1,80 @@
+#include "mainwindow/AutosaveFile.h"
+
+#include "platform/AppError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+}  // namespace
+
+QString TAutosaveFile::DefaultFolder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        base = QDir::home().filePath(QStringLiteral(".local/share"));
+    return QDir(base).filePath(kFolderName);
+}
+
+TAutosaveFile::TAutosaveFile(const QString& folder) : m_folder(QDir::cleanPath(folder)) {}
+
+TAutosaveFile::~TAutosaveFile() = default;
+
+QString TAutosaveFile::Path() const
+{
+    return QDir(m_folder).filePath(kFileName);
+}
+
+bool TAutosaveFile::MakeFolder() const
+{
+    if (!QDir().mkpath(m_folder))
+        return false;
+    // Unsaved survey data are nobody else's business.
+    QFile::setPermissions(m_folder, kOwnerOnly);
+    return QFileInfo(m_folder).isDir();
+}
+
+bool TAutosaveFile::Claim()
+{
+    if (Owned())
+        return true;
+    if (!MakeFolder())
+        return false;
+    auto lock = std::make_unique<QLockFile>(Path() + QStringLiteral(".lock"));
+    // Held as long as the instance runs, however long that is: only a lock
+    // whose process is gone counts as stale.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return false;
+    m_lock = std::move(lock);
+    return true;
+}
+
+bool TAutosaveFile::Owned() const
+{
+    return m_lock && m_lock->isLocked();
+}
+
+bool TAutosaveFile::Exists() const
+{
+    return Owned() && QFileInfo(Path()).isFile();
+}
+
+void TAutosaveFile::Remove()
+{
+    if (Owned())
+        QFile::remove(Path());
+}
+
+void TAutosaveFile::PrepareFolder() const
+{
+    if (!MakeFolder())
+        throw FileError(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(m_folder)));
+}

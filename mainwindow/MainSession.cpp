@@ -1,0 +1,84 @@
+#include "mainwindow/MainSession.h"
+
+#include "mainwindow/FilePaths.h"
+#include "platform/Busy.h"
+#include "platform/Interaction.h"
+
+TMainSession::TMainSession(const QString& autosaveFolder) : m_file(autosaveFolder)
+{
+    m_file.Claim();
+    SetSaved(!m_file.Exists());
+}
+
+void TMainSession::SetSaved(bool saved)
+{
+    m_saved = saved;
+    m_autoSaved = saved;
+    if (saved && !m_recovering)
+        m_file.Remove();
+}
+
+bool TMainSession::AutosaveTick(bool hasData, const BusyState& busy,
+                                const std::function<void(const QString&)>& write)
+{
+    // A long command may be rewriting the data set between two pumps.
+    if (!hasData || m_saved || m_autoSaved || !busy.AutosaveAllowed() || !m_file.Owned())
+        return false;
+    m_file.PrepareFolder();
+    write(m_file.Path());
+    m_autoSaved = true;
+    return true;
+}
+
+void TMainSession::OpenCommandLineFile(const QStringList& arguments,
+                                       const std::function<void(const QString&)>& loadFile)
+{
+    const QString name = JoinCommandLine(arguments);
+    if (!name.isEmpty())
+        loadFile(name);
+}
+
+void TMainSession::OfferRecovery(Interaction& ui, const TRecoveryActions& actions)
+{
+    if (!m_file.Exists())
+        return;
+    const int answer = ui.Message({SessionText::RecoverQuestion, ProgramTitle(), MessageIcon::None,
+                                   MessageButtons::YesNo, 0});
+    if (answer != IdYes) {
+        m_file.Remove();
+        SetSaved(true);
+        return;
+    }
+    const QString lastFile = actions.lastFile ? *actions.lastFile : QString();
+    struct Recovering {
+        bool& flag;
+        explicit Recovering(bool& f) : flag(f) { flag = true; }
+        ~Recovering() { flag = false; }
+    };
+    {
+        Recovering recovering(m_recovering);
+        actions.loadFile(m_file.Path());
+    }
+    if (actions.lastFile && *actions.lastFile == m_file.Path())
+        *actions.lastFile = lastFile;
+    if (actions.forgetFileName)
+        actions.forgetFileName();
+    // Unsaved, and the next tick writes the copy afresh.
+    SetSaved(false);
+}
+
+TMainSession::CloseAnswer TMainSession::QueryClose(Interaction& ui, BusyState& busy)
+{
+    if (!busy.CloseAllowed()) {
+        busy.RequestCancel();
+        return CloseAnswer::Refused;
+    }
+    if (!IsSaved()) {
+        const int answer = ui.Message({SessionText::QuitQuestion, SessionText::QuitCaption, MessageIcon::Warning,
+                                       MessageButtons::YesNo, IdNo});
+        if (answer != IdYes)
+            return CloseAnswer::SaveFirst;
+        m_file.Remove();
+    }
+    return CloseAnswer::Close;
+}

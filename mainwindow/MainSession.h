@@ -1,0 +1,75 @@
+#pragma once
+
+#include "mainwindow/AutosaveFile.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class BusyState;
+class Interaction;
+
+// The texts of the start and the close of a session.
+namespace SessionText {
+inline const QString RecoverQuestion = QStringLiteral("Would you like to recover the most recent autosaved session?");
+inline const QString QuitQuestion = QStringLiteral("Quit without saving ?");
+inline const QString QuitCaption = QStringLiteral("Data not stored");
+}  // namespace SessionText
+
+// What the recovery of the autosave copy needs of the window.
+struct TRecoveryActions {
+    // Opens a data file without a dialog.
+    std::function<void(const QString& name)> loadFile;
+    // The window shows no current file name any more, so "Save" asks for one.
+    std::function<void()> forgetFileName;
+    // The window's last file; the copy never becomes it.
+    QString* lastFile = nullptr;
+};
+
+// The saved state of the window's data and the autosave copy that protects
+// unsaved data: saved (no copy), unsaved and not yet autosaved, unsaved and
+// autosaved (the copy holds the data as they are). Saving deletes the copy.
+class TMainSession {
+public:
+    enum class CloseAnswer {
+        Refused,    // a long command runs: it is asked to stop, the window stays
+        SaveFirst,  // the user wants to save: the window stays and "Save as..." runs
+        Close,      // the window may close
+    };
+
+    // Claims the copy in the folder; the data count as unsaved when this
+    // instance owns a copy left from an earlier session.
+    explicit TMainSession(const QString& autosaveFolder);
+
+    const TAutosaveFile& Autosave() const { return m_file; }
+
+    void SetSaved(bool saved);
+    bool IsSaved() const { return m_saved; }
+    // The copy holds the unsaved data as they are (or there is nothing to keep).
+    bool AutoSaved() const { return m_autoSaved; }
+
+    // The timer's tick: when there are data, they are unsaved, not autosaved
+    // yet, no long command runs and this instance owns the copy, write(path)
+    // writes them to the copy. True when it did; an exception of write goes
+    // on, and the next tick tries again.
+    bool AutosaveTick(bool hasData, const BusyState& busy, const std::function<void(const QString& path)>& write);
+
+    // Opens the file the command line names, when it names one.
+    static void OpenCommandLineFile(const QStringList& arguments, const std::function<void(const QString&)>& loadFile);
+
+    // Offers the copy of an earlier session. Yes loads it as unsaved data and
+    // keeps the copy until the data are saved or autosaved again; No deletes it.
+    void OfferRecovery(Interaction& ui, const TRecoveryActions& actions);
+
+    // The close question: refused while busy (the running command is asked to
+    // stop); with unsaved data, "Quit without saving ?" (No keeps the window
+    // and asks to save, Yes deletes the copy).
+    CloseAnswer QueryClose(Interaction& ui, BusyState& busy);
+
+private:
+    TAutosaveFile m_file;
+    bool m_saved = true;
+    bool m_autoSaved = true;
+    // While the copy is being loaded, its loading must not delete it.
+    bool m_recovering = false;
+};

@@ -1,0 +1,27 @@
+#include "mainwindow/forms/ApplicationForms.h"
+#include "mainwindow/forms/TMainFrm.h"
+#include "platform/CommandGuard.h"
+#include "platform/forms/GuardedCommand.h"
+#include "platform/forms/QtInteraction.h"
+
+int main(int argc, char** argv)
+{
+    GuardedApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Vorlex II"));
+    try {
+        TMainFrmSetup setup;
+        setup.arguments = QCoreApplication::arguments().mid(1);
+        std::vector<std::unique_ptr<QWidget>> forms = CreateApplicationForms(setup);
+        auto* main = static_cast<TMainFrm*>(forms.front().get());
+        app.SetInteraction(&main->UserInteraction());
+        main->show();
+        app.exec();
+        app.SetInteraction(nullptr);
+        while (!forms.empty())
+            forms.pop_back();
+    } catch (...) {
+        QtInteraction ui;
+        ReportException(ui, std::current_exception());
+    }
+    return 0;
+}

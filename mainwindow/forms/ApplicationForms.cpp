@@ -1,0 +1,35 @@
+#include "mainwindow/forms/ApplicationForms.h"
+
+#include "mainwindow/forms/TMainFrm.h"
+
+namespace {
+
+using FormFactory = std::unique_ptr<QWidget> (*)();
+
+struct FormSlot {
+    const char* className;
+    // Creates the form hidden and sets its global pointer; null while the
+    // program has no such form yet.
+    FormFactory create;
+};
+
+// The forms after the main window, in the order they are created.
+constexpr FormSlot kLaterForms[] = {
+    {"TInputBoxFrm", nullptr},      {"TViewIpFrm", nullptr},       {"TViewGraphFrm", nullptr},
+    {"TViewSoundingFrm", nullptr},  {"TPEGraphFrm", nullptr},      {"TGraphScaleFrm", nullptr},
+    {"TPlotFrm", nullptr},          {"TChooseIpFrm", nullptr},     {"TMergeElectrodeAutoFrm", nullptr},
+    {"TViewOnGoogleFrm", nullptr},  {"TViewLatLongFrm", nullptr},  {"TReplaceNodeMapFrm", nullptr},
+};
+
+}  // namespace
+
+std::vector<std::unique_ptr<QWidget>> CreateApplicationForms(const TMainFrmSetup& setup)
+{
+    std::vector<std::unique_ptr<QWidget>> forms;
+    forms.push_back(std::make_unique<TMainFrm>(setup));
+    for (const FormSlot& slot : kLaterForms) {
+        if (slot.create)
+            forms.push_back(slot.create());
+    }
+    return forms;
+}

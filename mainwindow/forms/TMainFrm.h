@@ -1,0 +1,250 @@
+#pragma once
+
+#include "common/GeometryOptions.h"
+#include "common/RowKeep.h"
+#include "common/TKytral.h"
+#include "mainwindow/ColumnCaptions.h"
+#include "mainwindow/MainCommands.h"
+#include "mainwindow/MainSession.h"
+#include "mainwindow/ProgressRelay.h"
+#include "platform/Busy.h"
+#include "platform/forms/BusyScope.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class Interaction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class SettingsStore;
+class TMeasurementGrid;
+class TMeasurementGridModel;
+struct TMainSettings;
+
+// What the main window takes from outside; an empty field means the user's own.
+struct TMainFrmSetup {
+    // The command line without the program's name.
+    QStringList arguments;
+    // Empty: the user's settings store.
+    QString settingsFile;
+    // Empty: TAutosaveFile::DefaultFolder().
+    QString autosaveFolder;
+    // Empty: the folder of the running program.
+    QString programFolder;
+    // Null: Qt's dialogs over the window.
+    Interaction* interaction = nullptr;
+};
+
+// The main window: owns the data set, the keep list and the settings, shows
+// the menus, tool bar and status bar, and protects unsaved data with the
+// autosave copy. Its commands come from the table of MainCommands(); each is
+// bound by its handler name, and a command whose handler is not bound stays off.
+class TMainFrm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    using THandler = std::function<void(QObject* sender)>;
+
+    explicit TMainFrm(const TMainFrmSetup& setup = {});
+    ~TMainFrm() override;
+
+    // ---- Life cycle ----
+    // The command-line file, then the offer of the autosave copy; runs once,
+    // after the window is first shown.
+    void FormShow();
+    // The close question and the work before the window goes; false keeps it open.
+    bool FormCloseQuery();
+    void SetSaved(bool saved);
+    bool IsSaved() const;
+    void Timer1Timer();
+    void Quitter1Click(QObject* sender);
+    static QString CommonFolder(const QStringList& paths, QChar separator);
+
+    // ---- The data set ----
+    // Makes data the current data set (the old one goes), with the window's
+    // services: its interaction, the progress of the running long command and
+    // the geometry options.
+    TKytral* SetData(std::unique_ptr<TKytral> data);
+    DataSetServices Services();
+
+    // A long command: the hourglass, the progress bar, optionally the download
+    // panel's Cancel; the data set's progress goes to it while it lasts. The
+    // commands are off and the autosave tick and close requests wait.
+    class TLongOperation {
+    public:
+        explicit TLongOperation(TMainFrm& form, bool cancellable = false);
+        ~TLongOperation();
+        TLongOperation(const TLongOperation&) = delete;
+        TLongOperation& operator=(const TLongOperation&) = delete;
+        BusyScope& Scope() { return m_scope; }
+
+    private:
+        TMainFrm& m_form;
+        BusyScope m_scope;
+        ProgressReporter* m_previous;
+    };
+
+    // ---- Commands ----
+    // The item, sub-menu or tool-bar separator of that object name; null for none.
+    QAction* Command(const QString& name) const;
+    QMenu* Menu(const QString& name) const;
+    QToolButton* ToolButton(const QString& name) const;
+    // Binds (or rebinds) every command that names the handler; they follow
+    // their own enabled state from then on.
+    void BindHandler(const QString& handlerName, THandler handler);
+    bool HandlerBound(const QString& handlerName) const;
+    // The state the window's logic gives a command. A command also stays off
+    // while its handler is unbound and while a long command runs.
+    void SetCommandEnabled(const QString& name, bool enabled);
+    void SetCommandsEnabled(const QStringList& names, bool enabled);
+    bool CommandEnabled(const QString& name) const;
+    // The Tag of a command's item or button.
+    static int CommandTag(const QObject* sender);
+
+    // ---- Shared with the file commands, the grid and the downloads ----
+    // Opens a data file (a dialog first unless noDialog). Virtual so a test
+    // window can watch which files the start opens.
+    virtual void LoadFile(const QString& name, bool noDialog);
+    void SaveFile(bool toName, const QString& name);
+    void EnableMenusAfterLoad();
+    // Rebuilds the keep list and the grid rows from the data set (which first
+    // re-reads its file image when parse is set) and sets the commands that
+    // depend on the data.
+    void RefreshDisplay(bool parse);
+    // The grid's columns from FColumnVisible and the header set.
+    void SetupColumns();
+    void ShowPortImage();
+    // Status bar panel 0 ("Data :" counts) and 1 (the current file name).
+    QString StatusText(int panel) const;
+    void SetStatusText(int panel, const QString& text);
+
+    Interaction& UserInteraction() const { return *m_ui; }
+    BusyState& Busy() { return m_busy; }
+    const TMainSession& Session() const { return m_session; }
+    QString ProgramFolder() const { return m_programFolder; }
+
+    // ---- The grid's keep flags and selection ----
+    void Displayoptions1Click(QObject* sender);
+    void Selectalldata1Click(QObject* sender);
+    void Check1Click(QObject* sender);
+    void Uncheck1Click(QObject* sender);
+    void Invert1Click(QObject* sender);
+    void DeleteUnselectedDataClick(QObject* sender);
+    // Flips the selected rows when the sender is the grid (its double click on
+    // the rows, outside the keep marks); any other sender changes nothing.
+    void TabMesureCLstViewDblClick(QObject* sender);
+    // A click on a row's keep mark: flips that row.
+    void KeepMarkClick(int row);
+    TMeasurementGridModel* GridModel() const { return m_gridModel; }
+
+    // ---- State other parts of the program read and write ----
+    int FPortKind = 1;
+    int FModemComPort = 3;
+    QString FIPAddress;
+    QString FRes2dinvFolder;
+    QString FIx1DFolder;
+    QString FRes3dinvFolder;
+    QString FSequoraFolder;
+    QString FSequoraIIFolder;
+    QString FLastFile;
+    QString FBatchFile;
+    QString FDownloadAddress;
+    QString FPelidromeFolder;
+    char FSeparator = '\0';
+    std::array<int, ColumnNumber::kFlagCount> FColumnVisible{};
+    std::unique_ptr<TKytral> FData;
+    TRowKeepList FRowKeep;
+    int FSortColumn = 0;
+    bool FDisplayReady = false;
+    // A long operation may go on; cleared by Cancel and by a close request.
+    bool FContinue = false;
+    uint32_t FDumpVersion = 0;
+    int FTypeGraph = 0;
+    int FColumnHeaderIndex = 0;
+    // "Long Spacing ( or UTM )", followed by every data set of the window.
+    GeometryOptions FGeometry;
+    QString FHelpFile;
+
+    // ---- Controls ----
+    QToolBar* ToolBar1 = nullptr;
+    QLabel* NameLblx = nullptr;
+    TMeasurementGrid* TabMesureCLstView = nullptr;
+    QWidget* DownloadGB = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* ProgressBarLbl = nullptr;
+    QPushButton* StopDownload = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* Image2 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QAction* LongSpacing1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QMenu* PopupMenuColumn = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct TCommandEntry {
+        const TCommandSpec* spec = nullptr;
+        QAction* action = nullptr;
+        QMenu* menu = nullptr;
+        QToolButton* button = nullptr;
+        bool enabled = true;
+    };
+
+    void BuildControls();
+    void BuildCommands();
+    void BuildToolButton(const TCommandSpec& spec);
+    void BindBuiltHandlers();
+    std::unique_ptr<SettingsStore> OpenSettings() const;
+    void ReadSettings();
+    void FormCreate(TMainSettings& settings);
+    void CheckRadioItem(int group, int tag);
+    void WriteSettings();
+    void PlaceWindow(const TMainSettings& settings);
+    void StopDownloadClick();
+    void BuildGrid(QWidget* parent);
+    // Status panel 0 after keep flags changed: the counts, the grid repainted.
+    void ShowKeepChange(int kept);
+    int KeptRows() const;
+
+    const TCommandEntry* Entry(const QString& name) const;
+    // The handler a command runs and the sender it gets.
+    QString HandlerOf(const TCommandEntry& entry) const;
+    QObject* SenderOf(const TCommandEntry& entry) const;
+    void Run(const TCommandEntry& entry);
+    bool Runnable(const TCommandEntry& entry) const;
+    void ApplyCommandState(const TCommandEntry& entry);
+    void ApplyCommandStates();
+
+    Interaction* m_ui = nullptr;
+    std::unique_ptr<Interaction> m_ownUi;
+    QString m_settingsFile;
+    QString m_programFolder;
+    QStringList m_arguments;
+    BusyState m_busy;
+    ProgressRelay m_progress;
+    TMainSession m_session;
+    int m_autoSaveInterval = 0;
+    bool m_shown = false;
+    QHash<QString, TCommandEntry> m_commands;
+    QHash<QString, THandler> m_handlers;
+    TMeasurementGridModel* m_gridModel = nullptr;
+};
+
+// The one main window, set as soon as its construction begins.
+extern TMainFrm* MainFrm;

@@ -1,0 +1,319 @@
+#include "mainwindow/forms/TMainFrm.h"
+
+#include "platform/forms/GuardedCommand.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// A small picture of a view: its letters on a coloured tile.
+QIcon LetterIcon(const QString& letters, const QColor& colour)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(QRectF(1, 1, 30, 30), 5, 5);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(letters.size() > 2 ? 11 : 14);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, letters);
+    return QIcon(pixmap);
+}
+
+QIcon ToolIcon(const QString& button, const QStyle* style)
+{
+    struct Standard {
+        const char* button;
+        QStyle::StandardPixmap pixmap;
+    };
+    static constexpr Standard kStandard[] = {
+        {"ToolButton1", QStyle::SP_DialogOpenButton},   {"ToolButton5", QStyle::SP_FileDialogBack},
+        {"SaveButton", QStyle::SP_DialogSaveButton},    {"ToolButton2", QStyle::SP_DriveFDIcon},
+        {"ToolButtonExportAndSave", QStyle::SP_ArrowRight}, {"ToolButton6", QStyle::SP_ArrowDown},
+        {"ToolButton8", QStyle::SP_FileDialogContentsView},
+    };
+    for (const Standard& s : kStandard) {
+        if (button == QLatin1String(s.button))
+            return style->standardIcon(s.pixmap);
+    }
+    struct Letters {
+        const char* button;
+        const char* letters;
+        QRgb colour;
+    };
+    static constexpr Letters kLetters[] = {
+        {"ToolButton10", "Rho", 0xc0392b},   {"ToolButton12", "IP", 0x27864a},
+        {"ToolButton3DRho", "3D", 0x8e2b1f}, {"ToolButton3DIp", "3D", 0x1d6136},
+        {"ToolButton13", "W", 0x2c5d9e},     {"SelectAllDataButton", "All", 0x5d6d7e},
+        {"ToolButton11", "?", 0x2c5d9e},
+    };
+    for (const Letters& l : kLetters) {
+        if (button == QLatin1String(l.button))
+            return LetterIcon(QString::fromLatin1(l.letters), QColor(l.colour));
+    }
+    return {};
+}
+
+}  // namespace
+
+void TMainFrm::BuildCommands()
+{
+    menuBar()->setObjectName(QString::fromLatin1(CommandRoot::MainMenu));
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QString::fromLatin1(CommandRoot::ToolBar));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+
+    QHash<QString, QMenu*> menus;
+    QHash<int, QActionGroup*> groups;
+    for (const TCommandSpec& spec : MainCommands()) {
+        TCommandEntry entry;
+        entry.spec = &spec;
+        const QString name = spec.Name();
+        QMenu* parentMenu = menus.value(spec.Parent());
+        switch (spec.kind) {
+        case CommandKind::Menu: {
+            auto* menu = new QMenu(spec.Caption(), parentMenu ? static_cast<QWidget*>(parentMenu) : this);
+            menu->setObjectName(name);
+            menu->setToolTipsVisible(true);
+            menu->menuAction()->setObjectName(name);
+            menu->menuAction()->setToolTip(spec.Hint());
+            if (spec.Parent() == QLatin1String(CommandRoot::MainMenu))
+                menuBar()->addMenu(menu);
+            else if (parentMenu)
+                parentMenu->addMenu(menu);
+            menus.insert(name, menu);
+            entry.menu = menu;
+            entry.action = menu->menuAction();
+            break;
+        }
+        case CommandKind::Item: {
+            auto* action = new QAction(spec.Caption(), this);
+            action->setObjectName(name);
+            action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
+            action->setToolTip(spec.Hint());
+            action->setProperty("Tag", spec.tag);
+            action->setProperty("GroupIndex", spec.group);
+            action->setCheckable(spec.checkable);
+            action->setChecked(spec.checked);
+            if (spec.group != 0) {
+                QActionGroup*& group = groups[spec.group];
+                if (!group)
+                    group = new QActionGroup(this);
+                group->addAction(action);
+            }
+            parentMenu->addAction(action);
+            connect(action, &QAction::triggered, this, [this, name] {
+                if (const TCommandEntry* e = Entry(name))
+                    Run(*e);
+            });
+            entry.action = action;
+            break;
+        }
+        case CommandKind::Separator:
+            if (spec.Parent() == QLatin1String(CommandRoot::ToolBar)) {
+                entry.action = ToolBar1->addSeparator();
+                entry.action->setObjectName(name);
+            } else {
+                parentMenu->addSeparator();
+            }
+            break;
+        case CommandKind::ToolButton: {
+            auto* button = new QToolButton(ToolBar1);
+            button->setObjectName(name);
+            button->setText(spec.Caption());
+            button->setToolTip(spec.Hint());
+            button->setIcon(ToolIcon(name, style()));
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            button->setAutoRaise(true);
+            if (QMenu* menu = menus.value(spec.MenuItem())) {
+                button->setMenu(menu);
+                button->setPopupMode(QToolButton::InstantPopup);
+            } else {
+                connect(button, &QToolButton::clicked, this, [this, name] {
+                    if (const TCommandEntry* e = Entry(name))
+                        Run(*e);
+                });
+            }
+            ToolBar1->addWidget(button);
+            entry.button = button;
+            break;
+        }
+        }
+        if (!name.isEmpty())
+            m_commands.insert(name, entry);
+    }
+    PopupMenu1 = menus.value(QString::fromLatin1(CommandRoot::GridPopup));
+    PopupMenuColumn = menus.value(QString::fromLatin1(CommandRoot::ColumnPopup));
+
+    LongSpacing1 = Command(QStringLiteral("LongSpacing1"));
+    connect(LongSpacing1, &QAction::toggled, this, [this](bool on) { FGeometry.longSpacing = on; });
+
+    // The instrument family of the data set, in the rest of the tool bar.
+    NameLblx = new QLabel(ToolBar1);
+    NameLblx->setObjectName(QStringLiteral("NameLblx"));
+    NameLblx->setAlignment(Qt::AlignCenter);
+    NameLblx->setStyleSheet(QStringLiteral("color: navy;"));
+    NameLblx->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ToolBar1->addWidget(NameLblx);
+
+    ApplyCommandStates();
+}
+
+void TMainFrm::BindBuiltHandlers()
+{
+    // The operations the window runs, by the name its commands give them.
+    using Member = void (TMainFrm::*)(QObject* sender);
+    static const std::pair<const char*, Member> kHandlers[] = {
+        {"Quitter1Click", &TMainFrm::Quitter1Click},
+        {"Displayoptions1Click", &TMainFrm::Displayoptions1Click},
+        {"Selectalldata1Click", &TMainFrm::Selectalldata1Click},
+        {"Check1Click", &TMainFrm::Check1Click},
+        {"Uncheck1Click", &TMainFrm::Uncheck1Click},
+        {"Invert1Click", &TMainFrm::Invert1Click},
+        {"DeleteUnselectedDataClick", &TMainFrm::DeleteUnselectedDataClick},
+    };
+    for (const auto& [name, member] : kHandlers)
+        BindHandler(QString::fromLatin1(name), [this, member](QObject* sender) { (this->*member)(sender); });
+}
+
+const TMainFrm::TCommandEntry* TMainFrm::Entry(const QString& name) const
+{
+    auto it = m_commands.constFind(name);
+    return it == m_commands.constEnd() ? nullptr : &it.value();
+}
+
+QAction* TMainFrm::Command(const QString& name) const
+{
+    const TCommandEntry* entry = Entry(name);
+    return entry ? entry->action : nullptr;
+}
+
+QMenu* TMainFrm::Menu(const QString& name) const
+{
+    const TCommandEntry* entry = Entry(name);
+    return entry ? entry->menu : nullptr;
+}
+
+QToolButton* TMainFrm::ToolButton(const QString& name) const
+{
+    const TCommandEntry* entry = Entry(name);
+    return entry ? entry->button : nullptr;
+}
+
+void TMainFrm::BindHandler(const QString& handlerName, THandler handler)
+{
+    m_handlers.insert(handlerName, std::move(handler));
+    ApplyCommandStates();
+}
+
+bool TMainFrm::HandlerBound(const QString& handlerName) const
+{
+    return m_handlers.contains(handlerName);
+}
+
+void TMainFrm::SetCommandEnabled(const QString& name, bool enabled)
+{
+    auto it = m_commands.find(name);
+    if (it == m_commands.end())
+        return;
+    it->enabled = enabled;
+    ApplyCommandState(*it);
+}
+
+void TMainFrm::SetCommandsEnabled(const QStringList& names, bool enabled)
+{
+    for (const QString& name : names)
+        SetCommandEnabled(name, enabled);
+}
+
+bool TMainFrm::CommandEnabled(const QString& name) const
+{
+    const TCommandEntry* entry = Entry(name);
+    return entry && entry->enabled;
+}
+
+int TMainFrm::CommandTag(const QObject* sender)
+{
+    return sender ? sender->property("Tag").toInt() : 0;
+}
+
+QString TMainFrm::HandlerOf(const TCommandEntry& entry) const
+{
+    const TCommandSpec& spec = *entry.spec;
+    if (spec.kind != CommandKind::ToolButton || spec.handler[0] != '\0')
+        return spec.HandlerName();
+    const TCommandSpec* item = FindCommand(spec.MenuItem());
+    return item ? item->HandlerName() : QString();
+}
+
+QObject* TMainFrm::SenderOf(const TCommandEntry& entry) const
+{
+    const TCommandSpec& spec = *entry.spec;
+    // A button runs its menu item's command as if the item were chosen.
+    if (spec.kind == CommandKind::ToolButton && spec.handler[0] == '\0')
+        return Command(spec.MenuItem());
+    if (entry.button)
+        return entry.button;
+    return entry.action;
+}
+
+bool TMainFrm::Runnable(const TCommandEntry& entry) const
+{
+    const TCommandSpec& spec = *entry.spec;
+    switch (spec.kind) {
+    case CommandKind::Menu:
+    case CommandKind::Separator:
+        return true;
+    case CommandKind::Item:
+        // An item without an operation only toggles its check mark.
+        return spec.handler[0] == '\0' || HandlerBound(spec.HandlerName());
+    case CommandKind::ToolButton:
+        return entry.button->menu() != nullptr || HandlerBound(HandlerOf(entry));
+    }
+    return false;
+}
+
+void TMainFrm::Run(const TCommandEntry& entry)
+{
+    auto it = m_handlers.constFind(HandlerOf(entry));
+    if (it == m_handlers.constEnd())
+        return;
+    // A copy: the handler may rebind its own name.
+    const THandler handler = it.value();
+    QObject* sender = SenderOf(entry);
+    RunCommand(*m_ui, [&] { handler(sender); });
+}
+
+void TMainFrm::ApplyCommandState(const TCommandEntry& entry)
+{
+    if (entry.spec->kind == CommandKind::Separator)
+        return;
+    const bool on = entry.enabled && Runnable(entry) && !m_busy.IsBusy();
+    if (entry.button)
+        entry.button->setEnabled(on);
+    else if (entry.action)
+        entry.action->setEnabled(on);
+}
+
+void TMainFrm::ApplyCommandStates()
+{
+    for (const TCommandEntry& entry : std::as_const(m_commands))
+        ApplyCommandState(entry);
+}

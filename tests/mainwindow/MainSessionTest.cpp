@@ -1,0 +1,269 @@
+#include "mainwindow/MainSession.h"
+#include "platform/Busy.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/SurveyBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Leaves a copy as a session that ended without saving would.
+void LeaveCopy(const QString& folder)
+{
+    QDir().mkpath(folder);
+    QFile file(QDir(folder).filePath(TAutosaveFile::kFileName));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("copy of an earlier session");
+}
+
+}  // namespace
+
+class MainSessionTest : public ::testing::Test {
+protected:
+    QString Folder() const { return m_dir.filePath(QStringLiteral("autosave")); }
+    QString CopyPath() const { return QDir(Folder()).filePath(TAutosaveFile::kFileName); }
+    bool CopyPresent() const { return QFileInfo::exists(CopyPath()); }
+
+    // The timer's tick with the data set written as the window writes it.
+    bool Tick(TMainSession& session, bool withData = true)
+    {
+        return session.AutosaveTick(withData, busy, [this](const QString& path) { data->SaveToFile(path); });
+    }
+
+    QTemporaryDir m_dir;
+    BusyState busy;
+    std::unique_ptr<TKytral> data = SurveyBuilder().Electrodes(12, 5.0f).Levels(3).Build();
+};
+
+TEST_F(MainSessionTest, SavedStateFollowsChangesTicksAndSaves)
+{
+    TMainSession session(Folder());
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool saved, autoSaved, copy;
+    } steps[] = {
+        {"fresh", [] {}, true, true, false},
+        {"tick with nothing unsaved writes nothing", [&] { EXPECT_FALSE(Tick(session)); }, true, true, false},
+        {"change", [&] { session.SetSaved(false); }, false, false, false},
+        {"tick without data writes nothing", [&] { EXPECT_FALSE(Tick(session, false)); }, false, false, false},
+        {"change + tick", [&] { EXPECT_TRUE(Tick(session)); }, false, true, true},
+        {"a second tick writes nothing new", [&] { EXPECT_FALSE(Tick(session)); }, false, true, true},
+        {"change + tick + change", [&] { session.SetSaved(false); }, false, false, true},
+        {"tick while busy skips",
+         [&] {
+             BusyGuard longCommand(busy);
+             EXPECT_FALSE(Tick(session));
+         },
+         false, false, true},
+        {"tick once idle again", [&] { EXPECT_TRUE(Tick(session)); }, false, true, true},
+        {"then save", [&] { session.SetSaved(true); }, true, true, false},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(session.IsSaved(), step.saved) << step.what;
+        EXPECT_EQ(session.AutoSaved(), step.autoSaved) << step.what;
+        EXPECT_EQ(CopyPresent(), step.copy) << step.what;
+    }
+}
+
+TEST_F(MainSessionTest, TheCopyIsAWholeDataFileInAFolderOfTheUserAlone)
+{
+    TMainSession session(Folder());
+    session.SetSaved(false);
+    ASSERT_TRUE(Tick(session));
+    TKytral reread;
+    QFile file(CopyPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    reread.FStream.Assign(file.readAll());
+    reread.FStream.Rewind();
+    reread.LoadFromStream();
+    EXPECT_EQ(reread.RecordCount(), data->RecordCount());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(Folder()).permissions() & others, QFileDevice::Permissions());
+    EXPECT_TRUE(QFileInfo(Folder()).permissions().testFlag(QFileDevice::WriteOwner));
+}
+
+TEST_F(MainSessionTest, AFailedWriteIsTriedAgainAtTheNextTick)
+{
+    TMainSession session(Folder());
+    session.SetSaved(false);
+    EXPECT_THROW(session.AutosaveTick(true, busy, [](const QString&) { throw std::runtime_error("disk full"); }),
+                 std::runtime_error);
+    EXPECT_FALSE(session.AutoSaved());
+    EXPECT_TRUE(Tick(session));
+}
+
+TEST_F(MainSessionTest, StartUpWithAndWithoutAnEarlierCopy)
+{
+    struct Case {
+        const char* what;
+        bool copyLeft;
+        int answer;  // 0: no question expected
+        bool saved, copyAfter;
+        int loads;
+    } cases[] = {
+        {"no copy: nothing asked", false, 0, true, false, 0},
+        {"copy, answered Yes: loaded, kept", true, IdYes, false, true, 1},
+        {"copy, answered No: deleted", true, IdNo, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("autosave"));
+        if (c.copyLeft)
+            LeaveCopy(folder);
+        TMainSession session(folder);
+        EXPECT_EQ(session.IsSaved(), !c.copyLeft) << c.what << ": at construction";
+
+        ScriptedInteraction ui;
+        if (c.answer)
+            ui.Expect(SessionText::RecoverQuestion, c.answer);
+        QString lastFile = QStringLiteral("/data/line7.bin");
+        QString fileShown = QStringLiteral("/data/line7.bin");
+        int loads = 0;
+        TRecoveryActions actions;
+        // Opens the file as the window does: as the last file, saved, then
+        // transformed into unsaved data.
+        actions.loadFile = [&](const QString& name) {
+            ++loads;
+            EXPECT_EQ(name, session.Autosave().Path());
+            lastFile = name;
+            fileShown = name;
+            session.SetSaved(true);
+            session.SetSaved(false);
+        };
+        actions.forgetFileName = [&] { fileShown.clear(); };
+        actions.lastFile = &lastFile;
+        session.OfferRecovery(ui, actions);
+
+        EXPECT_TRUE(ui.AllAnswered()) << c.what;
+        EXPECT_EQ(loads, c.loads) << c.what;
+        EXPECT_EQ(session.IsSaved(), c.saved) << c.what;
+        EXPECT_EQ(QFileInfo::exists(QDir(folder).filePath(TAutosaveFile::kFileName)), c.copyAfter) << c.what;
+        EXPECT_EQ(lastFile, QStringLiteral("/data/line7.bin")) << c.what << ": the copy never becomes the last file";
+        if (c.answer == IdYes) {
+            EXPECT_EQ(fileShown, QString()) << "so Save asks for a name";
+            EXPECT_FALSE(session.AutoSaved()) << "the next tick writes the copy afresh";
+            ASSERT_EQ(ui.Shown().size(), 1u);
+            EXPECT_EQ(ui.Shown()[0].buttons, MessageButtons::YesNo);
+            EXPECT_EQ(ui.Shown()[0].caption, ProgramTitle());
+        }
+    }
+}
+
+TEST_F(MainSessionTest, ARecoveredCopyStaysUntilSavedOrAutosavedAgain)
+{
+    LeaveCopy(Folder());
+    TMainSession session(Folder());
+    ScriptedInteraction ui;
+    ui.Expect(SessionText::RecoverQuestion, IdYes);
+    TRecoveryActions actions;
+    actions.loadFile = [&](const QString&) { session.SetSaved(true); };
+    session.OfferRecovery(ui, actions);
+    ASSERT_TRUE(CopyPresent());
+
+    ASSERT_TRUE(Tick(session));
+    EXPECT_TRUE(CopyPresent());
+    QFile copy(CopyPath());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_NE(copy.readAll(), QByteArray("copy of an earlier session")) << "rewritten by the tick";
+    copy.close();
+
+    session.SetSaved(true);
+    EXPECT_FALSE(CopyPresent());
+}
+
+TEST_F(MainSessionTest, ARecoveryThatFailsToLoadKeepsTheCopy)
+{
+    LeaveCopy(Folder());
+    TMainSession session(Folder());
+    ScriptedInteraction ui;
+    ui.Expect(SessionText::RecoverQuestion, IdYes);
+    TRecoveryActions actions;
+    actions.loadFile = [&](const QString&) {
+        session.SetSaved(true);
+        throw std::runtime_error("Unvalid file");
+    };
+    EXPECT_THROW(session.OfferRecovery(ui, actions), std::runtime_error);
+    EXPECT_TRUE(CopyPresent());
+    session.SetSaved(true);
+    EXPECT_FALSE(CopyPresent()) << "once the loading is over, saving deletes the copy again";
+}
+
+TEST_F(MainSessionTest, ASecondInstanceLeavesTheFirstOnesCopyAlone)
+{
+    LeaveCopy(Folder());
+    auto first = std::make_unique<TMainSession>(Folder());
+    EXPECT_TRUE(first->Autosave().Owned());
+    EXPECT_FALSE(first->IsSaved());
+
+    TMainSession second(Folder());
+    EXPECT_FALSE(second.Autosave().Owned());
+    EXPECT_TRUE(second.IsSaved()) << "the copy is not the second one's";
+    ScriptedInteraction ui;  // no question
+    TRecoveryActions actions;
+    actions.loadFile = [](const QString&) { ADD_FAILURE() << "the second instance loaded the copy"; };
+    second.OfferRecovery(ui, actions);
+    second.SetSaved(false);
+    EXPECT_FALSE(Tick(second)) << "the second instance never writes the copy";
+    second.SetSaved(true);
+    EXPECT_TRUE(CopyPresent());
+
+    // Once the first one has gone, the copy is offered at the next start.
+    first.reset();
+    TMainSession third(Folder());
+    EXPECT_TRUE(third.Autosave().Owned());
+    EXPECT_FALSE(third.IsSaved());
+}
+
+TEST_F(MainSessionTest, CloseQuestion)
+{
+    struct Case {
+        const char* what;
+        bool unsaved;
+        bool busy;
+        int answer;  // 0: no question expected
+        TMainSession::CloseAnswer expected;
+        bool copyAfter;
+    } cases[] = {
+        {"saved: closes without a question", false, false, 0, TMainSession::CloseAnswer::Close, false},
+        {"unsaved + No: save first", true, false, IdNo, TMainSession::CloseAnswer::SaveFirst, true},
+        {"unsaved + Yes: the copy goes", true, false, IdYes, TMainSession::CloseAnswer::Close, false},
+        {"busy: refused without a question", true, true, 0, TMainSession::CloseAnswer::Refused, true},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        TMainSession session(dir.filePath(QStringLiteral("autosave")));
+        BusyState state;
+        bool cancelHeard = false;
+        state.SetCancelListener([&] { cancelHeard = true; });
+        if (c.unsaved) {
+            session.SetSaved(false);
+            ASSERT_TRUE(session.AutosaveTick(true, state, [this](const QString& path) { data->SaveToFile(path); }));
+        }
+        ScriptedInteraction ui;
+        if (c.answer)
+            ui.Expect(SessionText::QuitQuestion, c.answer);
+        std::unique_ptr<BusyGuard> longCommand = c.busy ? std::make_unique<BusyGuard>(state) : nullptr;
+        EXPECT_EQ(session.QueryClose(ui, state), c.expected) << c.what;
+        EXPECT_EQ(cancelHeard, c.busy) << c.what << ": the running command is told to stop";
+        EXPECT_TRUE(ui.AllAnswered()) << c.what;
+        EXPECT_EQ(QFileInfo::exists(session.Autosave().Path()), c.copyAfter) << c.what;
+        if (c.answer) {
+            const MessageRequest& asked = ui.Shown().at(0);
+            EXPECT_EQ(asked.caption, SessionText::QuitCaption);
+            EXPECT_EQ(asked.icon, MessageIcon::Warning);
+            EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
+            EXPECT_EQ(asked.defaultButton, IdNo);
+        }
+    }
+}
