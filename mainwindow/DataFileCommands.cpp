@@ -1,6 +1,8 @@
 #include "mainwindow/DataFileCommands.h"
 
 #include "mainwindow/DataFileMerge.h"
+#include "mainwindow/KeepFlags.h"
+#include "mainwindow/MainSession.h"
 #include "platform/Interaction.h"
 #include "platform/MemoryStream.h"
 
@@ -81,7 +83,7 @@ bool TDataFileCommands::ConfirmReplaceData()
     if (!m_window.Data() || m_window.IsSaved())
         return true;
     const int answer = m_window.UserInteraction().Message(
-        {DataFileText::ReplaceQuestion, DataFileText::ReplaceCaption, MessageIcon::Warning, MessageButtons::YesNo, IdNo});
+        {SessionText::QuitQuestion, SessionText::QuitCaption, MessageIcon::Warning, MessageButtons::YesNo, IdNo});
     return answer == IdYes;
 }
 
@@ -203,8 +205,7 @@ void TDataFileCommands::TransformSpacingXyz()
         if (!data || data->FDeviceType == DeviceType::Kytral)
             return;
         const TRowKeepList& rows = m_window.RowKeep();
-        for (std::size_t row = 0; row < rows.size(); ++row)
-            data->SetRowKept(int(row), rows[row].Kept);
+        MirrorRowKeep(data, rows);
         if (data->TransformSpacingXyz(rows))
             m_window.LongSpacingSwitchedOff();
         data->SaveToStream(2, false, 0, 0);

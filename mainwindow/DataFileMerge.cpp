@@ -2,6 +2,7 @@
 
 #include "common/TKytral.h"
 #include "mainwindow/DataFileKinds.h"
+#include "mainwindow/FilePaths.h"
 #include "platform/Cp1252.h"
 
 #include <algorithm>
@@ -29,18 +30,7 @@ void BringKeepFlagsIntoRecords(TKytral& data, const TRowKeepList& rows)
 
 QString CommonFolderOfPair(const QString& first, const QString& second)
 {
-    const QChar separator = QLatin1Char('\\');
-    const qsizetype limit = std::min(first.size(), second.size());
-    qsizetype shared = 0;
-    while (shared < limit && first[shared] == second[shared])
-        ++shared;
-    const qsizetype from = std::min(shared, first.size() - 1);
-    const qsizetype cut = from < 0 ? -1 : first.lastIndexOf(separator, from);
-    if (cut < 0)
-        return first;
-    if (cut == 0)
-        return QString(separator);
-    return first.left(cut);
+    return CommonFolder({first, second}, QLatin1Char('\\'));
 }
 
 TWaveFileRef ReferenceAt(const std::vector<TWaveFileRef>& references, int row)

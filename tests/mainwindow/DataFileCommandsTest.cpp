@@ -1,4 +1,5 @@
 #include "mainwindow/DataFileCommands.h"
+#include "mainwindow/MainSession.h"
 
 #include "common/TKytralVorlex.h"
 #include "platform/AppError.h"
@@ -185,14 +186,14 @@ TEST_F(DataFileCommandsTest, UnsavedDataAreReplacedOnlyAfterAYes)
     const QString file = DataFile(QStringLiteral("next.bin"), 4);
 
     Load(2, false);
-    window.ui.Expect(DataFileText::ReplaceQuestion, IdNo);
+    window.ui.Expect(SessionText::QuitQuestion, IdNo);
     EXPECT_FALSE(commands.LoadFile(file, true));
     EXPECT_EQ(window.data->RecordCount(), 2);
     ASSERT_EQ(window.ui.Shown().size(), 1u);
-    EXPECT_EQ(window.ui.Shown()[0].caption, DataFileText::ReplaceCaption);
+    EXPECT_EQ(window.ui.Shown()[0].caption, SessionText::QuitCaption);
     EXPECT_EQ(window.ui.Shown()[0].buttons, MessageButtons::YesNo);
 
-    window.ui.Expect(DataFileText::ReplaceQuestion, IdYes);
+    window.ui.Expect(SessionText::QuitQuestion, IdYes);
     EXPECT_TRUE(commands.LoadFile(file, true));
     EXPECT_EQ(window.data->RecordCount(), 4);
 
@@ -572,7 +573,7 @@ TEST_F(DataFileCommandsTest, DropOpenDeclinedAddsNothing)
     const QString second = DataFile(QStringLiteral("b.bin"), 3);
     Load(5, false);
     window.openOrAddAnswer = OpenOrAddResult::Open;
-    window.ui.Expect(DataFileText::ReplaceQuestion, IdNo);
+    window.ui.Expect(SessionText::QuitQuestion, IdNo);
     commands.DropFiles({first, second});
     EXPECT_EQ(window.data->RecordCount(), 5);
 }

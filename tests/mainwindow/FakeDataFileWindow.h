@@ -3,6 +3,7 @@
 #include "common/GeometryOptions.h"
 #include "common/TKytral.h"
 #include "mainwindow/DataFileCommands.h"
+#include "mainwindow/KeepFlags.h"
 
 #include "tests/support/ScriptedInteraction.h"
 
@@ -51,15 +52,9 @@ public:
     TRowKeepList& RowKeep() override { return rows; }
     void RefreshDisplay(bool parse) override
     {
-        rows.clear();
-        if (!data)
-            return;
-        if (parse) {
+        if (parse && data)
             ++parses;
-            data->LoadFromStream();
-        }
-        for (int row = 0; row < data->RecordCount(); ++row)
-            rows.push_back({data->Record(row)->Ignored == 0, QByteArray::number(row + 1)});
+        RebuildRowKeep(data.get(), parse, rows);
     }
     void EnableMenusAfterLoad() override
     {
