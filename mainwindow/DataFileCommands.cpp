@@ -177,11 +177,13 @@ bool TDataFileCommands::OpenRaw(TFileKind kind, const QString& file)
             m_window.SetDownloadText({});
             m_window.ShowDownloadPanel(false);
         });
-        m_window.RunLong([&] {
-            reader->read(*data, stream, context);
-            if (kind == TFileKind::VMN)
-                data->SaveToStream(2, false, 0, 0);
-        });
+        m_window.RunLong(
+            [&] {
+                reader->read(*data, stream, context);
+                if (kind == TFileKind::VMN)
+                    data->SaveToStream(2, false, 0, 0);
+            },
+            true);
     }
     Replace(std::move(data));
     // "Save" must not write the binary format over the raw file.

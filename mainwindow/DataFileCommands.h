@@ -76,8 +76,9 @@ public:
     virtual void EnableMenusAfterLoad() = 0;
     virtual void SetSaved(bool saved) = 0;
     virtual bool IsSaved() const = 0;
-    // Runs work as a long command: hourglass, progress, commands off meanwhile.
-    virtual void RunLong(const std::function<void()>& work) = 0;
+    // Runs work as a long command: hourglass, progress, commands off meanwhile;
+    // with cancellable, the download panel's Cancel reaches it.
+    virtual void RunLong(const std::function<void()>& work, bool cancellable = false) = 0;
     virtual void ProcessPendingEvents() = 0;
 
     // The instrument family's name beside the tool bar.

@@ -27,9 +27,9 @@ public:
     void EnableMenusAfterLoad() override { m_form.EnableMenusAfterLoad(); }
     void SetSaved(bool saved) override { m_form.SetSaved(saved); }
     bool IsSaved() const override { return m_form.IsSaved(); }
-    void RunLong(const std::function<void()>& work) override
+    void RunLong(const std::function<void()>& work, bool cancellable) override
     {
-        TLongOperation operation(m_form);
+        TLongOperation operation(m_form, cancellable);
         work();
     }
     void ProcessPendingEvents() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }

@@ -309,6 +309,8 @@ TEST_F(DataFileCommandsTest, RawFilesOpenThroughTheirReader)
         EXPECT_EQ(window.lastFile, QStringLiteral("/d/before.bin"));
         EXPECT_TRUE(window.saved) << "a raw open leaves the saved state";
         EXPECT_FALSE(window.panelShown);
+        EXPECT_TRUE(window.longCancellable.front()) << "the panel's Cancel reaches the reader";
+        window.longCancellable.clear();
         EXPECT_EQ(rawContexts.back(), QStringLiteral("/sequences"));
         EXPECT_EQ(rawSizes.back(), 9);
         EXPECT_TRUE(commands.SavePath().isEmpty());

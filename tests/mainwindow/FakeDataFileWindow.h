@@ -39,6 +39,8 @@ public:
     QString autosavePath = QStringLiteral("/nonexistent/VorlexII/tmp.bin");
     QString lastFile;
     uint32_t dumpVersion = 0;
+    // Whether each long command could be cancelled.
+    std::vector<bool> longCancellable;
 
     Interaction& UserInteraction() override { return ui; }
     TKytral* Data() override { return data.get(); }
@@ -63,7 +65,11 @@ public:
     }
     void SetSaved(bool value) override { saved = value; }
     bool IsSaved() const override { return saved; }
-    void RunLong(const std::function<void()>& work) override { work(); }
+    void RunLong(const std::function<void()>& work, bool cancellable) override
+    {
+        longCancellable.push_back(cancellable);
+        work();
+    }
     void ProcessPendingEvents() override {}
     void SetDeviceCaption(const QString& text) override { caption = text; }
     void SetFileNameText(const QString& text) override { fileNameText = text; }
