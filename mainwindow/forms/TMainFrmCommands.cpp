@@ -188,6 +188,13 @@ void TMainFrm::BindBuiltHandlers()
         {"Uncheck1Click", &TMainFrm::Uncheck1Click},
         {"Invert1Click", &TMainFrm::Invert1Click},
         {"DeleteUnselectedDataClick", &TMainFrm::DeleteUnselectedDataClick},
+        {"Ouvrir1Click", &TMainFrm::Ouvrir1Click},
+        {"OpenLastFileClick", &TMainFrm::OpenLastFileClick},
+        {"Save1Click", &TMainFrm::Save1Click},
+        {"EnregistrerSousClick", &TMainFrm::EnregistrerSousClick},
+        {"Add1Click", &TMainFrm::Add1Click},
+        {"FilesDifferences1Click", &TMainFrm::FilesDifferences1Click},
+        {"Splitonname1Click", &TMainFrm::Splitonname1Click},
     };
     for (const auto& [name, member] : kHandlers)
         BindHandler(QString::fromLatin1(name), [this, member](QObject* sender) { (this->*member)(sender); });

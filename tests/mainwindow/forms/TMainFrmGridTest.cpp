@@ -1,5 +1,7 @@
 #include "mainwindow/forms/TMainFrm.h"
 
+#include "tests/mainwindow/forms/MainFrmSetup.h"
+
 #include "common/TKytralVorlex.h"
 #include "mainwindow/MainSettings.h"
 #include "mainwindow/forms/MeasurementGrid.h"
@@ -31,12 +33,7 @@ class MainFrmGrid : public ::testing::Test {
 protected:
     std::unique_ptr<TMainFrm> Make()
     {
-        TMainFrmSetup setup;
-        setup.settingsFile = m_dir.filePath(QStringLiteral("Kytral.ini"));
-        setup.autosaveFolder = m_dir.filePath(QStringLiteral("autosave"));
-        setup.programFolder = QStringLiteral("/opt/vorlex");
-        setup.interaction = &ui;
-        return std::make_unique<TMainFrm>(setup);
+        return std::make_unique<TMainFrm>(TestMainFrmSetup(m_dir, ui));
     }
 
     // A window showing a survey of `count` rows, every row kept.
