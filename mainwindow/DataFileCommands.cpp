@@ -132,7 +132,9 @@ bool TDataFileCommands::OpenBinary(const QString& file)
     const int deviceType = DeviceTypeOfFile(stream.Bytes());
     std::unique_ptr<TKytral> data = m_classes.Create(deviceType);
     if (!data) {
-        m_window.UserInteraction().ShowMessage(DataFileText::UnvalidFile);
+        m_window.UserInteraction().ShowMessage(HasOwnRecordLayout(deviceType)
+                                                   ? DataFileText::FamilyNotReadable(DeviceCaption(deviceType))
+                                                   : DataFileText::UnvalidFile);
         return false;
     }
     if (!ConfirmReplaceData())

@@ -16,6 +16,13 @@ class Interaction;
 // The fixed texts of the file commands.
 namespace DataFileText {
 inline const QString UnvalidFile = QStringLiteral("Unvalid file");
+// A file of a known family whose record layout this build does not read yet.
+inline QString FamilyNotReadable(const QString& family)
+{
+    return QStringLiteral("This file holds the records of the \"%1\" family, which this version cannot read.\n"
+                          "The file was not opened.")
+        .arg(family);
+}
 inline const QString PleaseWait = QStringLiteral("Please wait, file openning can take a few minutes...");
 inline const QString CreateNewDirectory = QStringLiteral("Please create new directory");
 inline const QString DirectoryError = QStringLiteral("Directory Error");

@@ -90,6 +90,20 @@ QString DeviceCaption(int deviceType)
     return OpensAsDataSet(deviceType) ? QString::fromLatin1(captions[std::size_t(deviceType)]) : QString();
 }
 
+bool HasOwnRecordLayout(int deviceType)
+{
+    switch (deviceType) {
+    case DeviceType::V9:
+    case DeviceType::Tiko:
+    case DeviceType::Tavik6:
+    case DeviceType::Tiko1_1:
+    case DeviceType::Tavik6_20:
+        return true;
+    default:
+        return false;
+    }
+}
+
 TDataSetClasses::TDataSetClasses()
 {
     Register(DeviceType::Lintor, [] { return std::make_unique<TKytralLintor>(); });
@@ -104,9 +118,17 @@ void TDataSetClasses::Register(int deviceType, TFactory factory)
         m_factories[deviceType] = std::move(factory);
 }
 
-std::unique_ptr<TKytral> TDataSetClasses::Create(int deviceType) const
+bool TDataSetClasses::CanOpen(int deviceType) const
 {
     if (!OpensAsDataSet(deviceType))
+        return false;
+    const auto found = m_factories.find(deviceType);
+    return (found != m_factories.end() && found->second) || !HasOwnRecordLayout(deviceType);
+}
+
+std::unique_ptr<TKytral> TDataSetClasses::Create(int deviceType) const
+{
+    if (!CanOpen(deviceType))
         return nullptr;
     const auto found = m_factories.find(deviceType);
     if (found != m_factories.end() && found->second)

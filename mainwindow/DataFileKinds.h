@@ -60,9 +60,16 @@ int DeviceTypeOfFile(const QByteArray& file);
 // a binary data file; empty for a type no class opens (0, 12 and above).
 QString DeviceCaption(int deviceType);
 
+// Whether files of a device type hold an instrument family's own record layout
+// rather than the native records.
+bool HasOwnRecordLayout(int deviceType);
+
 // The data-set classes by device type. The native and Lintor classes are there
-// from the start; a family whose class is not registered opens as the base
-// data set, which reads the native record layout.
+// from the start; a family whose files hold the native record layout opens as
+// the base data set until its class is registered. The families that store
+// their own record layouts (types 1, 2, 6, 7 and 10) open only through their
+// registered class: read as native records their files would give wrong
+// values, and saving them would write those values back.
 class TDataSetClasses {
 public:
     using TFactory = std::function<std::unique_ptr<TKytral>()>;
@@ -71,8 +78,11 @@ public:
     // Replaces the class of a device type 1 to 11; other types are ignored.
     void Register(int deviceType, TFactory factory);
     // A new data set of the class the type calls for; null for a type no class
-    // opens.
+    // opens (see CanOpen).
     std::unique_ptr<TKytral> Create(int deviceType) const;
+    // Whether a class opens the type now: false for the types of no family and
+    // for families of their own layout whose class is not registered.
+    bool CanOpen(int deviceType) const;
 
 private:
     std::map<int, TFactory> m_factories;

@@ -126,6 +126,8 @@ TEST_F(DataFileCommandsTest, BinaryFilesOpenByTheirDeviceType)
 {
     for (int type = 1; type <= 11; ++type) {
         SCOPED_TRACE(type);
+        if (HasOwnRecordLayout(type))
+            continue;  // no class of this build reads those files
         TKytralVorlex source;
         AddRecords(source, 3);
         const QString file = WriteFile(Path(QStringLiteral("t%1.bin").arg(type)), WithDeviceType(ImageOf(source), type));
@@ -147,15 +149,20 @@ TEST_F(DataFileCommandsTest, UnvalidFilesKeepTheCurrentData)
     TKytralVorlex source;
     AddRecords(source, 2);
     const QByteArray image = ImageOf(source);
+    const QString unvalid = DataFileText::UnvalidFile;
     const struct {
         const char* what;
         QByteArray bytes;
+        QString message;
     } cases[] = {
-        {"device byte 0", WithDeviceType(image, 0)},
-        {"device byte 12", WithDeviceType(image, 12)},
-        {"device byte 255", WithDeviceType(image, 255)},
-        {"a 4-byte file", image.left(4)},
-        {"a cut header", image.left(600)},
+        {"device byte 0", WithDeviceType(image, 0), unvalid},
+        {"device byte 12", WithDeviceType(image, 12), unvalid},
+        {"device byte 255", WithDeviceType(image, 255), unvalid},
+        {"a 4-byte file", image.left(4), unvalid},
+        {"a cut header", image.left(600), unvalid},
+        // A family of its own record layout whose class this build lacks.
+        {"device byte 1", WithDeviceType(image, 1), DataFileText::FamilyNotReadable(QStringLiteral("KYTRAL V9.xx"))},
+        {"device byte 10", WithDeviceType(image, 10), DataFileText::FamilyNotReadable(QStringLiteral("Tavik 6 - 20"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,7 +174,7 @@ TEST_F(DataFileCommandsTest, UnvalidFilesKeepTheCurrentData)
         window.dumpVersion = DumpVersion::Iab;
         const QString file = WriteFile(Path(QStringLiteral("bad.bin")), c.bytes);
 
-        window.ui.Expect(DataFileText::UnvalidFile);
+        window.ui.Expect(c.message);
         EXPECT_FALSE(commands.LoadFile(file, true));
 
         EXPECT_EQ(window.data.get(), before);

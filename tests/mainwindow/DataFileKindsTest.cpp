@@ -54,37 +54,46 @@ TEST(DataFileKinds, RawReadersAreFoundOnlyOnceRegistered)
 
 TEST(DataFileKinds, DeviceTypeClassesAndCaptions)
 {
+    // A null class: the family keeps its own record layout and has no class yet.
+    const std::type_info* none = nullptr;
     const struct {
         int type;
         const char* caption;
-        const std::type_info& cls;
+        const std::type_info* cls;
     } cases[] = {
-        {1, "KYTRAL V9.xx", typeid(TKytral)},
-        {2, "KYTRAL Tiko switch", typeid(TKytral)},
-        {3, "KYTRAL multi electodes", typeid(TKytral)},
-        {4, "KYTRAL Lintor", typeid(TKytralLintor)},
-        {5, "KYTRAL multi electodes", typeid(TKytral)},
-        {6, "Tavik 6", typeid(TKytral)},
-        {7, "KYTRAL Tiko", typeid(TKytral)},
-        {8, "KYTRAL Quint/ TAVIK Quint", typeid(TKytral)},
-        {9, "Vorlex", typeid(TKytralVorlex)},
-        {10, "Tavik 6 - 20", typeid(TKytral)},
-        {11, "Tavik 10", typeid(TKytralVorlex)},
+        {1, "KYTRAL V9.xx", none},
+        {2, "KYTRAL Tiko switch", none},
+        {3, "KYTRAL multi electodes", &typeid(TKytral)},
+        {4, "KYTRAL Lintor", &typeid(TKytralLintor)},
+        {5, "KYTRAL multi electodes", &typeid(TKytral)},
+        {6, "Tavik 6", none},
+        {7, "KYTRAL Tiko", none},
+        {8, "KYTRAL Quint/ TAVIK Quint", &typeid(TKytral)},
+        {9, "Vorlex", &typeid(TKytralVorlex)},
+        {10, "Tavik 6 - 20", none},
+        {11, "Tavik 10", &typeid(TKytralVorlex)},
     };
     const TDataSetClasses classes;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(DeviceCaption(c.type), QString::fromLatin1(c.caption));
+        EXPECT_EQ(HasOwnRecordLayout(c.type), c.cls == none);
+        EXPECT_EQ(classes.CanOpen(c.type), c.cls != none);
         std::unique_ptr<TKytral> data = classes.Create(c.type);
+        if (c.cls == none) {
+            EXPECT_EQ(data, nullptr);
+            continue;
+        }
         ASSERT_NE(data, nullptr);
-        EXPECT_EQ(typeid(*data), c.cls);
-        if (c.cls == typeid(TKytral)) {
+        EXPECT_EQ(typeid(*data), *c.cls);
+        if (*c.cls == typeid(TKytral)) {
             EXPECT_EQ(data->FDeviceType, c.type);
         }
     }
     for (int type : {-1, 0, 12, 13, 255, 256}) {
         SCOPED_TRACE(type);
         EXPECT_TRUE(DeviceCaption(type).isEmpty());
+        EXPECT_FALSE(classes.CanOpen(type));
         EXPECT_EQ(classes.Create(type), nullptr);
     }
 }
