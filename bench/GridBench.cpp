@@ -149,8 +149,8 @@ void KeepSelected64000(benchmark::State& state)
     state.counters["rows"] = double(rows.size());
 }
 
-// A data file read into a new data set of the main window, the window's
-// RefreshDisplay with the parse, and the window painted once.
+// A data file opened by the main window (read, parsed, spacing transform,
+// grid rows) and the window painted once.
 void OpenToFirstPaint64000(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -162,10 +162,9 @@ void OpenToFirstPaint64000(benchmark::State& state)
     TMainFrm form(setup);
     form.resize(1258, 700);
     for (auto _ : state) {
-        auto data = std::make_unique<TKytralVorlex>();
-        data->FStream.LoadFromFile(path);
-        form.SetData(std::move(data));
-        form.RefreshDisplay(true);
+        // Nothing unsaved to ask about.
+        form.SetSaved(true);
+        form.LoadFile(path, true);
         const QPixmap painted = form.grab();
         benchmark::DoNotOptimize(painted.cacheKey());
     }

@@ -87,6 +87,9 @@ public:
     void SaveToFile(const QString& fileName);
     // One file per run of equally named records: prefix + name + "_" + first row + ".bin".
     void SplitByName(const QString& prefix);
+    // The warning that more records came than the data set holds (the first
+    // kMaxRecords were kept).
+    void WarnRecordLimit() const;
     // Mirrors a row's keep flag into its record and clears its changed mark.
     void SetRowKept(int row, bool kept);
 

@@ -93,9 +93,14 @@ void TKytral::ReadRecords()
     if (row == kMaxRecords) {
         char head[kCommon];
         if (FStream.Read(head, kCommon) == qint64(kCommon))
-            UserInteraction().Warning(QString::number(kMaxRecords) + QStringLiteral(" data points max kept"),
-                                      QStringLiteral("WARNING"));
+            WarnRecordLimit();
     }
+}
+
+void TKytral::WarnRecordLimit() const
+{
+    UserInteraction().Warning(QString::number(kMaxRecords) + QStringLiteral(" data points max kept"),
+                              QStringLiteral("WARNING"));
 }
 
 void TKytral::SaveToStream(int mode, bool keptOnly, int first, int last)

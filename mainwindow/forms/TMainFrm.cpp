@@ -71,6 +71,7 @@ TMainFrm::TMainFrm(const TMainFrmSetup& setup)
 
     BuildControls();
     BuildCommands();
+    BuildFileCommands();
     BindBuiltHandlers();
 
     m_busy.SetListener([this](bool) { ApplyCommandStates(); });
@@ -264,17 +265,22 @@ void TMainFrm::showEvent(QShowEvent* event)
 
 void TMainFrm::FormShow()
 {
-    // Each step on its own: a command-line file that fails to open must not
-    // keep the autosave copy from being offered.
-    RunCommand(*m_ui, [this] {
-        TMainSession::OpenCommandLineFile(m_arguments, [this](const QString& name) { LoadFile(name, true); });
-    });
+    // The copy of an earlier session is offered before the command-line file
+    // opens: opening a file marks the data saved, which would delete the copy
+    // before it was ever offered. Each step on its own, so that one that fails
+    // does not keep the other from running.
     RunCommand(*m_ui, [this] {
         TRecoveryActions actions;
         actions.loadFile = [this](const QString& name) { LoadFile(name, true); };
-        actions.forgetFileName = [this] { SetStatusText(1, QString()); };
+        actions.forgetFileName = [this] {
+            SetStatusText(1, QString());
+            m_files->ForgetSavePath();
+        };
         actions.lastFile = &FLastFile;
         m_session.OfferRecovery(*m_ui, actions);
+    });
+    RunCommand(*m_ui, [this] {
+        TMainSession::OpenCommandLineFile(m_arguments, [this](const QString& name) { LoadFile(name, true); });
     });
     RunCommand(*m_ui, [this] { CheckForUpdate(); });
 }

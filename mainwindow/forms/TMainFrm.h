@@ -4,6 +4,7 @@
 #include "common/RowKeep.h"
 #include "common/TKytral.h"
 #include "mainwindow/ColumnCaptions.h"
+#include "mainwindow/DataFileCommands.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MainSession.h"
 #include "mainwindow/MakerSites.h"
@@ -126,6 +127,8 @@ public:
     // window can watch which files the start opens.
     virtual void LoadFile(const QString& name, bool noDialog);
     void SaveFile(bool toName, const QString& name);
+    // Offers to save what a download received, and writes its block dump.
+    void FinishDownload(int leastSize);
     void EnableMenusAfterLoad();
     // Rebuilds the keep list and the grid rows from the data set (which first
     // re-reads its file image when parse is set) and sets the commands that
@@ -166,6 +169,25 @@ public:
     BusyState& Busy() { return m_busy; }
     const TMainSession& Session() const { return m_session; }
     QString ProgramFolder() const { return m_programFolder; }
+
+    // ---- Opening, saving, merging, comparing and splitting data files ----
+    void Ouvrir1Click(QObject* sender);
+    void OpenLastFileClick(QObject* sender);
+    void Save1Click(QObject* sender);
+    void EnregistrerSousClick(QObject* sender);
+    void Add1Click(QObject* sender);
+    bool AddFileDialog();
+    void AddFile(const QString& fileName);
+    void FilesDifferences1Click(QObject* sender);
+    void Splitonname1Click(QObject* sender);
+    // Runs after each open: the kept rows that still hold raw spacing values
+    // become positions.
+    void TransformspacingXYZ1Click(QObject* sender);
+    // Files dropped on the window.
+    void WMDropFiles(const QStringList& files);
+    // Starts the receiver viewer on a block dump written beside a data file.
+    void StartReceiverViewer(const QString& vmnFile);
+    TDataFileCommands& Files() { return *m_files; }
 
     // ---- The grid's keep flags and selection ----
     void Displayoptions1Click(QObject* sender);
@@ -230,11 +252,16 @@ public:
     FolderDialog OpenDirectory;
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class TFileWindow;
+    friend class TFileWindow;
+
     struct TCommandEntry {
         const TCommandSpec* spec = nullptr;
         QAction* action = nullptr;
@@ -245,6 +272,7 @@ private:
 
     void BuildControls();
     void BuildCommands();
+    void BuildFileCommands();
     void BuildToolButton(const TCommandSpec& spec);
     void BindBuiltHandlers();
     std::unique_ptr<SettingsStore> OpenSettings() const;
@@ -282,6 +310,8 @@ private:
     QHash<QString, TCommandEntry> m_commands;
     QHash<QString, THandler> m_handlers;
     TMeasurementGridModel* m_gridModel = nullptr;
+    std::unique_ptr<TDataFileWindow> m_fileWindow;
+    std::unique_ptr<TDataFileCommands> m_files;
     MakerSites m_sites;
     QString m_exeRunner;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;

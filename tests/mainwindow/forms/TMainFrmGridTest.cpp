@@ -1,5 +1,7 @@
 #include "mainwindow/forms/TMainFrm.h"
 
+#include "tests/mainwindow/forms/MainFrmSetup.h"
+
 #include "common/TKytralVorlex.h"
 #include "mainwindow/MainSettings.h"
 #include "mainwindow/forms/MeasurementGrid.h"
@@ -9,8 +11,6 @@
 #include "platform/SettingsStore.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/RecordingHttpFetcher.h"
-#include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SurveyBuilder.h"
 
@@ -33,14 +33,7 @@ class MainFrmGrid : public ::testing::Test {
 protected:
     std::unique_ptr<TMainFrm> Make()
     {
-        TMainFrmSetup setup;
-        setup.settingsFile = m_dir.filePath(QStringLiteral("Kytral.ini"));
-        setup.autosaveFolder = m_dir.filePath(QStringLiteral("autosave"));
-        setup.programFolder = QStringLiteral("/opt/vorlex");
-        setup.interaction = &ui;
-        setup.launcher = &launcher;
-        setup.fetcher = &fetcher;
-        return std::make_unique<TMainFrm>(setup);
+        return std::make_unique<TMainFrm>(TestMainFrmSetup(m_dir, ui));
     }
 
     // A window showing a survey of `count` rows, every row kept.
@@ -92,9 +85,6 @@ protected:
 
     QTemporaryDir m_dir;
     ScriptedInteraction ui;
-    // Nothing leaves the test: no program, page or network is reached.
-    RecordingProcessLauncher launcher;
-    RecordingHttpFetcher fetcher;
 };
 
 TEST_F(MainFrmGrid, RefreshDisplayShowsTheRowsAndSetsTheCommands)

@@ -1,5 +1,7 @@
 #include "mainwindow/forms/TMainFrm.h"
 
+#include "tests/mainwindow/forms/MainFrmSetup.h"
+
 #include "mainwindow/MainSettings.h"
 #include "mainwindow/UpdateCheck.h"
 #include "platform/SettingsStore.h"
@@ -99,14 +101,9 @@ protected:
     std::unique_ptr<WatchedMainFrm> Make(QStringList arguments = {},
                                          const QString& programFolder = QStringLiteral("/opt/vorlex"))
     {
-        TMainFrmSetup setup;
+        TMainFrmSetup setup = TestMainFrmSetup(m_dir, ui, &launcher, &fetcher);
         setup.arguments = std::move(arguments);
-        setup.settingsFile = SettingsFile();
-        setup.autosaveFolder = AutosaveFolder();
         setup.programFolder = programFolder;
-        setup.interaction = &ui;
-        setup.launcher = &launcher;
-        setup.fetcher = &fetcher;
         return std::make_unique<WatchedMainFrm>(setup);
     }
 
@@ -118,12 +115,16 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // A data file of a small survey.
+    static void WriteDataFile(const QString& path)
+    {
+        SurveyBuilder().Electrodes(12, 5.0f).Levels(3).Build()->SaveToFile(path);
+    }
+
     void LeaveCopy() const
     {
         QDir().mkpath(AutosaveFolder());
-        QFile copy(CopyPath());
-        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
-        copy.write("copy");
+        WriteDataFile(CopyPath());
     }
 
     QTemporaryDir m_dir;
@@ -202,9 +203,9 @@ TEST_F(MainFrmTest, TheCommandTreeFollowsTheTable)
 TEST_F(MainFrmTest, CommandsWithoutAnOperationStayOffAndSayNothing)
 {
     auto form = Make();
-    QAction* open = form->Command(QStringLiteral("Ouvrir1"));
-    EXPECT_FALSE(open->isEnabled());
-    open->trigger();
+    QAction* batch = form->Command(QStringLiteral("SelectBatch1"));
+    EXPECT_FALSE(batch->isEnabled());
+    batch->trigger();
     EXPECT_TRUE(ui.Shown().empty());
     form->EnableMenusAfterLoad();
     EXPECT_FALSE(form->Command(QStringLiteral("Graph1"))->isEnabled()) << "a loaded data set turns on only what runs";
@@ -313,18 +314,28 @@ TEST_F(MainFrmTest, StartUpOpensTheCommandLineFileAndOffersTheCopy)
         {"a path with a blank", {"/data/Line 3/a.bin"}, false, 0, {"/data/Line 3/a.bin"}, true, false},
         {"a copy, Yes", {}, true, IdYes, {"<copy>"}, false, true},
         {"a copy, No", {}, true, IdNo, {}, true, false},
-        {"a file and a copy, Yes", {"/data/a.bin"}, true, IdYes, {"/data/a.bin", "<copy>"}, false, true},
+        {"a missing file and a copy, Yes", {"/data/a.bin"}, true, IdYes, {"<copy>", "/data/a.bin"}, false, true},
+        // The copy is offered before the file opens, which would delete it.
+        {"a file and a copy, No", {"<file>"}, true, IdNo, {"<file>"}, false, false},
+        {"a file and a copy, Yes, then the file", {"<file>"}, true, IdYes, {"<copy>", "<file>"}, false, false},
     };
+    const QString file = m_dir.filePath(QStringLiteral("Line 3.bin"));
+    WriteDataFile(file);
     for (const Case& c : cases) {
         if (c.copyLeft)
             LeaveCopy();
         if (c.answer)
             ui.Expect(SessionText::RecoverQuestion, c.answer);
-        auto form = Make(c.arguments);
+        if (c.answer == IdYes && c.arguments.contains(QStringLiteral("<file>")))
+            ui.Expect(SessionText::QuitQuestion, IdYes);
+        QStringList arguments = c.arguments;
+        arguments.replaceInStrings(QStringLiteral("<file>"), file);
+        auto form = Make(arguments);
         EXPECT_EQ(form->IsSaved(), !c.copyLeft) << c.what << ": before the window shows";
         Show(*form);
         QStringList expected = c.loaded;
         expected.replaceInStrings(QStringLiteral("<copy>"), CopyPath());
+        expected.replaceInStrings(QStringLiteral("<file>"), file);
         EXPECT_EQ(form->loaded, expected) << c.what;
         EXPECT_EQ(form->IsSaved(), c.saved) << c.what;
         EXPECT_EQ(QFileInfo::exists(CopyPath()), c.copyAfter) << c.what;

@@ -1,0 +1,588 @@
+#include "mainwindow/DataFileCommands.h"
+#include "mainwindow/MainSession.h"
+
+#include "common/TKytralVorlex.h"
+#include "platform/AppError.h"
+#include "platform/MemoryStream.h"
+
+#include "tests/mainwindow/FakeDataFileWindow.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataFileCommandsTest : public ::testing::Test {
+protected:
+    DataFileCommandsTest() : commands(window, readers, classes) {}
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // A data file of count native records named name in the test folder.
+    QString DataFile(const QString& name, int count, float rho = 100.0f)
+    {
+        TKytralVorlex data;
+        AddRecords(data, count, 0.0f, rho);
+        return WriteFile(Path(name), ImageOf(data));
+    }
+
+    // The window with a data set of count records, as after an open.
+    void Load(int count, bool saved = true)
+    {
+        auto data = std::make_unique<TKytralVorlex>();
+        AddRecords(*data, count);
+        data->SaveToStream(2, false, 0, 0);
+        window.SetData(std::move(data));
+        window.RefreshDisplay(false);
+        window.saved = saved;
+    }
+
+    // A raw reader that gives count records, or throws after the first.
+    void RegisterRaw(TFileKind kind, int count, bool fails = false)
+    {
+        readers.Register(kind, {[] { return std::make_unique<TKytralVorlex>(); },
+                                [kind, count, fails, this](TKytral& data, MemoryStream& file, const TRawReadContext& context) {
+                                    rawContexts.push_back(context.sequoraIIFolder);
+                                    rawSizes.push_back(file.Size());
+                                    context.progressText(QStringLiteral("reading"));
+                                    EXPECT_TRUE(window.panelShown);
+                                    AddRecords(data, count, 0.0f, 7.0f);
+                                    // A reader leaves the image the window parses.
+                                    if (kind != TFileKind::VMN)
+                                        data.SaveToStream(2, false, 0, 0);
+                                    if (fails)
+                                        throw FileError(QStringLiteral("Bad Version"));
+                                }});
+    }
+
+    QTemporaryDir dir;
+    FakeDataFileWindow window;
+    TRawFileReaders readers;
+    TDataSetClasses classes;
+    TDataFileCommands commands;
+    QStringList rawContexts;
+    std::vector<qint64> rawSizes;
+};
+
+}  // namespace
+
+TEST(DataFileNames, BinaryNameAndFolder)
+{
+    const struct {
+        const char* chosen;
+        const char* binary;
+        const char* folder;
+    } cases[] = {
+        {"/d/run1", "/d/run1.bin", "/d/"},
+        {"/d/run1.txt", "/d/run1.bin", "/d/"},
+        {"/d/run1.bin", "/d/run1.bin", "/d/"},
+        {"/d/run1.BIN", "/d/run1.bin", "/d/"},
+        {"/d/run.1.iab", "/d/run.1.bin", "/d/"},
+        {"/d.x/run1", "/d.x/run1.bin", "/d.x/"},
+        {"/d/.hidden", "/d/.hidden.bin", "/d/"},
+        {"C:\\d\\run1.dat", "C:\\d\\run1.bin", "C:\\d\\"},
+        {"C:run1", "C:run1.bin", "C:"},
+        {"run1", "run1.bin", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        EXPECT_EQ(BinaryFileName(QString::fromLatin1(c.chosen)), QString::fromLatin1(c.binary));
+        EXPECT_EQ(FolderOfName(QString::fromLatin1(c.chosen)), QString::fromLatin1(c.folder));
+    }
+    EXPECT_EQ(ReplaceExtension(QStringLiteral("/d/run1.bin"), QStringLiteral(".iab")), QStringLiteral("/d/run1.iab"));
+}
+
+TEST(FinishDownloadPlan, DecisionTable)
+{
+    const struct {
+        const char* what;
+        bool hasData;
+        qint64 size;
+        int least;
+        uint32_t dump;
+        bool ask, write;
+        uint32_t writtenDump;
+    } cases[] = {
+        {"no data set", false, 5000, 0, DumpVersion::Iab, false, false, 0},
+        {"header only, nothing pending", true, 1029, 1029, 0, false, false, 0},
+        {"records received", true, 1030, 1029, 0, true, true, 0},
+        {"one stored record of the small meter is not enough", true, 70, 70, 0, false, false, 0},
+        {"any image above 0", true, 1, 0, 0, true, true, 0},
+        {"empty image, nothing pending", true, 0, 0, 0, false, false, 0},
+        {"block dump as .iab without records", true, 1029, 1029, DumpVersion::Iab, true, false, DumpVersion::Iab},
+        {"block dump as .vmn with records", true, 9000, 0, DumpVersion::Vmn, true, true, DumpVersion::Vmn},
+        {"unknown dump version", true, 0, 0, 7, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TFinishDownloadPlan plan = PlanFinishDownload(c.hasData, c.size, c.least, c.dump);
+        EXPECT_EQ(plan.ask, c.ask);
+        EXPECT_EQ(plan.writeData, c.write);
+        EXPECT_EQ(plan.dump, c.writtenDump);
+    }
+}
+
+TEST_F(DataFileCommandsTest, BinaryFilesOpenByTheirDeviceType)
+{
+    for (int type = 1; type <= 11; ++type) {
+        SCOPED_TRACE(type);
+        if (HasOwnRecordLayout(type))
+            continue;  // no class of this build reads those files
+        TKytralVorlex source;
+        AddRecords(source, 3);
+        const QString file = WriteFile(Path(QStringLiteral("t%1.bin").arg(type)), WithDeviceType(ImageOf(source), type));
+        window.saved = true;
+        ASSERT_TRUE(commands.LoadFile(file, true));
+        ASSERT_NE(window.data, nullptr);
+        EXPECT_EQ(window.caption, DeviceCaption(type));
+        EXPECT_EQ(window.data->RecordCount(), 3);
+        EXPECT_EQ(window.rows.size(), 3u);
+        EXPECT_EQ(window.fileNameText, file);
+        EXPECT_EQ(window.lastFile, file);
+        EXPECT_EQ(commands.SavePath(), file);
+        EXPECT_FALSE(window.saved) << "the spacing transform leaves the data unsaved";
+    }
+}
+
+TEST_F(DataFileCommandsTest, UnvalidFilesKeepTheCurrentData)
+{
+    TKytralVorlex source;
+    AddRecords(source, 2);
+    const QByteArray image = ImageOf(source);
+    const QString unvalid = DataFileText::UnvalidFile;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"device byte 0", WithDeviceType(image, 0), unvalid},
+        {"device byte 12", WithDeviceType(image, 12), unvalid},
+        {"device byte 255", WithDeviceType(image, 255), unvalid},
+        {"a 4-byte file", image.left(4), unvalid},
+        {"a cut header", image.left(600), unvalid},
+        // A family of its own record layout whose class this build lacks.
+        {"device byte 1", WithDeviceType(image, 1), DataFileText::FamilyNotReadable(QStringLiteral("KYTRAL V9.xx"))},
+        {"device byte 10", WithDeviceType(image, 10), DataFileText::FamilyNotReadable(QStringLiteral("Tavik 6 - 20"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(5, false);
+        const TKytral* before = window.data.get();
+        window.caption = QStringLiteral("Vorlex");
+        window.fileNameText = QStringLiteral("/d/current.bin");
+        window.lastFile = QStringLiteral("/d/current.bin");
+        window.dumpVersion = DumpVersion::Iab;
+        const QString file = WriteFile(Path(QStringLiteral("bad.bin")), c.bytes);
+
+        window.ui.Expect(c.message);
+        EXPECT_FALSE(commands.LoadFile(file, true));
+
+        EXPECT_EQ(window.data.get(), before);
+        EXPECT_EQ(window.data->RecordCount(), 5);
+        EXPECT_EQ(window.rows.size(), 5u);
+        EXPECT_FALSE(window.saved);
+        EXPECT_EQ(window.caption, QStringLiteral("Vorlex"));
+        EXPECT_EQ(window.fileNameText, QStringLiteral("/d/current.bin"));
+        EXPECT_EQ(window.lastFile, QStringLiteral("/d/current.bin"));
+        EXPECT_EQ(window.dumpVersion, DumpVersion::Iab);
+    }
+}
+
+TEST_F(DataFileCommandsTest, UnsavedDataAreReplacedOnlyAfterAYes)
+{
+    const QString file = DataFile(QStringLiteral("next.bin"), 4);
+
+    Load(2, false);
+    window.ui.Expect(SessionText::QuitQuestion, IdNo);
+    EXPECT_FALSE(commands.LoadFile(file, true));
+    EXPECT_EQ(window.data->RecordCount(), 2);
+    ASSERT_EQ(window.ui.Shown().size(), 1u);
+    EXPECT_EQ(window.ui.Shown()[0].caption, SessionText::QuitCaption);
+    EXPECT_EQ(window.ui.Shown()[0].buttons, MessageButtons::YesNo);
+
+    window.ui.Expect(SessionText::QuitQuestion, IdYes);
+    EXPECT_TRUE(commands.LoadFile(file, true));
+    EXPECT_EQ(window.data->RecordCount(), 4);
+
+    Load(2, true);
+    EXPECT_TRUE(commands.LoadFile(file, true)) << "saved data are replaced without a question";
+    EXPECT_EQ(window.data->RecordCount(), 4);
+}
+
+TEST_F(DataFileCommandsTest, OpeningClearsTheDumpOfTheOldData)
+{
+    const QString file = DataFile(QStringLiteral("next.bin"), 4);
+    Load(2);
+    window.dumpVersion = DumpVersion::Vmn;
+    ASSERT_TRUE(commands.LoadFile(file, true));
+    EXPECT_EQ(window.dumpVersion, DumpVersion::None);
+}
+
+TEST_F(DataFileCommandsTest, NothingOpensForACancelAMissingFileOrAnUnknownKind)
+{
+    Load(2);
+    TKytral* before = window.data.get();
+    const QString data = DataFile(QStringLiteral("run.dat"), 3);
+
+    window.ui.ExpectOpen(std::nullopt);
+    EXPECT_FALSE(commands.LoadFile(QString(), false));
+    EXPECT_FALSE(commands.LoadFile(Path(QStringLiteral("missing.bin")), true));
+    EXPECT_FALSE(commands.LoadFile(data, true));
+    EXPECT_FALSE(commands.LoadFile(dir.path(), true)) << "a folder is no file";
+    EXPECT_FALSE(commands.LoadFile(Path(QStringLiteral("none.k3r")), true));
+    const QString raw = WriteFile(Path(QStringLiteral("run.qnt")), "raw");
+    EXPECT_FALSE(commands.LoadFile(raw, true)) << "no reader registered";
+    EXPECT_EQ(window.data.get(), before);
+}
+
+TEST_F(DataFileCommandsTest, OpenDialogStartsOnTheLastFile)
+{
+    const QString file = DataFile(QStringLiteral("last.bin"), 3);
+
+    // "Open last file..." with no last file behaves as "Open...".
+    window.ui.ExpectOpen(QStringList{file});
+    ASSERT_TRUE(commands.LoadFile(window.lastFile, false));
+    window.saved = true;
+    window.ui.ExpectOpen(QStringList{file});
+    ASSERT_TRUE(commands.LoadFile(window.lastFile, false));
+
+    const std::vector<FileDialog>& shown = window.ui.FileDialogsShown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].ProposedName().isEmpty());
+    ASSERT_EQ(shown[0].fileTypes.size(), 1u);
+    EXPECT_EQ(shown[0].fileTypes[0].mask, QStringLiteral("*.bin;*.k3r;*.k3m;*.qnt;*.vmn"));
+    EXPECT_EQ(shown[1].ProposedName(), QStringLiteral("last.bin"));
+    EXPECT_EQ(QDir(shown[1].InitialFolder()), QDir(dir.path()));
+}
+
+TEST_F(DataFileCommandsTest, RecordingsCommandFollowsTheVersion)
+{
+    TKytralVorlex source;
+    AddRecords(source, 2);
+    source.FVersion = DataFileVersion::WaveFiles;
+    source.FWaveFiles = {"a.wav"};
+    const QString withRecordings = WriteFile(Path(QStringLiteral("rec.bin")), ImageOf(source));
+    const QString plain = DataFile(QStringLiteral("plain.bin"), 2);
+
+    ASSERT_TRUE(commands.LoadFile(withRecordings, true));
+    EXPECT_TRUE(window.recordingsVisible);
+    window.saved = true;
+    ASSERT_TRUE(commands.LoadFile(plain, true));
+    EXPECT_FALSE(window.recordingsVisible);
+}
+
+TEST_F(DataFileCommandsTest, OpenRunsTheSpacingTransform)
+{
+    TKytralVorlex source;
+    AddRecords(source, 2);
+    source.Record(1)->HasXyz = 0;  // raw spacing values
+    source.Record(1)->ElArray = ElectrodeArray::WennerProfile;
+    const QString file = WriteFile(Path(QStringLiteral("raw.bin")), WithDeviceType(ImageOf(source), 8));
+    window.geometry.longSpacing = true;
+
+    ASSERT_TRUE(commands.LoadFile(file, true));
+
+    EXPECT_EQ(window.data->Record(1)->HasXyz, 1);
+    EXPECT_EQ(window.data->FDeviceType, DeviceType::Vorlex) << "transformed data are native";
+    EXPECT_EQ(window.longSpacingSwitchedOff, 1);
+    EXPECT_FALSE(window.saved);
+    EXPECT_EQ(DeviceTypeOfFile(window.data->FStream.Bytes()), DeviceType::Vorlex) << "the image was rebuilt";
+}
+
+TEST_F(DataFileCommandsTest, RawFilesOpenThroughTheirReader)
+{
+    const struct {
+        TFileKind kind;
+        const char* name;
+        bool showsName;
+    } cases[] = {
+        {TFileKind::K3M, "run.k3m", false},
+        {TFileKind::K3R, "run.K3R", true},
+        {TFileKind::QNT, "run.qnt", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegisterRaw(c.kind, 3);
+        Load(1);
+        window.fileNameText = QStringLiteral("/d/before.bin");
+        window.lastFile = QStringLiteral("/d/before.bin");
+        const QString file = WriteFile(Path(QString::fromLatin1(c.name)), "raw bytes");
+
+        ASSERT_TRUE(commands.LoadFile(file, true));
+
+        EXPECT_EQ(window.data->RecordCount(), 3);
+        EXPECT_EQ(window.rows.size(), 3u);
+        EXPECT_EQ(window.fileNameText, c.showsName ? file : QStringLiteral("/d/before.bin"));
+        EXPECT_EQ(window.lastFile, QStringLiteral("/d/before.bin"));
+        EXPECT_TRUE(window.saved) << "a raw open leaves the saved state";
+        EXPECT_FALSE(window.panelShown);
+        EXPECT_TRUE(window.longCancellable.front()) << "the panel's Cancel reaches the reader";
+        window.longCancellable.clear();
+        EXPECT_EQ(rawContexts.back(), QStringLiteral("/sequences"));
+        EXPECT_EQ(rawSizes.back(), 9);
+        EXPECT_TRUE(commands.SavePath().isEmpty());
+    }
+}
+
+TEST_F(DataFileCommandsTest, AFailingRawReaderKeepsTheCurrentData)
+{
+    RegisterRaw(TFileKind::QNT, 3, true);
+    Load(5);
+    TKytral* before = window.data.get();
+    const QString file = WriteFile(Path(QStringLiteral("bad.qnt")), "raw");
+
+    EXPECT_THROW(commands.LoadFile(file, true), FileError);
+
+    EXPECT_EQ(window.data.get(), before);
+    EXPECT_EQ(window.data->RecordCount(), 5);
+    EXPECT_FALSE(window.panelShown);
+    EXPECT_TRUE(window.downloadText.isEmpty());
+}
+
+TEST_F(DataFileCommandsTest, BlockDumpOpensAndIsOfferedForSaving)
+{
+    RegisterRaw(TFileKind::VMN, 4);
+    window.lastFile = QStringLiteral("/d/old.bin");
+    const QString file = WriteFile(Path(QStringLiteral("dump.vmn")), "dump");
+
+    window.ui.ExpectSave(Path(QStringLiteral("saved.dat")));
+    ASSERT_TRUE(commands.LoadFile(file, true));
+
+    const QString written = Path(QStringLiteral("saved.bin"));
+    EXPECT_TRUE(QFileInfo::exists(written));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("saved.dat"))));
+    EXPECT_EQ(window.lastFile, written) << "the name actually written";
+    EXPECT_EQ(window.fileNameText, written);
+    EXPECT_EQ(commands.SavePath(), written);
+    EXPECT_TRUE(window.saved);
+    EXPECT_EQ(window.viewerRuns, 1);
+    EXPECT_EQ(window.enableCalls, 1);
+
+    // Cancelled: no file, the last file stays, the viewer still starts.
+    window.saved = true;
+    window.ui.ExpectSave(std::nullopt);
+    ASSERT_TRUE(commands.LoadFile(file, true));
+    EXPECT_EQ(window.lastFile, written);
+    EXPECT_EQ(window.viewerRuns, 2);
+    EXPECT_FALSE(window.saved);
+}
+
+TEST_F(DataFileCommandsTest, SaveTable)
+{
+    Load(3, false);
+
+    // "Save as..." with a bare name writes the name with ".bin".
+    window.ui.ExpectSave(Path(QStringLiteral("run1")));
+    commands.SaveFile(true, QString());
+    const QString run1 = Path(QStringLiteral("run1.bin"));
+    EXPECT_EQ(ReadFile(run1).size(), ImageOf(*window.data).size());
+    EXPECT_TRUE(window.saved);
+    EXPECT_EQ(window.fileNameText, run1);
+    EXPECT_EQ(window.lastFile, run1);
+    const FileDialog& dialog = window.ui.FileDialogsShown().back();
+    EXPECT_EQ(dialog.defaultExtension, QStringLiteral("bin"));
+    EXPECT_TRUE(dialog.overwritePrompt);
+    EXPECT_EQ(QDir(dialog.folder), QDir::current());
+
+    // "Save" afterwards writes the same file without a question.
+    AddRecords(*window.data, 1);
+    window.saved = false;
+    commands.SaveFile(false, QString());
+    EXPECT_TRUE(window.saved);
+    TKytralVorlex reread;
+    reread.FStream.LoadFromFile(run1);
+    reread.LoadFromStream();
+    EXPECT_EQ(reread.RecordCount(), 4);
+
+    // "run1.txt" while "run1.bin" exists: asked about the name written; No goes
+    // back to the dialog, Yes writes.
+    window.ui.ExpectSave(Path(QStringLiteral("run1.txt")))
+        .Expect(QStringLiteral("run1.bin already exists."), IdNo)
+        .ExpectSave(Path(QStringLiteral("run2.txt")));
+    commands.SaveFile(true, QString());
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("run2.bin"))));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("run1.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("run2.txt"))));
+    EXPECT_EQ(window.ui.FileDialogsShown().back().ProposedName(), QStringLiteral("run1.bin"));
+
+    window.ui.ExpectSave(Path(QStringLiteral("run1.txt"))).Expect(QStringLiteral("run1.bin already exists."), IdYes);
+    commands.SaveFile(true, QString());
+    EXPECT_EQ(window.lastFile, run1);
+
+    // A cancelled dialog changes nothing.
+    window.saved = false;
+    window.ui.ExpectSave(std::nullopt);
+    commands.SaveFile(true, QString());
+    EXPECT_FALSE(window.saved);
+    EXPECT_EQ(window.lastFile, run1);
+}
+
+TEST_F(DataFileCommandsTest, SaveAfterARawOpenAsks)
+{
+    RegisterRaw(TFileKind::K3R, 3);
+    const QString raw = WriteFile(Path(QStringLiteral("run.k3r")), "raw transfer");
+    ASSERT_TRUE(commands.LoadFile(raw, true));
+    EXPECT_EQ(window.fileNameText, raw);
+
+    window.ui.ExpectSave(raw);
+    commands.SaveFile(false, QString());
+
+    EXPECT_EQ(ReadFile(raw), QByteArray("raw transfer")) << "the raw file is left alone";
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("run.bin"))));
+    EXPECT_EQ(commands.SavePath(), Path(QStringLiteral("run.bin")));
+}
+
+TEST_F(DataFileCommandsTest, AutosaveWriteChangesNothingElse)
+{
+    Load(3, false);
+    const QString copy = Path(QStringLiteral("tmp.bin"));
+    commands.SaveFile(true, copy);
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    EXPECT_FALSE(window.saved);
+    EXPECT_TRUE(window.lastFile.isEmpty());
+    EXPECT_TRUE(window.fileNameText.isEmpty());
+    EXPECT_TRUE(commands.SavePath().isEmpty());
+
+    window.data.reset();
+    commands.SaveFile(false, QString());  // no data: no dialog
+    commands.SaveFile(true, QString());
+}
+
+TEST_F(DataFileCommandsTest, FinishDownloadWritesTheDataAndTheDumpBeside)
+{
+    const struct {
+        const char* what;
+        int least;
+        uint32_t dump;
+        const char* chosen;
+        bool dataWritten;
+        const char* dumpFile;
+    } cases[] = {
+        {"records only", 0, 0, "dl.bin", true, nullptr},
+        {"records and an .iab dump", 0, DumpVersion::Iab, "dl.bin", true, "dl.iab"},
+        {"only the dump", 1 << 30, DumpVersion::Iab, "dl.bin", false, "dl.iab"},
+        {"a .vmn dump", 0, DumpVersion::Vmn, "dl.bin", true, "dl.vmn"},
+        {"the dump name chosen for the data", 0, DumpVersion::Iab, "dl.iab", true, "dl.iab"},
+        {"a .vmn name chosen for the data", 0, DumpVersion::Vmn, "dl.vmn", true, "dl.vmn"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        Load(3);
+        window.data->FTextStream.Clear();
+        window.data->FTextStream.Write("DUMP", 4);
+        window.dumpVersion = c.dump;
+        window.viewerFiles.clear();
+        window.enableCalls = 0;
+
+        window.ui.ExpectSave(folder.filePath(QString::fromLatin1(c.chosen)));
+        const QString written = commands.FinishDownload(c.least);
+
+        const QString bin = folder.filePath(QStringLiteral("dl.bin"));
+        EXPECT_EQ(window.enableCalls, 1);
+        EXPECT_EQ(written, c.dataWritten ? bin : QString());
+        EXPECT_EQ(QFileInfo::exists(bin), c.dataWritten);
+        if (c.dataWritten) {
+            EXPECT_EQ(VersionOf(ReadFile(bin)), DataFileVersion::Standard) << "the data file is whole";
+            EXPECT_TRUE(window.saved);
+            EXPECT_EQ(window.fileNameText, bin);
+        } else {
+            EXPECT_FALSE(window.saved);
+        }
+        if (c.dumpFile) {
+            EXPECT_EQ(ReadFile(folder.filePath(QString::fromLatin1(c.dumpFile))), QByteArray("DUMP"));
+            EXPECT_EQ(window.dumpVersion, DumpVersion::None);
+        }
+        EXPECT_EQ(window.viewerFiles,
+                  c.dump == DumpVersion::Vmn ? QStringList{folder.filePath(QStringLiteral("dl.vmn"))} : QStringList{});
+        EXPECT_TRUE(window.lastFile.isEmpty()) << "the last file is not changed";
+    }
+}
+
+TEST_F(DataFileCommandsTest, FinishDownloadWithNothingToSaveAsksNothing)
+{
+    auto data = std::make_unique<TKytralVorlex>();
+    data->FStream.Clear();
+    data->FStream.Write(QByteArray(1029, '\0').constData(), 1029);
+    window.SetData(std::move(data));
+    EXPECT_TRUE(commands.FinishDownload(1029).isEmpty());
+    EXPECT_EQ(window.enableCalls, 0);
+
+    window.data.reset();
+    window.dumpVersion = DumpVersion::Iab;
+    EXPECT_TRUE(commands.FinishDownload(0).isEmpty());
+    EXPECT_EQ(window.enableCalls, 0);
+}
+
+TEST_F(DataFileCommandsTest, CancelledFinishDownloadKeepsTheDump)
+{
+    Load(3);
+    window.dumpVersion = DumpVersion::Iab;
+    window.lastFile = Path(QStringLiteral("earlier.bin"));
+    window.ui.ExpectSave(std::nullopt);
+
+    EXPECT_TRUE(commands.FinishDownload(0).isEmpty());
+
+    EXPECT_EQ(window.dumpVersion, DumpVersion::Iab);
+    EXPECT_FALSE(window.saved);
+    EXPECT_EQ(window.ui.FileDialogsShown().back().folder, dir.path() + QLatin1Char('/'));
+    EXPECT_EQ(window.ui.FileDialogsShown().back().fileTypes.size(), 3u);
+}
+
+TEST_F(DataFileCommandsTest, DropTable)
+{
+    const QString first = DataFile(QStringLiteral("a.bin"), 2);
+    const QString second = DataFile(QStringLiteral("b.bin"), 3);
+    const QString third = DataFile(QStringLiteral("c.bin"), 4);
+    const QString bad = WriteFile(Path(QStringLiteral("bad.bin")), QByteArray(8, '\0'));
+
+    const struct {
+        const char* what;
+        int loaded;  // records before the drop; 0 = no data set
+        int answer;
+        QStringList files;
+        bool asked;
+        int records;  // after; -1 = no data set
+        int messages;
+    } cases[] = {
+        {"one file on an empty window", 0, OpenOrAddResult::Open, {first}, false, 2, 0},
+        {"three files on an empty window", 0, OpenOrAddResult::Open, {first, second, third}, false, 9, 0},
+        {"the first does not open on an empty window", 0, OpenOrAddResult::Open, {bad, second}, false, -1, 1},
+        {"cancel", 5, OpenOrAddResult::Cancel, {first, second}, true, 5, 0},
+        {"open: the first opens, the others are added", 5, OpenOrAddResult::Open, {first, second, third}, true, 9, 0},
+        {"add: all are added", 5, OpenOrAddResult::Add, {first, second}, true, 10, 0},
+        {"open of a bad file adds nothing to the old data", 5, OpenOrAddResult::Open, {bad, second}, true, 5, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.data.reset();
+        window.rows.clear();
+        if (c.loaded > 0)
+            Load(c.loaded);
+        window.openOrAddAnswer = c.answer;
+        window.openOrAddAsked = 0;
+        for (int i = 0; i < c.messages; ++i)
+            window.ui.Expect(DataFileText::UnvalidFile);
+
+        commands.DropFiles(c.files);
+
+        EXPECT_EQ(window.openOrAddAsked, c.asked ? 1 : 0);
+        if (c.records < 0) {
+            EXPECT_EQ(window.data, nullptr);
+        } else {
+            ASSERT_NE(window.data, nullptr);
+            EXPECT_EQ(window.data->RecordCount(), c.records);
+        }
+    }
+}
+
+TEST_F(DataFileCommandsTest, DropOpenDeclinedAddsNothing)
+{
+    const QString first = DataFile(QStringLiteral("a.bin"), 2);
+    const QString second = DataFile(QStringLiteral("b.bin"), 3);
+    Load(5, false);
+    window.openOrAddAnswer = OpenOrAddResult::Open;
+    window.ui.Expect(SessionText::QuitQuestion, IdNo);
+    commands.DropFiles({first, second});
+    EXPECT_EQ(window.data->RecordCount(), 5);
+}
