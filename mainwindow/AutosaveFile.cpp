@@ -1,19 +1,13 @@
 #include "mainwindow/AutosaveFile.h"
 
 #include "platform/AppError.h"
+#include "platform/PrivateFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
-
-namespace {
-
-constexpr QFileDevice::Permissions kOwnerOnly =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-
-}  // namespace
 
 QString TAutosaveFile::DefaultFolder()
 {
@@ -34,11 +28,8 @@ QString TAutosaveFile::Path() const
 
 bool TAutosaveFile::MakeFolder() const
 {
-    if (!QDir().mkpath(m_folder))
-        return false;
     // Unsaved survey data are nobody else's business.
-    QFile::setPermissions(m_folder, kOwnerOnly);
-    return QFileInfo(m_folder).isDir();
+    return EnsurePrivateFolder(m_folder).has_value();
 }
 
 bool TAutosaveFile::Claim()

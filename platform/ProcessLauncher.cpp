@@ -42,9 +42,9 @@ std::optional<QUrl> DocumentUrl(const QString& pathOrUrl)
         url = QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
     else
         url = QUrl::fromUserInput(text);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-                           scheme != QLatin1String("file")))
+    static const QStringList opened = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
+                                       QStringLiteral("mailto")};
+    if (!url.isValid() || !opened.contains(url.scheme().toLower()))
         return std::nullopt;
     return url;
 }

@@ -31,8 +31,8 @@ QString DefaultExeRunner();
 QString ReadExeRunner(SettingsStore& store);
 
 // The address a document or web page opens at: a path gives a file address,
-// a bare host name a web address. Only web pages and files are opened; any
-// other scheme gives nothing.
+// a bare host name a web address. Only web pages, files and mail addresses
+// (mailto:) are opened; any other scheme gives nothing.
 std::optional<QUrl> DocumentUrl(const QString& pathOrUrl);
 
 // Starts the programs the user runs beside this one and opens documents and

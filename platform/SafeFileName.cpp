@@ -11,3 +11,14 @@ QString SafeFileName(const QString& name)
     }
     return onlyDots ? QStringLiteral("_") : safe;
 }
+
+bool IsPlainFileName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control || QStringView(u"/\\<>:\"|?*").contains(c))
+            return false;
+    }
+    return true;
+}

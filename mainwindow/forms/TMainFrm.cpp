@@ -1,11 +1,16 @@
 #include "mainwindow/forms/TMainFrm.h"
 
 #include "mainwindow/FilePaths.h"
+#include "mainwindow/Help.h"
 #include "mainwindow/KeepFlags.h"
 #include "mainwindow/MainSettings.h"
+#include "mainwindow/OutsidePrograms.h"
+#include "mainwindow/UpdateCheck.h"
 #include "mainwindow/WindowPlacement.h"
 #include "mainwindow/forms/MeasurementGrid.h"
+#include "platform/HttpFetch.h"
 #include "platform/Interaction.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"
 #include "platform/forms/GuardedCommand.h"
 #include "platform/forms/QtInteraction.h"
@@ -73,15 +78,17 @@ TMainFrm::TMainFrm(const TMainFrmSetup& setup)
     m_busy.SetCancelListener([this] { FContinue = false; });
 
     ReadSettings();
-    FHelpFile = QDir(m_programFolder).filePath(QStringLiteral("VorlexII.chm"));
+    SetUpHelpAndPrograms(setup);
     // The process keeps its normal priority here: a raised one would change
     // nothing the user sees.
 }
 
 TMainFrm::~TMainFrm()
 {
-    if (MainFrm == this)
+    if (MainFrm == this) {
         MainFrm = nullptr;
+        SetHelpService(nullptr, QString());
+    }
 }
 
 void TMainFrm::BuildControls()
@@ -183,6 +190,8 @@ void TMainFrm::ReadSettings()
 {
     std::unique_ptr<SettingsStore> store = OpenSettings();
     TMainSettings settings = ReadMainSettings(*store, ColumnCaptions(), m_programFolder);
+    m_sites = ReadMakerSites(*store);
+    m_exeRunner = ReadExeRunner(*store);
     if (!store->Problems().isEmpty())
         m_ui->ShowMessage(store->Problems().join(QLatin1Char('\n')));
 
@@ -273,6 +282,7 @@ void TMainFrm::FormShow()
     RunCommand(*m_ui, [this] {
         TMainSession::OpenCommandLineFile(m_arguments, [this](const QString& name) { LoadFile(name, true); });
     });
+    RunCommand(*m_ui, [this] { CheckForUpdate(); });
 }
 
 bool TMainFrm::FormCloseQuery()

@@ -7,8 +7,10 @@
 #include "mainwindow/DataFileCommands.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MainSession.h"
+#include "mainwindow/MakerSites.h"
 #include "mainwindow/ProgressRelay.h"
 #include "platform/Busy.h"
+#include "platform/FileDialog.h"
 #include "platform/forms/BusyScope.h"
 
 #include <QHash>
@@ -18,7 +20,10 @@
 #include <functional>
 #include <memory>
 
+class HttpFetcher;
 class Interaction;
+class OutsidePrograms;
+class ProcessLauncher;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -30,6 +35,7 @@ class QToolButton;
 class SettingsStore;
 class TMeasurementGrid;
 class TMeasurementGridModel;
+class UpdateCheck;
 struct TMainSettings;
 
 // What the main window takes from outside; an empty field means the user's own.
@@ -44,6 +50,10 @@ struct TMainFrmSetup {
     QString programFolder;
     // Null: Qt's dialogs over the window.
     Interaction* interaction = nullptr;
+    // Null: the system's programs and desktop opener, ".exe" through the runner setting.
+    ProcessLauncher* launcher = nullptr;
+    // Null: the network, for the update check.
+    HttpFetcher* fetcher = nullptr;
 };
 
 // The main window: owns the data set, the keep list and the settings, shows
@@ -131,6 +141,30 @@ public:
     QString StatusText(int panel) const;
     void SetStatusText(int panel, const QString& text);
 
+    // ---- Help, About box, update check and outside programs (TMainFrmHelp.cpp) ----
+    void Rubriquedaide1Click(QObject* sender);
+    void ToolButton11Click(QObject* sender);
+    void Apropos1Click(QObject* sender);
+    // Starts the web update check in the background; at start-up it runs once
+    // the window is shown. Returns false: how the check ends comes later.
+    bool CheckForUpdate();
+    void Checkupdate1Click(QObject* sender);
+    void Homepage1Click(QObject* sender);
+    void Productsupport1Click(QObject* sender);
+    void Sequora1Click(QObject* sender);
+    void Res2Dinv2Click(QObject* sender);
+    void RunRes3Dinv1Click(QObject* sender);
+    void RunIx1D1Click(QObject* sender);
+    void RunPelidromViewer1Click(QObject* sender);
+    void ShowIabandVmnfileinPelidromViewer1Click(QObject* sender);
+    void RunPelidromViewer(const QString& iab, const QString& vmn, int channel, double dateTime);
+    static QString FindWaveFile(const QString& folder, const QString& name);
+    // The labels of the grid's selected rows, in grid order.
+    QList<QByteArray> SelectedRowLabels() const;
+    ProcessLauncher& Launcher() const { return *m_launcher; }
+    UpdateCheck& Updates() const { return *m_update; }
+    const MakerSites& Sites() const { return m_sites; }
+
     Interaction& UserInteraction() const { return *m_ui; }
     BusyState& Busy() { return m_busy; }
     const TMainSession& Session() const { return m_session; }
@@ -195,6 +229,7 @@ public:
     int FColumnHeaderIndex = 0;
     // "Long Spacing ( or UTM )", followed by every data set of the window.
     GeometryOptions FGeometry;
+    // The folder of the help pages.
     QString FHelpFile;
 
     // ---- Controls ----
@@ -213,6 +248,8 @@ public:
     QAction* LongSpacing1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QMenu* PopupMenuColumn = nullptr;
+    // The folder choice of the outside programs.
+    FolderDialog OpenDirectory;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -249,6 +286,7 @@ private:
     // Status panel 0 after keep flags changed: the counts, the grid repainted.
     void ShowKeepChange(int kept);
     int KeptRows() const;
+    void SetUpHelpAndPrograms(const TMainFrmSetup& setup);
 
     const TCommandEntry* Entry(const QString& name) const;
     // The handler a command runs and the sender it gets.
@@ -274,6 +312,14 @@ private:
     TMeasurementGridModel* m_gridModel = nullptr;
     std::unique_ptr<TDataFileWindow> m_fileWindow;
     std::unique_ptr<TDataFileCommands> m_files;
+    MakerSites m_sites;
+    QString m_exeRunner;
+    std::unique_ptr<ProcessLauncher> m_ownLauncher;
+    ProcessLauncher* m_launcher = nullptr;
+    std::unique_ptr<HttpFetcher> m_ownFetcher;
+    // After the fetcher and launcher it uses, so it goes before them.
+    std::unique_ptr<UpdateCheck> m_update;
+    std::unique_ptr<OutsidePrograms> m_outside;
 };
 
 // The one main window, set as soon as its construction begins.

@@ -195,6 +195,18 @@ void TMainFrm::BindBuiltHandlers()
         {"Add1Click", &TMainFrm::Add1Click},
         {"FilesDifferences1Click", &TMainFrm::FilesDifferences1Click},
         {"Splitonname1Click", &TMainFrm::Splitonname1Click},
+        {"Rubriquedaide1Click", &TMainFrm::Rubriquedaide1Click},
+        {"ToolButton11Click", &TMainFrm::ToolButton11Click},
+        {"Apropos1Click", &TMainFrm::Apropos1Click},
+        {"Checkupdate1Click", &TMainFrm::Checkupdate1Click},
+        {"Homepage1Click", &TMainFrm::Homepage1Click},
+        {"Productsupport1Click", &TMainFrm::Productsupport1Click},
+        {"Sequora1Click", &TMainFrm::Sequora1Click},
+        {"Res2Dinv2Click", &TMainFrm::Res2Dinv2Click},
+        {"RunRes3Dinv1Click", &TMainFrm::RunRes3Dinv1Click},
+        {"RunIx1D1Click", &TMainFrm::RunIx1D1Click},
+        {"RunPelidromViewer1Click", &TMainFrm::RunPelidromViewer1Click},
+        {"ShowIabandVmnfileinPelidromViewer1Click", &TMainFrm::ShowIabandVmnfileinPelidromViewer1Click},
     };
     for (const auto& [name, member] : kHandlers)
         BindHandler(QString::fromLatin1(name), [this, member](QObject* sender) { (this->*member)(sender); });

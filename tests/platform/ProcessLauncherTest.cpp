@@ -37,6 +37,7 @@ TEST(ProcessLauncher, OnlyFilesAndWebPagesAreOpened)
         {"www.example.com/Support/support.html", "http://www.example.com/Support/support.html"},
         {"https://example.com/a b", "https://example.com/a%20b"},
         {"/tmp/track.kml", "file:///tmp/track.kml"},
+        {"mailto:support@example.com", "mailto:support@example.com"},
         {"javascript:alert(1)", nullptr},
         {"ftp://example.com/x", nullptr},
         {"smb://server/share", nullptr},

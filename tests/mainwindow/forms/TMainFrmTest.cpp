@@ -3,16 +3,22 @@
 #include "tests/mainwindow/forms/MainFrmSetup.h"
 
 #include "mainwindow/MainSettings.h"
+#include "mainwindow/UpdateCheck.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RecordingHttpFetcher.h"
+#include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SurveyBuilder.h"
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -92,10 +98,12 @@ protected:
     QString AutosaveFolder() const { return m_dir.filePath(QStringLiteral("autosave")); }
     QString CopyPath() const { return QDir(AutosaveFolder()).filePath(TAutosaveFile::kFileName); }
 
-    std::unique_ptr<WatchedMainFrm> Make(QStringList arguments = {})
+    std::unique_ptr<WatchedMainFrm> Make(QStringList arguments = {},
+                                         const QString& programFolder = QStringLiteral("/opt/vorlex"))
     {
-        TMainFrmSetup setup = TestMainFrmSetup(m_dir, ui);
+        TMainFrmSetup setup = TestMainFrmSetup(m_dir, ui, &launcher, &fetcher);
         setup.arguments = std::move(arguments);
+        setup.programFolder = programFolder;
         return std::make_unique<WatchedMainFrm>(setup);
     }
 
@@ -121,6 +129,9 @@ protected:
 
     QTemporaryDir m_dir;
     ScriptedInteraction ui;
+    // Nothing leaves the test: no program, page or network is reached.
+    RecordingProcessLauncher launcher;
+    RecordingHttpFetcher fetcher;
 };
 
 TEST_F(MainFrmTest, TheCommandTreeFollowsTheTable)
@@ -192,9 +203,9 @@ TEST_F(MainFrmTest, TheCommandTreeFollowsTheTable)
 TEST_F(MainFrmTest, CommandsWithoutAnOperationStayOffAndSayNothing)
 {
     auto form = Make();
-    QAction* about = form->Command(QStringLiteral("Apropos1"));
-    EXPECT_FALSE(about->isEnabled());
-    about->trigger();
+    QAction* batch = form->Command(QStringLiteral("SelectBatch1"));
+    EXPECT_FALSE(batch->isEnabled());
+    batch->trigger();
     EXPECT_TRUE(ui.Shown().empty());
     form->EnableMenusAfterLoad();
     EXPECT_FALSE(form->Command(QStringLiteral("Graph1"))->isEnabled()) << "a loaded data set turns on only what runs";
@@ -448,4 +459,111 @@ TEST_F(MainFrmTest, StoredSettingsComeBackAfterAClose)
     EXPECT_TRUE(form->Command(QStringLiteral("Virgule1"))->isChecked());
     EXPECT_TRUE(form->Command(QStringLiteral("COM42"))->isChecked());
     EXPECT_EQ(form->FLastFile, QStringLiteral("/data/Line 3/a.bin"));
+}
+
+namespace {
+
+// Runs the event loop until the scripted prompts are all answered, or a
+// generous while has passed.
+void WaitForAnswers(const ScriptedInteraction& ui)
+{
+    QDeadlineTimer deadline(10000);
+    while (!ui.AllAnswered() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+}  // namespace
+
+TEST_F(MainFrmTest, TheUpdateCheckStartsOnceTheWindowIsShown)
+{
+    {
+        SettingsStore store(SettingsFile());
+        store.WriteString(SettingsGroup::Web, QStringLiteral("UpdateHost"), QStringLiteral("updates.example.com"));
+        ASSERT_TRUE(store.Flush().isEmpty());
+    }
+    auto form = Make();
+    EXPECT_TRUE(fetcher.Urls().isEmpty()) << "nothing is fetched before the window is up";
+    Show(*form);
+    QTRY_VERIFY(!form->Updates().IsRunning());
+    EXPECT_EQ(fetcher.Urls(), QList<QUrl>{QUrl(QStringLiteral("https://updates.example.com/Download/versions.txt"))});
+    EXPECT_TRUE(ui.Shown().empty()) << "a failed check at start-up says nothing";
+
+    // From the menu the same failure is reported, and not as "up to date".
+    ui.Expect(QStringLiteral("Could not check for a new version."));
+    form->Command(QStringLiteral("Checkupdate1"))->trigger();
+    WaitForAnswers(ui);
+    EXPECT_TRUE(ui.AllAnswered());
+    EXPECT_EQ(fetcher.Urls().size(), 2);
+}
+
+TEST_F(MainFrmTest, HelpPagesAndTheMakersPagesOpenInTheBrowser)
+{
+    const QString programFolder = m_dir.filePath(QStringLiteral("program"));
+    ASSERT_TRUE(QDir().mkpath(programFolder + QStringLiteral("/help")));
+    for (const char* page : {"index.html", "main-window.html"}) {
+        QFile file(programFolder + QStringLiteral("/help/") + QLatin1String(page));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    auto form = Make({}, programFolder);
+    form->Command(QStringLiteral("Rubriquedaide1"))->trigger();
+    QTest::mouseClick(form->ToolButton(QStringLiteral("ToolButton11")), Qt::LeftButton);
+    form->Command(QStringLiteral("Homepage1"))->trigger();
+    form->Command(QStringLiteral("Productsupport1"))->trigger();
+    QStringList opened;
+    for (const auto& call : launcher.Calls()) {
+        EXPECT_EQ(call.kind, RecordingProcessLauncher::Kind::OpenDocument);
+        opened.append(call.program);
+    }
+    const QString page = programFolder + QStringLiteral("/help/main-window.html");
+    EXPECT_EQ(opened, (QStringList{page, page, form->Sites().HomePage(), form->Sites().SupportPage()}));
+    EXPECT_EQ(form->Sites().SupportPage(), form->Sites().webHost + QStringLiteral("/Support/support.html"));
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
+TEST_F(MainFrmTest, AboutShowsTheBoxModally)
+{
+    auto form = Make();
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        shown = box->windowTitle() + QLatin1Char(' ') +
+                box->findChild<QLabel*>(QStringLiteral("Version"))->text();
+        box->close();
+    });
+    form->Command(QStringLiteral("Apropos1"))->trigger();
+    EXPECT_EQ(shown, QStringLiteral("About V04.02.08"));
+    EXPECT_EQ(form->findChild<QDialog*>(QStringLiteral("AboutBoxFrm")), nullptr) << "the box goes when it is closed";
+}
+
+TEST_F(MainFrmTest, ToolsAskForTheProgramsFolderAtTheProgramsFolder)
+{
+    auto form = Make();
+    const struct {
+        const char* command;
+        const char* message;
+    } cases[] = {
+        {"RunRes2Dinv1", "Res2dinv.exe not found"},
+        {"RunRes3Dinv1", "Res3dinv.exe not found"},
+        {"RunIx1D1", "Ix1D.exe or Ix1Dv2.Exe not found"},
+        {"RunSequora1", "Sequora.exe not found"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(form->Command(QLatin1String(c.command))->isEnabled()) << c.command;
+        ui.ExpectFolder(m_dir.path()).Expect(QLatin1String(c.message));
+        form->Command(QLatin1String(c.command))->trigger();
+        EXPECT_EQ(form->OpenDirectory.folder, m_dir.path());
+    }
+    EXPECT_EQ(ui.FolderDialogsShown().size(), 4u);
+    for (const FolderDialog& shown : ui.FolderDialogsShown())
+        EXPECT_EQ(shown.folder, QStringLiteral("/opt/vorlex"));
+    EXPECT_TRUE(form->FRes2dinvFolder.isEmpty());
+
+    ui.Expect(QStringLiteral("Enter directory for PelidromViewer.exe"))
+        .ExpectFolder(std::nullopt)
+        .Expect(QStringLiteral("PelidromViewer.exe not found"));
+    form->Command(QStringLiteral("RunPelidromViewer1"))->trigger();
+    form->Command(QStringLiteral("ShowIabandVmnfileinPelidromViewer1"))->trigger();  // no data: nothing
+    EXPECT_TRUE(ui.AllAnswered());
+    EXPECT_TRUE(launcher.Calls().empty());
 }

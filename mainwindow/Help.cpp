@@ -1,0 +1,85 @@
+#include "mainwindow/Help.h"
+
+#include "platform/ProcessLauncher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <map>
+
+namespace {
+
+const std::map<int, QString>& PageMap()
+{
+    static const std::map<int, QString> pages = {
+        {HelpTopic::MainWindow, QStringLiteral("main-window.html")},
+        {HelpTopic::ReceiverDownload, QStringLiteral("receiver-download.html")},
+        {HelpTopic::SequenceImport, QStringLiteral("sequence-import.html")},
+        {HelpTopic::Report, QStringLiteral("report-window.html")},
+        {HelpTopic::Spacing, QStringLiteral("modify-spacing.html")},
+        {HelpTopic::InversionExport, QStringLiteral("inversion-export.html")},
+        {HelpTopic::RemoteElectrode, QStringLiteral("remote-electrode.html")},
+        {HelpTopic::ValueFilter, QStringLiteral("value-filter.html")},
+        {HelpTopic::Topography, QStringLiteral("topography.html")},
+        {HelpTopic::QuintDownload, QStringLiteral("quint-download.html")},
+        {HelpTopic::AverageDespike, QStringLiteral("average-despike.html")},
+    };
+    return pages;
+}
+
+struct HelpService {
+    ProcessLauncher* launcher = nullptr;
+    QString folder;
+};
+
+HelpService& Service()
+{
+    static HelpService service;
+    return service;
+}
+
+}  // namespace
+
+QList<int> HelpTopics()
+{
+    QList<int> topics;
+    for (const auto& [topic, page] : PageMap())
+        topics.append(topic);
+    return topics;
+}
+
+QString HelpPageName(int topic)
+{
+    const auto it = PageMap().find(topic);
+    return it == PageMap().end() ? kHelpIndexPage : it->second;
+}
+
+QString DefaultHelpFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+}
+
+QString HelpPagePath(const QString& helpFolder, int topic)
+{
+    if (helpFolder.isEmpty())
+        return {};
+    const QDir folder(helpFolder);
+    for (const QString& page : {HelpPageName(topic), kHelpIndexPage}) {
+        if (QFileInfo(folder.filePath(page)).isFile())
+            return folder.filePath(page);
+    }
+    return {};
+}
+
+void SetHelpService(ProcessLauncher* launcher, const QString& helpFolder)
+{
+    Service() = {launcher, helpFolder};
+}
+
+void ShowHelp(int topic)
+{
+    const HelpService& service = Service();
+    const QString page = HelpPagePath(service.folder, topic);
+    if (service.launcher && !page.isEmpty())
+        service.launcher->OpenDocument(page);
+}

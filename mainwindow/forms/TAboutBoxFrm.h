@@ -1,0 +1,39 @@
+#pragma once
+
+#include "mainwindow/MakerSites.h"
+#include "mainwindow/ProgramVersion.h"
+
+#include <QDialog>
+
+class ProcessLauncher;
+class QLabel;
+class QPlainTextEdit;
+
+// The About box: product, version, copyright and comments of the version
+// block, the maker's e-mail and web address as links, the operating system.
+class TAboutBoxFrm : public QDialog {
+    Q_OBJECT
+public:
+    TAboutBoxFrm(QWidget* owner, const VersionBlock& block, const MakerSites& sites, ProcessLauncher& launcher,
+                 const QString& operatingSystem = OperatingSystemText());
+
+    // The e-mail link: a mail to the maker's support address.
+    void Label3Click();
+    // The web link: the address the label shows.
+    void Label4Click();
+
+private:
+    void FormCreate(const VersionBlock& block, const MakerSites& sites, const QString& operatingSystem);
+
+    ProcessLauncher& m_launcher;
+    QString m_supportMail;
+    // The text the web link shows, which it opens.
+    QString m_webAddress;
+    QLabel* ProductName = nullptr;
+    QLabel* Version = nullptr;
+    QLabel* Copyright = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* WindowsLbl = nullptr;
+};

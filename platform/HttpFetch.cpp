@@ -1,0 +1,81 @@
+#include "platform/HttpFetch.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+QtHttpFetcher::QtHttpFetcher() : m_manager(std::make_unique<QNetworkAccessManager>())
+{
+    m_manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+}
+
+QtHttpFetcher::~QtHttpFetcher() = default;
+
+namespace {
+
+bool Allowed(const FetchRequest& request, const QUrl& url)
+{
+    return !request.allowed || request.allowed(url);
+}
+
+QString RefusedAddress(const QUrl& url)
+{
+    return QStringLiteral("The address %1 is refused.").arg(url.toDisplayString());
+}
+
+}  // namespace
+
+void QtHttpFetcher::Get(const FetchRequest& request, QObject* context, Done done)
+{
+    if (!Allowed(request, request.url)) {
+        QTimer::singleShot(0, context, [done, url = request.url] { done({{}, RefusedAddress(url)}); });
+        return;
+    }
+    QNetworkRequest networkRequest(request.url);
+    networkRequest.setTransferTimeout(request.transferTimeoutMs);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::UserVerifiedRedirectPolicy);
+    networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    QNetworkReply* reply = m_manager->get(networkRequest);
+
+    // Our own reason for abandoning the transfer, when we abandon it.
+    auto abandoned = std::make_shared<QString>();
+    auto abandon = [reply, abandoned](const QString& reason) {
+        if (abandoned->isEmpty())
+            *abandoned = reason;
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, request, abandon](const QUrl& target) {
+        if (Allowed(request, target))
+            emit reply->redirectAllowed();
+        else
+            abandon(QStringLiteral("Redirected to a refused address: %1").arg(target.toDisplayString()));
+    });
+    const qint64 maxBytes = request.maxBytes;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [maxBytes, abandon](qint64 received, qint64 total) {
+        if (received > maxBytes || total > maxBytes)
+            abandon(QStringLiteral("The file is larger than %1 bytes.").arg(maxBytes));
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    // The context may be half destroyed when its end aborts the transfer, so
+    // the answer goes through a guard rather than through the context itself.
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, guard = QPointer<QObject>(context), abandoned,
+                                                              maxBytes, done] {
+        if (guard.isNull())
+            return;
+        FetchResult result;
+        if (!abandoned->isEmpty())
+            result.error = *abandoned;
+        else if (reply->error() == QNetworkReply::OperationCanceledError)
+            result.error = QStringLiteral("The server did not answer in time.");
+        else if (reply->error() != QNetworkReply::NoError)
+            result.error = reply->errorString();
+        else if ((result.data = reply->readAll()).size() > maxBytes)
+            result = {{}, QStringLiteral("The file is larger than %1 bytes.").arg(maxBytes)};
+        done(result);
+    });
+    QObject::connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// A folder only this user may enter: created with its parents when missing,
+// then checked to be a real folder (not a link) owned by this user, with every
+// permission of group and others taken away. The folder, or nothing with the
+// reason in error.
+std::optional<QString> EnsurePrivateFolder(const QString& folder, QString* error = nullptr);
+
+// name below the user's cache folder (the location for files the program can
+// fetch again).
+QString UserCacheFolder(const QString& name);
