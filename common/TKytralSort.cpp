@@ -2,6 +2,8 @@
 // the sort and the duplicate removal share.
 #include "common/TKytral.h"
 
+#include "common/RecordColumns.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -14,54 +16,6 @@ constexpr int kArrayNameKey = 1;
 constexpr int kNameKey = 69;
 constexpr int kColeTauKey = 78;
 constexpr int kLastKey = 80;
-
-double NumericKey(const TQuintMesure& r, const TColeColeEntry& cole, int column)
-{
-    if (column >= 21 && column <= 40)
-        return r.Mi[column - 21];
-    if (column >= 42 && column <= 61)
-        return r.TM[column - 42];
-    switch (column) {
-    case 2: return r.xA;
-    case 3: return r.xB;
-    case 4: return r.xM;
-    case 5: return r.xN;
-    case 6: return r.Rho;
-    case 7: return r.Dev;
-    case 8: return r.M;
-    case 9: return r.Sp;
-    case 10: return r.Vp;
-    case 11: return r.In;
-    case 12: return r.Time;
-    case 13: return r.yA;
-    case 14: return r.yB;
-    case 15: return r.yM;
-    case 16: return r.yN;
-    case 17: return r.zA;
-    case 18: return r.zB;
-    case 19: return r.zM;
-    case 20: return r.zN;
-    case 41: return r.Mdly;
-    case 62: return r.Stack;
-    case 63: return r.RsCheck;
-    case 64: return r.Vab;
-    case 65: return r.GetPab();
-    case 66: return r.GetRab();
-    case 67: return r.Latitude;
-    case 68: return r.Longitude;
-    case 70: return r.Status.Channel();
-    case 71: return r.Status.Overload() ? 1 : 0;
-    case 72: return r.TxBat;
-    case 73: return r.RxBat;
-    case 74: return r.Temperature;
-    case 75: return r.DateTime;
-    case 76: return r.Status.GapFiller() ? 1 : 0;
-    case 77: return r.Status.Synch() ? 1 : 0;
-    case 79: return cole.M;
-    case 80: return cole.Rms;
-    default: return cole.Tau;  // 78 and any column past the last
-    }
-}
 
 // The slot order that sorts slots 0 .. count - 1 by key; equal keys keep their
 // order. less(a, b) is the strict order of the wanted direction.
@@ -98,7 +52,7 @@ void TKytral::SortByColumn(int column, bool ascending)
         const int keyColumn = column > kLastKey ? kColeTauKey : column;
         std::vector<double> keys(count);
         for (std::size_t row = 0; row < count; ++row)
-            keys[row] = NumericKey(*FMesures[row], FColeCole[row], keyColumn);
+            keys[row] = RecordColumnValue(*FMesures[row], FColeCole[row], keyColumn - 1);
         // A NaN read from a file goes last whichever the direction, so that the
         // order stays a total one.
         order = SortedOrder(keys, [ascending](double a, double b) {

@@ -1,5 +1,6 @@
 #include "mainwindow/GridCells.h"
 
+#include "common/RecordColumns.h"
 #include "common/TKytral.h"
 #include "platform/Cp1252.h"
 #include "platform/DateTime.h"
@@ -29,7 +30,31 @@ constexpr std::array<TGridColumnSpec, ColumnNumber::kCount> BuildSpecs()
 
 constexpr std::array<TGridColumnSpec, ColumnNumber::kCount> kSpecs = BuildSpecs();
 
-QString Bit(bool set) { return set ? QStringLiteral("1") : QStringLiteral("0"); }
+// The number format of each data column; the columns formatted otherwise
+// have none.
+constexpr std::array<const char16_t*, ColumnNumber::kCount> BuildMasks()
+{
+    std::array<const char16_t*, ColumnNumber::kCount> masks{};
+    for (int k = 1; k <= 8; ++k)
+        masks[std::size_t(k)] = u"0.00";
+    masks[9] = masks[10] = u"0.000";
+    masks[11] = u"0";
+    for (int k = 12; k <= 39; ++k)
+        masks[std::size_t(k)] = u"0.00";
+    for (int k = 40; k <= 61; ++k)
+        masks[std::size_t(k)] = u"0";
+    masks[62] = u"0.000";
+    masks[63] = masks[64] = u"0";
+    masks[65] = u"0.0";
+    masks[66] = masks[67] = u"00.000000";
+    masks[71] = masks[72] = u"0.00";
+    masks[73] = u"0.0";
+    masks[78] = u"0.00";
+    masks[79] = u"0.0";
+    return masks;
+}
+
+constexpr std::array<const char16_t*, ColumnNumber::kCount> kMasks = BuildMasks();
 
 }  // namespace
 
@@ -64,77 +89,31 @@ QString TGridCellFormatter::DateText(double value) const
 QString TGridCellFormatter::Text(const TKytral& data, int row, int column) const
 {
     const TQuintMesure* rec = data.Record(row);
-    if (!rec)
+    if (!rec || column < 0 || column >= ColumnNumber::kCount)
         return {};
     const TQuintMesure& r = *rec;
-    if ((column >= 1 && column <= 4) || (column >= 12 && column <= 19)) {
-        const std::array<float, 12> coordinates = {r.xA, r.xB, r.xM, r.xN, r.yA, r.yB,
-                                                   r.yM, r.yN, r.zA, r.zB, r.zM, r.zN};
-        return Number(u"0.00", coordinates[std::size_t(column <= 4 ? column - 1 : column - 8)]);
-    }
-    if (column >= 20 && column <= 39)
-        return Number(u"0.00", r.Mi[column - 20]);
-    if (column >= 41 && column <= 60)
-        return Number(u"0", r.TM[column - 41]);
-    const TColeColeEntry& cole = data.FColeCole[std::size_t(row)];
     switch (column) {
     case 0:
         return data.ArrayName(r.ElArray);
-    case 5:
-        return Number(u"0.00", r.Rho);
-    case 6:
-        return Number(u"0.00", r.Dev);
-    case 7:
-        return Number(u"0.00", r.M);
-    case 8:
-        return Number(u"0.00", r.Sp);
-    case 9:
-        return Number(u"0.000", r.Vp);
-    case 10:
-        return Number(u"0.000", r.In);
-    case 11:
-        return Number(u"0", r.Time);
-    case 40:
-        return Number(u"0", r.Mdly);
-    case 61:
-        return Number(u"0", r.Stack);
-    case 62:
-        return Number(u"0.000", r.RsCheck);
-    case 63:
-        return Number(u"0", r.Vab);
-    case 64:
-        return Number(u"0", r.GetPab());
-    case 65:
-        return Number(u"0.0", r.GetRab());
-    case 66:
-        return Number(u"00.000000", r.Latitude);
-    case 67:
-        return Number(u"00.000000", r.Longitude);
     case 68:
         return Cp1252::Decode(r.NameBytes());
-    case 69:
-        return QString::number(r.Status.Channel() + 1);
-    case 70:
-        return Bit(r.Status.Overload());
-    case 71:
-        return Number(u"0.00", r.TxBat);
-    case 72:
-        return Number(u"0.00", r.RxBat);
-    case 73:
-        return Number(u"0.0", r.Temperature);
-    case 74:
-        return DateText(r.DateTime);
-    case 75:
-        return Bit(r.Status.GapFiller());
-    case 76:
-        return Bit(r.Status.Synch());
-    case 77:
-        return Number(u"0.0", cole.Tau * 1000.0f);
-    case 78:
-        return Number(u"0.00", cole.M);
-    case 79:
-        return Number(u"0.0", cole.Rms);
     default:
-        return {};
+        break;
+    }
+    const double value = RecordColumnValue(r, data.FColeCole[std::size_t(row)], column);
+    switch (column) {
+    case 69:
+        return QString::number(int(value) + 1);
+    case 70:
+    case 75:
+    case 76:
+        return value != 0.0 ? QStringLiteral("1") : QStringLiteral("0");
+    case 74:
+        return DateText(value);
+    case 77:
+        // Tau is kept in seconds and shown in milliseconds.
+        return Number(u"0.0", float(value) * 1000.0f);
+    default:
+        return Number(kMasks[std::size_t(column)], value);
     }
 }
