@@ -5,6 +5,7 @@
 #include "platform/Cp1252.h"
 #include "platform/NumberFormat.h"
 #include "platform/Progress.h"
+#include "platform/StringList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,27 +94,6 @@ private:
     QList<QByteArray> m_arrayNames;
 };
 
-// The first line, then the lines of 8-bit text as a string list reads them: a
-// break is CR LF, LF or CR, and a break at the very end opens no further line.
-QStringList TextLines(const QString& first, const QByteArray& text)
-{
-    QStringList lines;
-    const char* data = text.constData();
-    const qsizetype size = text.size();
-    lines.reserve(std::count(text.begin(), text.end(), '\n') + 2);
-    lines.append(first);
-    qsizetype start = 0;
-    while (start < size) {
-        qsizetype end = start;
-        while (end < size && data[end] != '\r' && data[end] != '\n')
-            ++end;
-        lines.append(end > start ? Cp1252::Decode(data + start, end - start) : QString());
-        const bool crLf = end + 1 < size && data[end] == '\r' && data[end + 1] == '\n';
-        start = end + (crLf ? 2 : 1);
-    }
-    return lines;
-}
-
 }  // namespace
 
 QString TKytral::ArrayName(int code) const
@@ -162,5 +142,9 @@ void TKytral::ReportRecords(QStringList& out, const TRowKeepList& rows, const Re
         FTextStream.Write(text.constData(), text.size());
     }
 
-    out = TextLines(CommentText(), FTextStream.Bytes());
+    const QByteArray& report = FTextStream.Bytes();
+    out.clear();
+    out.reserve(std::count(report.begin(), report.end(), '\n') + 2);
+    out.append(CommentText());
+    StringList::AppendCp1252Lines(out, report);
 }

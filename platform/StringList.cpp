@@ -1,24 +1,46 @@
 #include "platform/StringList.h"
 
+#include "platform/Cp1252.h"
+
 namespace StringList {
 
-QStringList SplitLines(const QString& text)
+namespace {
+
+// Calls addLine(start, length) for each line of text[0 .. size - 1].
+template <typename Char, typename AddLine>
+void ForEachLine(const Char* text, qsizetype size, AddLine addLine)
 {
-    QStringList lines;
     qsizetype start = 0;
-    const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
+        const Char c = text[i];
+        if (c != Char('\r') && c != Char('\n'))
             continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+        addLine(start, i - start);
+        if (c == Char('\r') && i + 1 < size && text[i + 1] == Char('\n'))
             ++i;
         start = i + 1;
     }
     if (start < size)
-        lines.append(text.mid(start));
+        addLine(start, size - start);
+}
+
+}  // namespace
+
+QStringList SplitLines(const QString& text)
+{
+    QStringList lines;
+    ForEachLine(text.constData(), text.size(), [&](qsizetype start, qsizetype length) {
+        lines.append(text.mid(start, length));
+    });
     return lines;
+}
+
+void AppendCp1252Lines(QStringList& lines, const QByteArray& text)
+{
+    const char* data = text.constData();
+    ForEachLine(data, text.size(), [&](qsizetype start, qsizetype length) {
+        lines.append(Cp1252::Decode(data + start, length));
+    });
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,9 @@ namespace StringList {
 // The lines of a text broken at CR LF, LF or CR; a break at the very end opens
 // no further line.
 QStringList SplitLines(const QString& text);
+// The lines of 8-bit text, split by the same rule, each decoded on its own and
+// appended to lines (no copy of the whole text is decoded at once).
+void AppendCp1252Lines(QStringList& lines, const QByteArray& text);
 
 // Comma text: fields are separated by a comma or by blanks (any character up
 // to the space) outside double quotes, blanks around a comma belonging to it.

@@ -1,5 +1,6 @@
 #include "platform/StringList.h"
 
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +27,10 @@ TEST(StringList, SplitsLinesAtEveryKindOfBreak)
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(StringList::SplitLines(c.text), c.expected);
+        // 8-bit text splits the same way, appended after what the list holds.
+        QStringList appended{QStringLiteral("first")};
+        StringList::AppendCp1252Lines(appended, c.text.toLatin1());
+        EXPECT_EQ(appended, QStringList{QStringLiteral("first")} + c.expected);
     }
 }
 
