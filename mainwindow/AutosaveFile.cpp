@@ -7,14 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QStandardPaths>
 
 QString TAutosaveFile::DefaultFolder()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty())
-        base = QDir::home().filePath(QStringLiteral(".local/share"));
-    return QDir(base).filePath(kFolderName);
+    return UserDataFolder(kFolderName);
 }
 
 TAutosaveFile::TAutosaveFile(const QString& folder) : m_folder(QDir::cleanPath(folder)) {}

@@ -40,10 +40,26 @@ std::optional<QString> EnsurePrivateFolder(const QString& folder, QString* error
     return folder;
 }
 
+namespace {
+
+// name below a standard location of the user, or below the home folder's
+// usual place for it when the system names none.
+QString UserFolder(QStandardPaths::StandardLocation location, const QString& homeFallback, const QString& name)
+{
+    QString base = QStandardPaths::writableLocation(location);
+    if (base.isEmpty())
+        base = QDir::home().filePath(homeFallback);
+    return QDir(base).filePath(name);
+}
+
+}  // namespace
+
 QString UserCacheFolder(const QString& name)
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.cache");
-    return QDir(base).filePath(name);
+    return UserFolder(QStandardPaths::CacheLocation, QStringLiteral(".cache"), name);
+}
+
+QString UserDataFolder(const QString& name)
+{
+    return UserFolder(QStandardPaths::GenericDataLocation, QStringLiteral(".local/share"), name);
 }

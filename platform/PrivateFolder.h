@@ -12,3 +12,6 @@ std::optional<QString> EnsurePrivateFolder(const QString& folder, QString* error
 // name below the user's cache folder (the location for files the program can
 // fetch again).
 QString UserCacheFolder(const QString& name);
+// name below the user's data folder (shared by the user's programs, usually
+// ~/.local/share).
+QString UserDataFolder(const QString& name);
