@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -20,6 +21,13 @@ std::map<double, int> EmptyBins(double lo, double width, int binCount)
     for (int i = 0; i < binCount; ++i)
         bins.emplace(lo + width * i, 0);
     return bins;
+}
+
+// The chart's values are single precision; a centre beyond its range keeps
+// its double, as narrowing it would be undefined.
+double AsSingle(double x)
+{
+    return std::abs(x) <= std::numeric_limits<float>::max() ? double(static_cast<float>(x)) : x;
 }
 
 }  // namespace
@@ -60,8 +68,8 @@ bool BarPlotModel::CountValues(const std::vector<float>& values, double lo, doub
     bars.centres.reserve(bins.size());
     bars.counts.reserve(bins.size());
     for (const auto& [key, count] : bins) {
-        bars.centres.push_back(static_cast<float>(key + width / 2));
-        bars.counts.push_back(static_cast<float>(count));
+        bars.centres.push_back(AsSingle(key + width / 2));
+        bars.counts.push_back(AsSingle(count));
     }
     bars.width = (FDataMax - FDataMin) / FBinCount;
     m_bars = std::move(bars);

@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The owners pass the smallest and largest of the values themselves.
         BinCase{"BoundsFromSinglePrecisionValues", {0.1f, 0.3f, 0.7f}, double(0.1f), double(0.7f),
                 {{0, 1}, {16, 1}, {49, 1}}},
-        BinCase{"NonFiniteSkipped", {NaN, Inf, -Inf, 50.0f}, 0, 100, {{25, 1}}}),
+        BinCase{"NonFiniteSkipped", {NaN, Inf, -Inf, 50.0f}, 0, 100, {{25, 1}}},
+        BinCase{"RangeBeyondSinglePrecision", {0.0f, 3e38f}, -1e39, 1e39, {{25, 1}, {32, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BarPlotModel, BarsSitAtBinCentresWithTheBinWidth)
