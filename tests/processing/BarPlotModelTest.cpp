@@ -24,6 +24,11 @@ struct BinCase {
     std::vector<std::pair<int, double>> counts;
 };
 
+void PrintTo(const BinCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class BinCounting : public ::testing::TestWithParam<BinCase> {};
 
 TEST_P(BinCounting, CountsEachValueInItsBin)
@@ -86,6 +91,11 @@ struct NoWidthCase {
     double lo;
     double hi;
 };
+
+void PrintTo(const NoWidthCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RangeWithoutWidth : public ::testing::TestWithParam<NoWidthCase> {};
 

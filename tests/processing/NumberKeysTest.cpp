@@ -13,6 +13,11 @@ struct KeyCase {
     bool noLeadingPoint;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << "\" caret " << c.caret << " key " << int(c.key);
+}
+
 class NumberKeyTable : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(NumberKeyTable, AcceptsOnlyTheCharactersOfANumber)

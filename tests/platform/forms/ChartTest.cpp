@@ -45,6 +45,11 @@ struct RangeCase {
     double expectUpper;
 };
 
+void PrintTo(const RangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class AxisRanges : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(AxisRanges, TakesUsableRangesOnly)

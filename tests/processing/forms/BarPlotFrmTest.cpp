@@ -201,6 +201,11 @@ struct BoundsCase {
     const char* maxShown;
 };
 
+void PrintTo(const BoundsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ReadBounds : public ::testing::TestWithParam<BoundsCase> {};
 
 TEST_P(ReadBounds, TakesTheBoxesOverInOrder)
