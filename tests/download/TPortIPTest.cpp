@@ -139,9 +139,11 @@ TEST(TPortIPOpenTest, CloseEndsTheConnectionAndLeavesThePortClosed)
 // the link drops, however long the time-out.
 class TPortIPWaitTest : public ::testing::Test {
 protected:
-    void OpenOn(SimLinkOptions options = {})
+    // The instrument answers each byte it hears with frame bytes.
+    void OpenOn(SimLinkOptions options = {}, qint64 frame = 10)
     {
-        server = std::make_unique<LoopbackTcpServer>(sim, options);
+        sim = std::make_unique<BulkSim>(frame);
+        server = std::make_unique<LoopbackTcpServer>(*sim, options);
         rig = std::make_unique<PortRig>(clock, server->Port());
         ASSERT_EQ(rig->Open(), PortKindSkylet);
         rig->pump.Restart();
@@ -149,7 +151,7 @@ protected:
     }
 
     LinkClock& clock = SteadyLinkClock::Instance();
-    BulkSim sim{10};
+    std::unique_ptr<BulkSim> sim;
     std::unique_ptr<LoopbackTcpServer> server;
     std::unique_ptr<PortRig> rig;
     QElapsedTimer watch;
@@ -184,6 +186,21 @@ TEST_F(TPortIPWaitTest, GetCharEndsSoonAfterCancelOrALostLink)
         rig.reset();
         server.reset();
     }
+}
+
+TEST_F(TPortIPWaitTest, CancelInTheMiddleOfAPacedTransferEndsIt)
+{
+    OpenOn(SimLinkOptions{19200, -1, -1, -1}, 200);
+    rig->pump.AfterBytes(20, [&] { rig->port->Close(); });
+    rig->port->PutChar(1);
+    int read = 0;
+    const QString text = FailureText([&] {
+        for (; read < 200; ++read)
+            rig->port->GetChar();
+    });
+    EXPECT_EQ(text, "Port err. get IP");
+    EXPECT_GE(read, 20);
+    EXPECT_LT(read, 200);
 }
 
 TEST_F(TPortIPWaitTest, ReadBufferRaisesWhenThePeerClosesShort)
@@ -225,8 +242,8 @@ TEST_F(TPortIPWaitTest, ReadsAndPurgesWhatArrived)
     rig->port->WriteBuffer(request, 3);
     rig->port->ReadBuffer(buffer, 4);
     EXPECT_EQ(buffer[0], BulkSim::PatternByte(10));
-    EXPECT_EQ(sim.BytesReceived(), 4);
-    EXPECT_EQ(sim.ReceivedCount(9), 1);
+    EXPECT_EQ(sim->BytesReceived(), 4);
+    EXPECT_EQ(sim->ReceivedCount(9), 1);
 }
 
 TEST_F(TPortIPWaitTest, PurgeReceiveOnAClosedPortReturnsAtOnce)
