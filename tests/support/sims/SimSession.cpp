@@ -6,16 +6,27 @@
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kLongestWaitMs = 20;
 
+// Writes to a socket whose host has gone must not end the process with
+// SIGPIPE; descriptors that are not sockets (stdio, a terminal) take write().
+ssize_t WriteSome(int fd, const char* data, qint64 size)
+{
+    const ssize_t n = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
+    if (n < 0 && errno == ENOTSOCK)
+        return ::write(fd, data, size_t(size));
+    return n;
+}
+
 bool WriteAll(int fd, const char* data, qint64 size)
 {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
+        const ssize_t n = WriteSome(fd, data, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno == EAGAIN) {
