@@ -48,7 +48,8 @@ int FuzzZorvanQnt(const uint8_t* data, std::size_t size)
 {
     TKytralZorvan& zorvan = Data();
     MemoryStream file;
-    file.Assign(View(data, size).toByteArray());
+    // The reader only reads: the stream can stand on the input's own bytes.
+    file.Assign(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     zorvan.LoadRawDump(file);
     return RebuildAndCheck(zorvan);
 }
