@@ -261,11 +261,13 @@ TEST_F(ZorvanTest, BlockDumpTable)
     std::vector<QuintReading> readings = enc::Samples(6);
     QuintReading empty = readings[5];
     empty.name = enc::EmptySlotName();
-    // A block holds 11 name bytes: the record's twelfth is zero.
+    // Blocks of samples ('R') and configuration ('C') share receiver current
+    // dumps with the records. A block holds 11 name bytes: the record's twelfth is zero.
     QuintReading longName = readings[0];
     longName.name = "ABCDEFGHIJKL";
     const QByteArray dump = enc::Block(readings[0]) + enc::Block(readings[1], 0x00) + enc::Block(readings[2]) +
-                            enc::Block(readings[3], 'R') + enc::Block(empty) + enc::Block(readings[4]);
+                            enc::Block(readings[3], 'R') + enc::Block(empty) + enc::Block(readings[4]) +
+                            enc::Block(readings[5], 'C');
 
     data.DecodeRecords(dump + enc::Block(longName));
     EXPECT_EQ(Names(), (QList<QByteArray>{"L0", "L2", "L4", "ABCDEFGHIJK"}));
