@@ -33,7 +33,8 @@ public:
     enum class StoreResult { Stored, EmptySlot, TableFull };
     // Converts the instrument record held in the receive buffer of the layout
     // into the next empty slot; version 1 gives kind 1, version 2 kind 2, and
-    // version 3 kind 3 dated by dateWord. Every reader goes through these.
+    // version 3 (and any other) kind 3 dated by dateWord. Every reader goes
+    // through these; an empty slot stores nothing.
     StoreResult StoreRecordV1(uint32_t dateWord = 0);
     StoreResult StoreRecordV23(int kind, uint32_t dateWord);
     // Copies bytes (the layout's size, or fewer, the rest zero) into the
