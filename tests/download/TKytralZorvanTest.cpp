@@ -203,8 +203,10 @@ TEST(ZorvanRecordLayout, HandWrittenVersion1Record)
     reading.m = 5;
     reading.mi[0] = 6;
     reading.mi[19] = 7;
+    // The encoder leaves the unused bytes zero.
     QByteArray unusedCleared = bytes;
-    for (const auto& [from, to] : std::initializer_list<std::pair<int, int>>{{16, 20}, {26, 28}, {70, 72}, {80, 84}, {116, 124}})
+    const std::pair<int, int> unused[] = {{16, 20}, {26, 28}, {70, 72}, {80, 84}, {116, 124}};
+    for (const auto& [from, to] : unused)
         unusedCleared.replace(from, to - from, QByteArray(to - from, '\0'));
     EXPECT_EQ(enc::Record(reading, 1).toHex(), unusedCleared.toHex());
 }
