@@ -150,3 +150,27 @@ TEST(SimInstrumentTest, TheStandAloneProgramAnswersOnItsStandardStreams)
     EXPECT_TRUE(sim.waitForFinished(5000));
     EXPECT_EQ(sim.exitCode(), 0);
 }
+
+TEST(SimInstrumentTest, TheStandAloneProgramServesTheLoopbackAddress)
+{
+    QProcess sim;
+    sim.start(QStringLiteral(SIM_INSTRUMENT_PATH), {QStringLiteral("--tcp"), QStringLiteral("0")});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    QByteArray said;
+    QElapsedTimer watch;
+    watch.start();
+    while (!said.contains('\n') && watch.elapsed() < 5000) {
+        sim.waitForReadyRead(50);
+        said += sim.readAllStandardError();
+    }
+    const qsizetype at = said.indexOf("127.0.0.1:");
+    ASSERT_GE(at, 0) << said.toStdString();
+    const quint16 port = said.mid(at + 10).trimmed().toUShort();
+    Client client(port);
+    ASSERT_TRUE(client.connected);
+    client.Send("\x40");
+    EXPECT_EQ(ReadUpTo(client.socket, kIdentified.size(), 2000), kIdentified);
+    sim.terminate();
+    EXPECT_TRUE(sim.waitForFinished(5000));
+    EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
+}
