@@ -4,6 +4,7 @@
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/ScriptedPump.h"
 #include "tests/support/VirtualClock.h"
+#include "tests/support/sims/PtyLink.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -367,4 +368,23 @@ TEST(TPortUSBTransferTest, CountUsbDevicesAsksTheDriver)
         device.SetDeviceCount(count);
         EXPECT_EQ(CountUsbDevices(device), count);
     }
+}
+
+TEST(TPortUSBTtyTest, PollOverAPseudoTerminal)
+{
+    PollEchoSim sim("Here", "SIM");
+    PtyLink link(sim, SimLinkOptions{9600});
+    ScriptedInteraction ui;
+    ScriptedPump pump(SteadyLinkClock::Instance());
+    TPortUSB port(LinkServices{&ui, &SteadyLinkClock::Instance(), &pump},
+                  std::shared_ptr<D2xxDriver>(MakeD2xxDriver(QStringLiteral("tty:") + link.SlavePath())));
+
+    ASSERT_EQ(port.Open(PortKindUsb, 9600, QString(), false, QString(), 0), PortKindUsb);
+    port.PutChar(PollEchoSim::kPoll);
+    uint8_t answer[12];
+    port.ReadBuffer(answer, sizeof answer);
+    EXPECT_EQ(QByteArray(reinterpret_cast<char*>(answer), 12), QByteArray("@Here\r\nSIM\r\n"));
+    EXPECT_EQ(port.GetCharTimeout(50), -1);
+    port.Close();
+    EXPECT_EQ(port.GetPortNumber(), 0);
 }
