@@ -1,8 +1,11 @@
 // The USB link port: byte-by-byte reading speed on the fake device, and the
 // processor time a long wait on a silent instrument costs over a
-// pseudo-terminal.
+// pseudo-terminal and over the libftdi backend (on stand-ins of libftdi's
+// calls, linked into this program).
 #include "bench/ProcessCpu.h"
 #include "download/TPortUSB.h"
+#include "platform/FtdiD2xx.h"
+#include "tests/platform/FakeFtdi.h"
 #include "tests/support/FakeD2xx.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/ScriptedPump.h"
@@ -70,6 +73,30 @@ void BM_UsbSilentWaitTty(benchmark::State& state)
     state.counters["cpu_percent"] = 100.0 * cpuMs / (double(waitMs) * double(state.iterations()));
 }
 BENCHMARK(BM_UsbSilentWaitTty)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same wait over the libftdi backend, on stand-ins of the library's calls
+// whose chip never receives anything.
+void BM_UsbSilentWaitFtdi(benchmark::State& state)
+{
+    const int waitMs = int(state.range(0));
+    FakeFtdi() = FakeFtdiState();
+    ScriptedInteraction ui;
+    ScriptedPump pump(SteadyLinkClock::Instance());
+    TPortUSB port(LinkServices{&ui, &SteadyLinkClock::Instance(), &pump}, std::make_shared<FtdiD2xx>());
+    if (port.Open(PortKindUsb, 273000, QString(), false, QString(), 0) != PortKindUsb) {
+        state.SkipWithError("the stand-in device did not open");
+        return;
+    }
+    double cpuMs = 0;
+    for (auto _ : state) {
+        const double before = ProcessCpuMs();
+        benchmark::DoNotOptimize(port.GetCharTimeout(waitMs));
+        cpuMs += ProcessCpuMs() - before;
+    }
+    state.counters["cpu_percent"] = 100.0 * cpuMs / (double(waitMs) * double(state.iterations()));
+    state.counters["usb_reads_per_s"] = double(FakeFtdi().readTransfers) * 1000.0 / (double(waitMs) * double(state.iterations()));
+}
+BENCHMARK(BM_UsbSilentWaitFtdi)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

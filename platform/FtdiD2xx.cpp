@@ -11,6 +11,8 @@ namespace {
 
 // What libftdi answers when libusb lost the device, and libusb's own word.
 constexpr int kFtdiDeviceUnavailable = -666;
+// How often an empty receive buffer is asked again while a port waits.
+constexpr int kPollGapMs = 2;
 
 uint32_t VersionWord(int major, int minor, int micro)
 {
@@ -121,9 +123,11 @@ bool FtdiD2xx::WaitForReceive(D2xxHandle handle, int count, int ms)
             return false;
         if (m_received.size() >= count)
             return true;
-        if (since.elapsed() >= ms)
+        const qint64 left = ms - since.elapsed();
+        if (left <= 0)
             return false;
-        QThread::msleep(1);
+        // The chip hands its bytes over no more often than its latency timer.
+        QThread::msleep(ulong(std::min<qint64>(left, kPollGapMs)));
     }
 }
 
