@@ -213,9 +213,7 @@ void TMainFrm::ReadSettings()
     LongSpacing1->setChecked(settings.LongSpacing);
     FGeometry.longSpacing = settings.LongSpacing;
     m_autoSaveInterval = settings.AutoSaveInterval;
-    // 0 or less: no tick at all (a zero interval would tick without pause).
-    if (m_autoSaveInterval > 0)
-        Timer1->start(m_autoSaveInterval);
+    Timer1->start(m_autoSaveInterval);
     PlaceWindow(settings);
     FormCreate(settings);
 }
@@ -225,7 +223,7 @@ void TMainFrm::PlaceWindow(const TMainSettings& settings)
     QRect design(QPoint(0, 0), kDesignClientSize);
     if (QScreen* primary = QGuiApplication::primaryScreen())
         design.moveCenter(primary->availableGeometry().center());
-    setGeometry(FitWindowToScreens(settings.Placement(design), AvailableScreens()));
+    setGeometry(FitWindowToScreens(settings.Placement(design, minimumSize()), AvailableScreens()));
 }
 
 void TMainFrm::FormCreate(TMainSettings& settings)
