@@ -30,6 +30,17 @@ bool TMainSession::AutosaveTick(bool hasData, const BusyState& busy,
     return true;
 }
 
+void TMainSession::TellAutosaveProblem(Interaction& ui, const std::function<void(const QString&)>& showStatus)
+{
+    if (m_file.Owned() || m_toldAutosaveProblem)
+        return;
+    m_toldAutosaveProblem = true;
+    if (showStatus)
+        showStatus(SessionText::AutosaveOff);
+    ui.Message({SessionText::AutosaveOffMessage + QLatin1Char('\n') + m_file.Problem(), ProgramTitle(), MessageIcon::Warning,
+                MessageButtons::Ok, 0});
+}
+
 void TMainSession::OpenCommandLineFile(const QStringList& arguments,
                                        const std::function<void(const QString&)>& loadFile)
 {

@@ -14,6 +14,8 @@ namespace SessionText {
 inline const QString RecoverQuestion = QStringLiteral("Would you like to recover the most recent autosaved session?");
 inline const QString QuitQuestion = QStringLiteral("Quit without saving ?");
 inline const QString QuitCaption = QStringLiteral("Data not stored");
+inline const QString AutosaveOff = QStringLiteral("Autosave off");
+inline const QString AutosaveOffMessage = QStringLiteral("Unsaved data will not be autosaved.");
 }  // namespace SessionText
 
 // What the recovery of the autosave copy needs of the window.
@@ -42,6 +44,11 @@ public:
     explicit TMainSession(const QString& autosaveFolder);
 
     const TAutosaveFile& Autosave() const { return m_file; }
+
+    // When this instance keeps no autosave copy, tells the user so, once per
+    // session: showStatus gets a short text for the status bar, and a message
+    // gives the reason.
+    void TellAutosaveProblem(Interaction& ui, const std::function<void(const QString&)>& showStatus);
 
     void SetSaved(bool saved);
     bool IsSaved() const { return m_saved; }
@@ -72,4 +79,5 @@ private:
     bool m_autoSaved = true;
     // While the copy is being loaded, its loading must not delete it.
     bool m_recovering = false;
+    bool m_toldAutosaveProblem = false;
 };

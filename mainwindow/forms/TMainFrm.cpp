@@ -133,6 +133,10 @@ void TMainFrm::BuildControls()
         text->setFrameShadow(QFrame::Sunken);
         StatusBar1->addWidget(text);
     }
+    AutosaveLbl = new QLabel(StatusBar1);
+    AutosaveLbl->setObjectName(QStringLiteral("AutosaveLbl"));
+    AutosaveLbl->hide();
+    StatusBar1->addPermanentWidget(AutosaveLbl);
     panelLayout->addWidget(StatusBar1, 1);
     auto* spacer = new QWidget(Panel1);
     spacer->setObjectName(QStringLiteral("Panel2"));
@@ -276,6 +280,13 @@ void TMainFrm::FormShow()
         };
         actions.lastFile = &FLastFile;
         m_session.OfferRecovery(*m_ui, actions);
+    });
+    RunCommand(*m_ui, [this] {
+        m_session.TellAutosaveProblem(*m_ui, [this](const QString& text) {
+            AutosaveLbl->setText(text);
+            AutosaveLbl->setToolTip(m_session.Autosave().Problem());
+            AutosaveLbl->show();
+        });
     });
     RunCommand(*m_ui, [this] {
         TMainSession::OpenCommandLineFile(m_arguments, [this](const QString& name) { LoadFile(name, true); });

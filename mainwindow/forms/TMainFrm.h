@@ -243,6 +243,8 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
     QWidget* Panel1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    // Shown when this instance keeps no autosave copy.
+    QLabel* AutosaveLbl = nullptr;
     QLabel* Image2 = nullptr;
     QTimer* Timer1 = nullptr;
     QAction* LongSpacing1 = nullptr;

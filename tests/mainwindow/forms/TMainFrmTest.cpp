@@ -344,6 +344,25 @@ TEST_F(MainFrmTest, StartUpOpensTheCommandLineFileAndOffersTheCopy)
     }
 }
 
+TEST_F(MainFrmTest, AnAutosaveFolderThatCannotBeUsedIsToldOnceAtTheStart)
+{
+    const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, AutosaveFolder()));
+    ui.Expect(SessionText::AutosaveOffMessage);
+    auto form = Make();
+    Show(*form);
+    EXPECT_TRUE(ui.AllAnswered());
+    EXPECT_TRUE(form->AutosaveLbl->isVisible());
+    EXPECT_EQ(form->AutosaveLbl->text(), SessionText::AutosaveOff);
+    form->SetData(SurveyBuilder().Electrodes(12, 5.0f).Levels(3).Build());
+    form->SetSaved(false);
+    form->Timer1Timer();
+    EXPECT_TRUE(QDir(elsewhere).isEmpty()) << "nothing written through the link";
+    EXPECT_EQ(ui.Shown().size(), 1u) << "told once";
+    form->SetSaved(true);
+}
+
 TEST_F(MainFrmTest, TheTickWritesTheDataSetToTheCopy)
 {
     auto form = Make();
