@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QScopeGuard>
 
 void TMainFrm::SetUpHelpAndPrograms(const TMainFrmSetup& setup)
 {
@@ -107,12 +109,24 @@ void TMainFrm::RunPelidromViewer(const QString& iab, const QString& vmn, int cha
 
 QString TMainFrm::FindWaveFile(const QString& folder, const QString& name)
 {
-    return ::FindWaveFile(folder, name);
+    return ::FindRecording(folder, name);
 }
 
 void TMainFrm::ShowIabandVmnfileinPelidromViewer1Click(QObject*)
 {
-    m_outside->ShowRecordings(FData.get(), SelectedRowLabels(), [this] { SetSaved(false); });
+    // The search may list many folders: the window stays painted, and the
+    // panel's Cancel (or a close request) stops it.
+    const QString downloadText = Label1->text();
+    Label1->setText(QStringLiteral("Please wait during the search for recordings ..."));
+    ProgressBarLbl->clear();
+    DownloadGB->show();
+    DownloadGB->raise();
+    const auto restore = qScopeGuard([this, downloadText] {
+        DownloadGB->hide();
+        Label1->setText(downloadText);
+    });
+    TLongOperation search(*this, true);
+    m_outside->ShowRecordings(FData.get(), SelectedRowLabels(), [this] { SetSaved(false); }, &search.Scope());
 }
 
 QList<QByteArray> TMainFrm::SelectedRowLabels() const
