@@ -27,7 +27,7 @@ void TMainFrm::SetUpHelpAndPrograms(const TMainFrmSetup& setup)
     }
 
     FHelpFile = QDir(m_programFolder).filePath(QStringLiteral("help"));
-    SetHelpService(m_launcher, FHelpFile);
+    SetHelpService(m_launcher, FHelpFile, m_ui);
 
     m_update = std::make_unique<UpdateCheck>(UpdateCheckSettings::ForProgram(m_sites), *fetcher, *m_ui, *m_launcher);
     // The offer and the report wait while a long command runs or another
@@ -53,6 +53,7 @@ void TMainFrm::ToolButton11Click(QObject*)
 void TMainFrm::Apropos1Click(QObject*)
 {
     TAboutBoxFrm box(this, ProgramVersionBlock(), m_sites, *m_launcher);
+    box.SetInteraction(m_ui);
     box.exec();
 }
 
@@ -69,12 +70,12 @@ void TMainFrm::Checkupdate1Click(QObject*)
 
 void TMainFrm::Homepage1Click(QObject*)
 {
-    m_launcher->OpenDocument(m_sites.HomePage());
+    OpenPage(*m_launcher, m_ui, m_sites.HomePage());
 }
 
 void TMainFrm::Productsupport1Click(QObject*)
 {
-    m_launcher->OpenDocument(m_sites.SupportPage());
+    OpenPage(*m_launcher, m_ui, m_sites.SupportPage());
 }
 
 void TMainFrm::Sequora1Click(QObject*)

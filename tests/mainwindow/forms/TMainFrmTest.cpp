@@ -539,6 +539,23 @@ TEST_F(MainFrmTest, HelpPagesAndTheMakersPagesOpenInTheBrowser)
     EXPECT_TRUE(ui.Shown().empty());
 }
 
+TEST_F(MainFrmTest, APageTheDesktopCannotOpenIsShownWithItsPath)
+{
+    const QString programFolder = m_dir.filePath(QStringLiteral("program"));
+    ASSERT_TRUE(QDir().mkpath(programFolder + QStringLiteral("/help")));
+    QFile page(programFolder + QStringLiteral("/help/main-window.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    launcher.openResult = false;
+    auto form = Make({}, programFolder);
+    ui.Expect(page.fileName()).Expect(page.fileName()).Expect(form->Sites().HomePage()).Expect(form->Sites().SupportPage());
+    form->Command(QStringLiteral("Rubriquedaide1"))->trigger();
+    QTest::mouseClick(form->ToolButton(QStringLiteral("ToolButton11")), Qt::LeftButton);
+    form->Command(QStringLiteral("Homepage1"))->trigger();
+    form->Command(QStringLiteral("Productsupport1"))->trigger();
+    EXPECT_TRUE(ui.AllAnswered());
+    EXPECT_EQ(launcher.Calls().size(), 4u);
+}
+
 TEST_F(MainFrmTest, AboutShowsTheBoxModally)
 {
     auto form = Make();
