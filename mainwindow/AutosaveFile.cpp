@@ -80,6 +80,13 @@ void TAutosaveFile::Remove()
         QFile::remove(Path());
 }
 
+void TAutosaveFile::Release()
+{
+    if (m_lock)
+        m_lock->unlock();
+    m_lock.reset();
+}
+
 void TAutosaveFile::PrepareFolder() const
 {
     QString error;

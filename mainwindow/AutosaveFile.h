@@ -47,6 +47,8 @@ public:
     bool Exists() const;
     // Deletes the copy when this instance owns it; a failure is not reported.
     void Remove();
+    // Gives the copy up, left as it is, for the next start to take over.
+    void Release();
     // Makes sure the folder is there, owner only, before a write; throws a
     // FileError when it cannot be made.
     void PrepareFolder() const;

@@ -61,6 +61,12 @@ public:
     // on, and the next tick tries again.
     bool AutosaveTick(bool hasData, const BusyState& busy, const std::function<void(const QString& path)>& write);
 
+    // The end of a session that cannot ask (the system asks the program to
+    // end): unsaved data not yet in the copy are written to it, and the copy is
+    // given up as it is, so the next start offers it. A failed write is
+    // returned (there is nobody to ask), empty when all went well.
+    QString KeepForNextStart(bool hasData, const std::function<void(const QString& path)>& write);
+
     // Opens the file the command line names, when it names one.
     static void OpenCommandLineFile(const QStringList& arguments, const std::function<void(const QString&)>& loadFile);
 

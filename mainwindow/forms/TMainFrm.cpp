@@ -15,6 +15,7 @@
 #include "platform/forms/GuardedCommand.h"
 #include "platform/forms/QtInteraction.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <algorithm>
 #include <QCoreApplication>
@@ -36,6 +37,7 @@ namespace {
 constexpr QSize kDesignClientSize(1258, 495);
 constexpr QSize kSmallestSize(600, 400);
 constexpr int kStatusPanelWidths[] = {160, 340};
+constexpr int kCloseRetryMs = 100;
 
 std::vector<QRect> AvailableScreens()
 {
@@ -314,6 +316,13 @@ bool TMainFrm::FormCloseQuery()
 
 void TMainFrm::WriteSettings()
 {
+    const QString failure = StoreSettings();
+    if (!failure.isEmpty())
+        m_ui->ShowMessage(failure);
+}
+
+QString TMainFrm::StoreSettings()
+{
     TMainSettings settings;
     settings.FSeparator = FSeparator;
     settings.FPortKind = FPortKind;
@@ -334,13 +343,34 @@ void TMainFrm::WriteSettings()
     settings.FColumnHeaderIndex = FColumnHeaderIndex;
     settings.AutoSaveInterval = m_autoSaveInterval;
     std::unique_ptr<SettingsStore> store = OpenSettings();
-    const QString failure = WriteMainSettings(*store, settings, ColumnCaptions());
-    if (!failure.isEmpty())
-        m_ui->ShowMessage(failure);
+    return WriteMainSettings(*store, settings, ColumnCaptions());
+}
+
+void TMainFrm::CloseWithoutAsking()
+{
+    // The data set may be half rewritten while a command runs, and a dialog
+    // waits inside a command: both end first, and this comes back.
+    if (m_busy.IsBusy() || QApplication::activeModalWidget()) {
+        m_busy.RequestCancel();
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+        QTimer::singleShot(kCloseRetryMs, this, [this] { CloseWithoutAsking(); });
+        return;
+    }
+    // Nobody is there to read a message: failures go unreported.
+    m_session.KeepForNextStart(FData != nullptr, [this](const QString& path) { SaveFile(true, path); });
+    StoreSettings();
+    m_closingWithoutAsking = true;
+    close();
 }
 
 void TMainFrm::closeEvent(QCloseEvent* event)
 {
+    if (m_closingWithoutAsking) {
+        FData.reset();
+        event->accept();
+        return;
+    }
     bool canClose = false;
     RunCommand(*m_ui, [&] { canClose = FormCloseQuery(); });
     if (canClose)

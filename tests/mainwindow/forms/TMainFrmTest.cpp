@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -602,4 +603,44 @@ TEST_F(MainFrmTest, ToolsAskForTheProgramsFolderAtTheProgramsFolder)
     form->Command(QStringLiteral("ShowIabandVmnfileinPelidromViewer1"))->trigger();  // no data: nothing
     EXPECT_TRUE(ui.AllAnswered());
     EXPECT_TRUE(launcher.Calls().empty());
+}
+
+TEST_F(MainFrmTest, ACloseThatCannotAskKeepsUnsavedDataForTheNextStart)
+{
+    auto form = Make();
+    Show(*form);
+    form->SetData(SurveyBuilder().Electrodes(12, 5.0f).Levels(3).Build());
+    form->SetSaved(false);
+    {
+        // A running command is asked to stop; the close waits for it.
+        TMainFrm::TLongOperation longCommand(*form);
+        form->FContinue = true;
+        form->CloseWithoutAsking();
+        EXPECT_FALSE(form->FContinue);
+        EXPECT_TRUE(form->isVisible());
+    }
+    QTRY_VERIFY(!form->isVisible());
+    EXPECT_TRUE(ui.Shown().empty()) << "nothing asked";
+    EXPECT_TRUE(QFileInfo(CopyPath()).size() > TKytral::kHeaderSize);
+    EXPECT_TRUE(QFileInfo::exists(SettingsFile()));
+    EXPECT_FALSE(form->Session().Autosave().Owned()) << "the lock is released";
+    form.reset();
+
+    // The next start takes the copy over and offers it.
+    TMainSession next(AutosaveFolder());
+    EXPECT_EQ(next.Autosave().Path(), CopyPath());
+    EXPECT_FALSE(next.IsSaved());
+}
+
+TEST_F(MainFrmTest, ACloseThatCannotAskEndsAnOpenQuestionFirst)
+{
+    auto form = Make();
+    Show(*form);
+    form->SetSaved(true);
+    QTimer::singleShot(0, form.get(), [&] { form->CloseWithoutAsking(); });
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Go on ?"),
+                         QMessageBox::Yes | QMessageBox::No, form.get());
+    question.exec();
+    QTRY_VERIFY(!form->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(CopyPath())) << "nothing unsaved, no copy";
 }
