@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -460,6 +462,27 @@ TEST_F(MainFrmTest, QuitClosesASavedWindowWithoutAQuestion)
     form->Command(QStringLiteral("Quitter1"))->trigger();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(QFileInfo::exists(SettingsFile()));
+}
+
+TEST_F(MainFrmTest, AStoredPlacementFarOffStillPlacesTheWindowOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char* value : {"2147483647", "-2147483648", "-1", "huge"}) {
+        {
+            SettingsStore store(SettingsFile());
+            for (const char* name : {"Left", "Top", "Width", "Height"})
+                store.WriteString(SettingsGroup::Main, QString::fromLatin1(name), QString::fromLatin1(value));
+            ASSERT_TRUE(store.Flush().isEmpty());
+        }
+        if (QByteArray(value) == "huge")
+            ui.Expect(QStringLiteral("is not a whole number"));
+        auto form = Make();
+        const QRect placed = form->geometry();
+        EXPECT_TRUE(screen.intersects(placed)) << value;
+        EXPECT_GE(placed.width(), std::min(form->minimumWidth(), screen.width())) << value;
+        EXPECT_GE(placed.height(), std::min(form->minimumHeight(), screen.height())) << value;
+        EXPECT_TRUE(ui.AllAnswered()) << value;
+    }
 }
 
 TEST_F(MainFrmTest, StoredSettingsComeBackAfterAClose)
