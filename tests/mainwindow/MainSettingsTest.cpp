@@ -357,9 +357,8 @@ TEST_F(MainSettingsTest, AutoSaveIntervalOutsideADayKeepsTheDefault)
         {"soon", 300000},       {"1", 1},                {"90000", 90000},     {"86400000", 86400000},
     };
     for (const auto& [stored, read] : cases) {
-        Store([&](SettingsStore& s) {
-            s.WriteString(SettingsGroup::Main, QStringLiteral("AutoSaveInterval"), QString::fromLatin1(stored));
-        });
+        const QString text = QString::fromLatin1(stored);
+        Store([&](SettingsStore& s) { s.WriteString(SettingsGroup::Main, QStringLiteral("AutoSaveInterval"), text); });
         EXPECT_EQ(Read().AutoSaveInterval, read) << stored;
         EXPECT_EQ(problems.size(), read == 300000 ? 1 : 0) << stored;
     }
