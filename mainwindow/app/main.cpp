@@ -1,3 +1,5 @@
+#include "download/SmallMeterClasses.h"
+#include "mainwindow/DataFileKinds.h"
 #include "mainwindow/forms/ApplicationForms.h"
 #include "mainwindow/forms/TMainFrm.h"
 #include "platform/CommandGuard.h"
@@ -8,6 +10,7 @@ int main(int argc, char** argv)
 {
     GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vorlex II"));
+    RegisterSmallMeterClasses(DataSetClasses());
     try {
         TMainFrmSetup setup;
         setup.arguments = QCoreApplication::arguments().mid(1);
