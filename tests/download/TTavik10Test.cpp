@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -93,7 +94,8 @@ TEST(TTavik10, HandWrittenDumpGivesOneRecordPerChannelInReadingOrder)
         dump += channel;
     }
 
-    TTavik10 data;
+    auto owner = std::make_unique<TTavik10>();
+    TTavik10& data = *owner;
     Decode(data, dump);
     ASSERT_EQ(data.RecordCount(), 12);
     for (int row = 0; row < 12; ++row) {
@@ -129,7 +131,8 @@ TEST(TTavik10, ChannelValuesGoToTheirFields)
     for (int w = 0; w < 20; ++w)
         head.Reading.TM[w] = int16_t(10 * (w + 1));
 
-    TTavik10 data;
+    auto owner = std::make_unique<TTavik10>();
+    TTavik10& data = *owner;
     Decode(data, Dump(head, {channel}));
     ASSERT_EQ(data.RecordCount(), 1);
     const TQuintMesure& r = *data.Record(0);
@@ -175,7 +178,8 @@ TEST(TTavik10, ElectrodePositionsByArrayCode)
         TTavik10Channel channel;
         for (std::size_t i = 0; i < c.g.size(); ++i)
             channel.G[i] = c.g[i];
-        TTavik10 data;
+        auto owner = std::make_unique<TTavik10>();
+        TTavik10& data = *owner;
         Decode(data, Dump(Head(1, c.code), {channel}));
         ASSERT_EQ(data.RecordCount(), 1);
         EXPECT_EQ(ElectrodesOf(*data.Record(0)), c.expected);
@@ -185,7 +189,8 @@ TEST(TTavik10, ElectrodePositionsByArrayCode)
 
 TEST(TTavik10, CodeNineIsReportedAsMixed)
 {
-    TTavik10 data;
+    auto owner = std::make_unique<TTavik10>();
+    TTavik10& data = *owner;
     Decode(data, Dump(Head(1, 9), {Channel({1, 2, 3, 4})}));
     EXPECT_EQ(data.ArrayName(data.Record(0)->ElArray), QStringLiteral("Mixed / non conventional"));
 }
@@ -196,7 +201,8 @@ TEST(TTavik10, TextsAreBoundedByTheirFields)
     std::memset(head.Operator, 'o', sizeof head.Operator);
     std::memset(head.Site, 's', sizeof head.Site);
     std::memset(head.Comment, 'c', sizeof head.Comment);
-    TTavik10 data;
+    auto owner = std::make_unique<TTavik10>();
+    TTavik10& data = *owner;
     Decode(data, Dump(head, {}));
     EXPECT_EQ(data.CommentText(), QStringLiteral("Site: %1.\r\nOperator: %2\r\nComments %3\r\n")
                                       .arg(QString(41, QLatin1Char('s')), QString(21, QLatin1Char('o')),
@@ -209,7 +215,8 @@ TEST(TTavik10, ChannelCountOutsideOneToTenStopsTheDecode)
         SCOPED_TRACE(channels);
         ScriptedInteraction ui;
         ui.Expect(QStringLiteral("Bad dump header"));
-        TTavik10 data;
+        auto owner = std::make_unique<TTavik10>();
+        TTavik10& data = *owner;
         data.SetServices({&ui});
         QByteArray dump = BytesOf(Head(channels));
         dump.append(150 * 12, '\x01');
@@ -231,7 +238,8 @@ TEST(TTavik10, IncompleteBlocksAndHeadersGiveNoRecordsAndNoMessage)
                           Case{177, 0}, Case{100, 0}, Case{0, 0}}) {
         SCOPED_TRACE(c.size);
         ScriptedInteraction ui;
-        TTavik10 data;
+        auto owner = std::make_unique<TTavik10>();
+        TTavik10& data = *owner;
         data.SetServices({&ui});
         Decode(data, twoBlocks.left(c.size));
         EXPECT_EQ(data.RecordCount(), c.records);
@@ -240,7 +248,8 @@ TEST(TTavik10, IncompleteBlocksAndHeadersGiveNoRecordsAndNoMessage)
 
 TEST(TTavik10, DecodeReplacesTheRecordsOfTheLastOne)
 {
-    TTavik10 data;
+    auto owner = std::make_unique<TTavik10>();
+    TTavik10& data = *owner;
     Decode(data, Dump(Head(2), std::vector<TTavik10Channel>(4, Channel({1, 2, 3}))));
     ASSERT_EQ(data.RecordCount(), 4);
     Decode(data, Dump(Head(1), {Channel({1, 2, 3})}));
@@ -260,7 +269,8 @@ TEST(TTavik10, MoreChannelRecordsThanSlotsKeepTheFirstAndWarnOnce)
     }
     ScriptedInteraction ui;
     ui.Expect(QStringLiteral("64000 data points max kept"));
-    TTavik10 data;
+    auto owner = std::make_unique<TTavik10>();
+    TTavik10& data = *owner;
     data.SetServices({&ui});
     Decode(data, dump);
     EXPECT_EQ(data.RecordCount(), TKytral::kMaxRecords);
@@ -272,7 +282,8 @@ TEST(TTavik10, ImageIsANativeDataFileThatReopensAsNativeRecords)
 {
     TTavik10DumpHead head = Head(2, 1);
     std::memcpy(head.Site, "Hill", 4);
-    TTavik10 data;
+    auto owner = std::make_unique<TTavik10>();
+    TTavik10& data = *owner;
     Decode(data, Dump(head, {Channel({1, 2, 3, 4}), Channel({5, 6, 7, 8})}));
     const QByteArray image = data.FStream.Bytes();
     ASSERT_EQ(image.size(), TKytral::kHeaderSize + 2 * 280);
