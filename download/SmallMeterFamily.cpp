@@ -84,7 +84,7 @@ TTiko1_1::TTiko1_1() : TSmallMeterFamily(DeviceType::Tiko1_1, kTiko1_1Labels) {}
 
 template <typename TStored>
 TSmallMeterFamily<TStored>::TSmallMeterFamily(TDeviceType deviceType, std::span<const TParameterLabels> labels)
-    : m_labels(labels)
+    : m_layout(deviceType), m_labels(labels)
 {
     FDeviceType = deviceType;
     FStream.Rewind();
@@ -118,6 +118,7 @@ void TSmallMeterFamily<TStored>::LoadFromStream()
     }
     SmallMeter::ReadHead(*this);
     ClearRecords();
+    StoredBytes().Reset(m_layout, kStoredRecordSize);
     TStored stored;
     while (FStream.Read(&stored, kStoredRecordSize) == kStoredRecordSize) {
         TQuintMesure* record = AppendRecord();
@@ -126,27 +127,15 @@ void TSmallMeterFamily<TStored>::LoadFromStream()
             break;
         }
         ReadRecord(stored, *record);
-        KeepStoredBytes(RecordCount() - 1, stored);
+        StoredBytes().Set(RecordCount() - 1, &stored);
     }
-}
-
-template <typename TStored>
-void TSmallMeterFamily<TStored>::KeepStoredBytes(int, const TStored&)
-{
-}
-
-template <typename TStored>
-bool TSmallMeterFamily<TStored>::StoredBytesOf(int, TStored&) const
-{
-    return false;
 }
 
 template <typename TStored>
 TStored TSmallMeterFamily<TStored>::StoredRecordOf(int row) const
 {
     TStored stored;
-    if (!StoredBytesOf(row, stored))
-        std::memset(&stored, 0, sizeof stored);
+    StoredBytes().CopyOut(row, m_layout, &stored, kStoredRecordSize);
     const TQuintMesure* r = Record(row);
     if (!r)
         return stored;

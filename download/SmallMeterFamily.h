@@ -102,7 +102,8 @@ public:
     void ReportRecords(QStringList& out, const TRowKeepList& rows, const ReportColumns& columns,
                        ProgressReporter* bar) override;
 
-    // The stored record of a row as the next save writes it.
+    // The stored record of a row as the next save writes it: the row's own
+    // stored bytes (zeros for a record made by processing) under its fields.
     TStored StoredRecordOf(int row) const;
 
 protected:
@@ -114,11 +115,10 @@ private:
     bool RewriteHeadInPlace();
     TParameterLabels LabelsOf(int arrayCode) const;
     void ReportRecord(QStringList& out, int number, const TStored& stored) const;
-    // Each record's own stored bytes, so that the bytes the program does not
-    // interpret survive a save; false for a record made by processing.
-    void KeepStoredBytes(int row, const TStored& stored);
-    bool StoredBytesOf(int row, TStored& stored) const;
 
+    // The tag of the stored bytes the rows keep: the meter's own device type,
+    // whatever type byte an image carries.
+    const int m_layout;
     std::span<const TParameterLabels> m_labels;
 };
 

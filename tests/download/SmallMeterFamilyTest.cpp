@@ -4,6 +4,7 @@
 #include "download/SmallMeterClasses.h"
 #include "mainwindow/DataFileCommands.h"
 #include "mainwindow/DataFileKinds.h"
+#include "mainwindow/DataFileMerge.h"
 #include "tests/download/InstrumentImages.h"
 #include "tests/support/KeepList.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -319,6 +320,81 @@ TYPED_TEST(SmallMeterTest, TimeDomainPrintsTheChargeabilityLine)
         EXPECT_EQ(report[1].contains(QLatin1String("Tx-Rx time domain")), time) << report[1].toStdString();
         EXPECT_EQ(report.filter(QStringLiteral("   M=")).size(), time ? 1 : 0);
     }
+}
+
+// Each stored record below carries its tag in Sp and in bytes the program does
+// not interpret; after any reordering every row must still pair the two.
+template <typename TStored>
+TStored Tagged(int tag, float x)
+{
+    TStored stored = Stored<TStored>(0, 1, 0, float(tag));
+    std::memset(stored.Unused0, tag, sizeof stored.Unused0);
+    stored.P[0] = x;
+    stored.Q = float(10 - tag);
+    return stored;
+}
+
+template <typename TData, typename TStored>
+void ExpectEveryRowKeepsItsOwnBytes(TData& data)
+{
+    data.SaveToStream(2, false, 0, 0);
+    ASSERT_EQ(data.FStream.Size(), TKytral::kHeaderSize + qint64(data.RecordCount()) * qint64(sizeof(TStored)));
+    for (int row = 0; row < data.RecordCount(); ++row) {
+        TStored stored;
+        std::memcpy(&stored, data.FStream.Data() + TKytral::kHeaderSize + row * qint64(sizeof stored), sizeof stored);
+        const uint8_t tag = uint8_t(stored.Sp);
+        EXPECT_EQ(stored.Unused0[0], tag) << "row " << row;
+        EXPECT_EQ(stored.Unused0[5], tag) << "row " << row;
+    }
+}
+
+TYPED_TEST(SmallMeterTest, StoredBytesStayWithTheirRecords)
+{
+    using TStored = typename TestFixture::TStored;
+    RegisterSmallMeterClasses(DataSetClasses());
+    const QByteArray image = this->MeterImage({Tagged<TStored>(3, 0), Tagged<TStored>(1, 5), Tagged<TStored>(2, 0)});
+    auto owner = std::make_unique<TypeParam>();
+    TypeParam& data = *owner;
+
+    Load(data, image);
+    data.SortByColumn(9, true);  // by Sp
+    ASSERT_EQ(data.Record(0)->Sp, 1.0f);
+    ExpectEveryRowKeepsItsOwnBytes<TypeParam, TStored>(data);
+
+    Load(data, image);
+    data.RemoveDuplicatesAuto(KeepList({true, true, true}));
+    data.SaveToStream(2, true, 0, 0);
+    data.LoadFromStream();
+    ASSERT_EQ(data.RecordCount(), 2);
+    ExpectEveryRowKeepsItsOwnBytes<TypeParam, TStored>(data);
+
+    Load(data, image);
+    ASSERT_EQ(MergeDataFile(data, KeepList({true, true, true}),
+                            this->Image({Tagged<TStored>(4, 9), Tagged<TStored>(5, 8)},
+                                        DataFileHead(this->kDeviceType, "second"))),
+              TMergeOutcome::Merged);
+    data.LoadFromStream();
+    ASSERT_EQ(data.RecordCount(), 5);
+    ExpectEveryRowKeepsItsOwnBytes<TypeParam, TStored>(data);
+}
+
+TYPED_TEST(SmallMeterTest, RecordsMadeByProcessingWriteZerosWhereTheMeterHadItsOwnBytes)
+{
+    using TStored = typename TestFixture::TStored;
+    auto owner = std::make_unique<TypeParam>();
+    TypeParam& data = *owner;
+    Load(data, this->MeterImage({Tagged<TStored>(7, 0)}));
+    data.AppendRecord()->Sp = 8;
+    data.SaveToStream(2, false, 0, 0);
+    const TStored own = this->Written(data, 0);
+    const TStored made = this->Written(data, 1);
+    EXPECT_EQ(own.Unused0[0], 7);
+    EXPECT_EQ(made.Unused0[0], 0);
+    TStored zeros;
+    std::memset(&zeros, 0, sizeof zeros);
+    zeros.TimeCode = 255;  // Time 0
+    zeros.Sp = 8;
+    EXPECT_EQ(std::memcmp(&made, &zeros, sizeof zeros), 0);
 }
 
 }  // namespace
