@@ -171,7 +171,7 @@ TYPED_TEST(SmallMeterTest, KeptOnlyAndSlotRangeChooseTheStoredRecords)
         data.SaveToStream(2, c.keptOnly, c.first, c.last);
         ASSERT_EQ(data.FStream.Size(), TKytral::kHeaderSize + qint64(c.sp.size()) * this->kSize);
         for (std::size_t i = 0; i < c.sp.size(); ++i)
-            EXPECT_EQ(this->Written(data, int(i)).Sp, c.sp[i]);
+            EXPECT_EQ(float(this->Written(data, int(i)).Sp), c.sp[i]);
     }
     data.SaveToStream(2, false, 0, 0);
     EXPECT_EQ(this->Written(data, 1).Ignored, 1);

@@ -1,6 +1,5 @@
 #include "tests/fuzz/InstrumentFuzzTargets.h"
 
-#include "common/TKytralVorlex.h"
 #include "download/TKytralTiko.h"
 #include "download/TMx4.h"
 #include "download/TTavik10.h"
@@ -10,6 +9,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -24,13 +24,24 @@ TRowKeepList AllKept(const TKytral& data)
     return TRowKeepList(std::size_t(data.RecordCount()), TRowKeepEntry{true, QByteArray("1")});
 }
 
-// The native image a decoder built must read back as the same records.
-void CheckNativeImage(const TKytral& decoded)
+// The native image a decoder built holds the header and every record of the
+// kind the decoder gives.
+void CheckNativeImage(const TKytral& decoded, int kind)
 {
-    static auto native = std::make_unique<TKytralVorlex>();
-    native->FStream.CopyFrom(decoded.FStream);
-    native->LoadFromStream();
-    if (native->RecordCount() != decoded.RecordCount())
+    const qint64 expected = TKytral::kHeaderSize + qint64(decoded.RecordCount()) * qint64(StoredRecordBytes(kind));
+    if (decoded.FStream.Size() != expected)
+        std::abort();
+}
+
+// A head rewrite keeps every stored record: in place behind a whole head, or
+// by rebuilding the image of a meter's short head whole.
+void CheckHeadRewrite(const QByteArray& input, const QByteArray& rewritten, const QByteArray& rebuilt)
+{
+    TDataFileVersion version = 0;
+    if (input.size() >= TKytral::kHeaderSize)
+        std::memcpy(&version, input.constData(), sizeof version);
+    const bool inPlace = SmallMeter::ImageHasComment(version);
+    if (inPlace ? rewritten.mid(TKytral::kHeaderSize) != input.mid(TKytral::kHeaderSize) : rewritten != rebuilt)
         std::abort();
 }
 
@@ -48,13 +59,11 @@ int FuzzMeterImage(TData& data, TDeviceType deviceType, const uint8_t* bytes, st
     if (data.RecordCount() != rows || data.FStream.Bytes() != first)
         std::abort();
 
-    // A head rewrite keeps every stored record of the meter's own layout.
     if (data.FDeviceType != DeviceType::Vorlex) {
-        data.FStream.Assign(Bytes(bytes, size));
+        const QByteArray input = Bytes(bytes, size);
+        data.FStream.Assign(input);
         data.SaveToStream(1, false, 0, 0);
-        data.LoadFromStream();
-        if (data.RecordCount() != rows)
-            std::abort();
+        CheckHeadRewrite(input, data.FStream.Bytes(), first);
     }
 
     QStringList report;
@@ -70,7 +79,7 @@ int FuzzTavik10Dump(const uint8_t* bytes, std::size_t size)
     MemoryStream dump;
     dump.Assign(Bytes(bytes, size));
     data->DecodeDump(dump);
-    CheckNativeImage(*data);
+    CheckNativeImage(*data, 1);
     return 0;
 }
 
@@ -95,7 +104,7 @@ int FuzzMx4Transfer(const uint8_t* bytes, std::size_t size)
     if (data->FDeviceType != DeviceType::Vorlex)
         std::abort();
     data->SaveToStream(2, false, 0, 0);
-    CheckNativeImage(*data);
+    CheckNativeImage(*data, 3);
     QStringList report;
     data->ReportRecords(report, AllKept(*data), {}, nullptr);
     return 0;
