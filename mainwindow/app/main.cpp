@@ -1,4 +1,4 @@
-#include "download/SmallMeterClasses.h"
+#include "download/InstrumentFamilies.h"
 #include "mainwindow/DataFileKinds.h"
 #include "mainwindow/forms/ApplicationForms.h"
 #include "mainwindow/forms/TMainFrm.h"
@@ -10,8 +10,8 @@ int main(int argc, char** argv)
 {
     GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vorlex II"));
-    RegisterSmallMeterClasses(DataSetClasses());
     try {
+        RegisterInstrumentFamilies(RawFileReaders(), DataSetClasses());
         TMainFrmSetup setup;
         setup.arguments = QCoreApplication::arguments().mid(1);
         std::vector<std::unique_ptr<QWidget>> forms = CreateApplicationForms(setup);

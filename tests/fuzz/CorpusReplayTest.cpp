@@ -1,14 +1,20 @@
 #include "tests/fuzz/DataFileFuzzTarget.h"
 #include "tests/fuzz/InstrumentFuzzTargets.h"
+#include "tests/fuzz/ZorvanFuzzTargets.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
-// Every seed of the fuzz corpus goes through the fuzz target in each test run.
-TEST(FuzzCorpus, DataFileSeedsRoundTrip)
+namespace {
+
+using FuzzTarget = int (*)(const uint8_t* data, std::size_t size);
+
+// Every seed of a corpus folder through its fuzz target.
+void ReplayCorpus(const char* folder, FuzzTarget target)
 {
-    const QDir corpus(QStringLiteral(VORLEX_FUZZ_CORPUS "/datafile"));
+    SCOPED_TRACE(folder);
+    const QDir corpus(QStringLiteral(VORLEX_FUZZ_CORPUS "/") + QString::fromLatin1(folder));
     const QStringList seeds = corpus.entryList(QDir::Files);
     ASSERT_FALSE(seeds.isEmpty()) << corpus.path().toStdString();
     for (const QString& seed : seeds) {
@@ -16,27 +22,29 @@ TEST(FuzzCorpus, DataFileSeedsRoundTrip)
         QFile file(corpus.filePath(seed));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        EXPECT_EQ(FuzzDataFile(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())), 0);
+        EXPECT_EQ(target(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())), 0);
     }
 }
 
-TEST(FuzzCorpus, InstrumentSeedsPassTheirTargets)
+}  // namespace
+
+// Every seed of the fuzz corpus goes through the fuzz target in each test run.
+TEST(FuzzCorpus, DataFileSeedsRoundTrip)
 {
-    struct Target {
-        const char* folder;
-        int (*run)(const uint8_t*, std::size_t);
-    };
-    for (const Target& target : {Target{"tavik10", FuzzTavik10Dump}, Target{"tiko", FuzzTikoImage},
-                                 Target{"tiko1_1", FuzzTiko1_1Image}, Target{"mx4", FuzzMx4Transfer}}) {
-        const QDir corpus(QStringLiteral(VORLEX_FUZZ_CORPUS "/") + QLatin1String(target.folder));
-        const QStringList seeds = corpus.entryList(QDir::Files);
-        ASSERT_FALSE(seeds.isEmpty()) << corpus.path().toStdString();
-        for (const QString& seed : seeds) {
-            SCOPED_TRACE((corpus.dirName() + QLatin1Char('/') + seed).toStdString());
-            QFile file(corpus.filePath(seed));
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            const QByteArray bytes = file.readAll();
-            EXPECT_EQ(target.run(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())), 0);
-        }
-    }
+    ReplayCorpus("datafile", FuzzDataFile);
+}
+
+TEST(FuzzCorpus, CurrentGenerationSeedsRebuild)
+{
+    ReplayCorpus("zorvan_dump", FuzzZorvanDump);
+    ReplayCorpus("zorvan_qnt", FuzzZorvanQnt);
+    ReplayCorpus("zorvan_records", FuzzZorvanRecords);
+}
+
+TEST(FuzzCorpus, SmallInstrumentSeedsPassTheirTargets)
+{
+    ReplayCorpus("tavik10", FuzzTavik10Dump);
+    ReplayCorpus("tiko", FuzzTikoImage);
+    ReplayCorpus("tiko1_1", FuzzTiko1_1Image);
+    ReplayCorpus("mx4", FuzzMx4Transfer);
 }
