@@ -1,6 +1,7 @@
 #include "download/TKytralTiko.h"
 #include "download/TTiko1_1.h"
 
+#include "download/InstrumentFamilies.h"
 #include "download/SmallMeterClasses.h"
 #include "mainwindow/DataFileCommands.h"
 #include "mainwindow/DataFileKinds.h"
@@ -451,11 +452,45 @@ TEST(SmallMeters, ReportGoldenTexts)
                       }));
 }
 
+// The meters' own bytes, written by hand from their record tables: not kept,
+// array 5, P = 1, 2, 3, 4, time code 2, domain 1, Sp -1.5, Vp 10, In 20,
+// Rho 30, M 40, Q 2.5.
+TEST(SmallMeters, HandWrittenStoredRecordsLoad)
+{
+    const QByteArray tiko = Hex(
+        "0000000000000105 0000803f00000040 0000404000008040 0000000002000100 0000000000000000"
+        "0000000000000000 c0bf000020410000 a0410000f0410000 204200002040");
+    const QByteArray tiko1_1 = Hex(
+        "0000000000000100 0000000000000005 0000803f00000040 0000404000008040 0000000000020000"
+        "0100000000000000 0000000000000000 0000c0bf00002041 0000a0410000f041 0000204200002040");
+    auto first = std::make_unique<TKytralTiko>();
+    auto second = std::make_unique<TTiko1_1>();
+    Load(*first, MeterHead(DeviceType::Tiko) + tiko);
+    Load(*second, MeterHead(DeviceType::Tiko1_1) + tiko1_1);
+    for (const TKytral* data : {static_cast<const TKytral*>(first.get()), static_cast<const TKytral*>(second.get())}) {
+        ASSERT_EQ(data->RecordCount(), 1);
+        const TQuintMesure& r = *data->Record(0);
+        EXPECT_EQ(r.Ignored, 1);
+        EXPECT_EQ(r.ElArray, 5);
+        EXPECT_EQ(r.xA, 1.0f);
+        EXPECT_EQ(r.xN, 4.0f);
+        EXPECT_EQ(r.Time, 3000.0f);
+        EXPECT_EQ(r.Mdly, 160.0f);
+        EXPECT_EQ(r.Sp, -1.5f);
+        EXPECT_EQ(r.Vp, 10.0f);
+        EXPECT_EQ(r.In, 20.0f);
+        EXPECT_EQ(r.Rho, 30.0f);
+        EXPECT_EQ(r.M, 40.0f);
+        EXPECT_EQ(r.Dev, 2.5f);
+    }
+}
+
 TEST(SmallMeters, RegisteredClassesOpenTheirDeviceTypes)
 {
     TDataSetClasses classes;
+    TRawFileReaders readers;
     EXPECT_FALSE(classes.CanOpen(DeviceType::Tiko));
-    RegisterSmallMeterClasses(classes);
+    RegisterInstrumentFamilies(readers, classes);
     auto tiko = classes.Create(DeviceType::Tiko);
     auto tiko1_1 = classes.Create(DeviceType::Tiko1_1);
     ASSERT_NE(dynamic_cast<TKytralTiko*>(tiko.get()), nullptr);
