@@ -27,6 +27,9 @@ void TMx4::LoadFromStream()
         ParseSamples();
     }
     FDeviceType = DeviceType::Vorlex;
+    // The transfer's version word only told whether a comment follows; the
+    // native data set it has become refers to no receiver files.
+    FVersion = DataFileVersion::Standard;
 }
 
 void TMx4::ParseSamples()

@@ -167,3 +167,17 @@ TEST(TMx4, TransferWithTheWholeHeadSkipsTheComment)
     EXPECT_EQ(data->RecordCount(), 2);
     EXPECT_EQ(data->CommentText(), QStringLiteral("Profile 7"));
 }
+
+// Whatever version word the transfer carried, the data file is a plain one.
+TEST(TMx4, SavedDataFileHasTheStandardVersion)
+{
+    for (uint32_t version : {1u, 0x80000002u, 0x80000004u, 0x81000002u}) {
+        QByteArray head = DataFileHead(DeviceType::Mx4, "");
+        std::memcpy(head.data(), &version, sizeof version);
+        auto data = Parse(Transfer(Header(1), 2, 1, version < 0x80000002u ? MeterHead(DeviceType::Mx4, version) : head));
+        ASSERT_EQ(data->RecordCount(), 2) << version;
+        data->SaveToStream(2, false, 0, 0);
+        EXPECT_EQ(data->FStream.Size(), TKytral::kHeaderSize + 2 * qint64(sizeof(TQuintMesure))) << version;
+        EXPECT_EQ(data->FStream.Bytes().left(4), QByteArray::fromHex("02000080"));
+    }
+}
