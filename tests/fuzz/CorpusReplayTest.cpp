@@ -1,5 +1,6 @@
 #include "tests/fuzz/DataFileFuzzTarget.h"
 #include "tests/fuzz/UpdateFilesFuzzTarget.h"
+#include "tests/fuzz/InstrumentFuzzTargets.h"
 #include "tests/fuzz/ZorvanFuzzTargets.h"
 
 #include <QDir>
@@ -44,4 +45,12 @@ TEST(FuzzCorpus, CurrentGenerationSeedsRebuild)
 TEST(FuzzCorpus, UpdateFileSeedsAreRead)
 {
     ReplayCorpus("updatefiles", FuzzUpdateFiles);
+}
+
+TEST(FuzzCorpus, SmallInstrumentSeedsPassTheirTargets)
+{
+    ReplayCorpus("tavik10", FuzzTavik10Dump);
+    ReplayCorpus("tiko", FuzzTikoImage);
+    ReplayCorpus("tiko1_1", FuzzTiko1_1Image);
+    ReplayCorpus("mx4", FuzzMx4Transfer);
 }
