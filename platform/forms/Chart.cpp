@@ -629,6 +629,11 @@ void Chart::Paint(QPaintDevice& device, const QSize& size)
         painter.setMode(QCPPainter::pmVectorized);
     painter.setMode(QCPPainter::pmNoCaching);
     m_plot->toPainter(&painter, size.width(), size.height());
+    painter.end();
+    // The picture laid the chart out at its own size; the screen's mapping of
+    // pixels and coordinates (and the band map's raster) come back with it.
+    if (size != m_plot->viewport().size())
+        m_plot->replot(QCustomPlot::rpImmediateRefresh);
 }
 
 PaintPicture Chart::Painter()
