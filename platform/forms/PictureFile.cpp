@@ -13,6 +13,13 @@
 
 namespace {
 
+constexpr PictureFormatEntry Formats[] = {
+    {PictureFormat::Png, "PNG picture (*.png)", "png"},
+    {PictureFormat::Jpeg, "JPEG picture (*.jpg)", "jpg"},
+    {PictureFormat::Bmp, "Bitmap (*.bmp)", "bmp"},
+    {PictureFormat::Pdf, "PDF document (*.pdf)", "pdf"},
+};
+
 QImage PaintImage(const QSize& size, const PaintPicture& paint)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -64,10 +71,22 @@ std::optional<PictureFormat> PictureFormatOf(const QString& path)
     return std::nullopt;
 }
 
+std::span<const PictureFormatEntry> PictureFormats()
+{
+    return Formats;
+}
+
+const PictureFormatEntry& PictureFormatInfo(PictureFormat format)
+{
+    return Formats[static_cast<int>(format)];
+}
+
 QString PictureFileTypes()
 {
-    return QStringLiteral("PNG picture (*.png)|*.png|JPEG picture (*.jpg)|*.jpg;*.jpeg|Bitmap (*.bmp)|*.bmp|"
-                          "PDF document (*.pdf)|*.pdf");
+    QStringList parts;
+    for (const PictureFormatEntry& entry : Formats)
+        parts << QString::fromLatin1(entry.description) << QStringLiteral("*.") + QLatin1String(entry.extension);
+    return parts.join(QLatin1Char('|'));
 }
 
 QByteArray EncodePicture(PictureFormat format, const QSize& size, const PaintPicture& paint)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <span>
 
 class QPaintDevice;
 class QPrinter;
@@ -19,7 +20,17 @@ enum class PictureFormat { Png, Jpeg, Bmp, Pdf };
 // an extension of no picture format.
 std::optional<PictureFormat> PictureFormatOf(const QString& path);
 
-// The file names a save dialog offers, in the order of PictureFormat.
+struct PictureFormatEntry {
+    PictureFormat format;
+    const char* description;  // as a file dialog lists it
+    const char* extension;    // the one given to new files, without the point
+};
+
+// Every format, in the order of PictureFormat.
+std::span<const PictureFormatEntry> PictureFormats();
+const PictureFormatEntry& PictureFormatInfo(PictureFormat format);
+
+// The types a save dialog offers for pictures, "Text|mask|Text|mask".
 QString PictureFileTypes();
 
 // The picture encoded in the format, at the size (pixels; points for PDF).

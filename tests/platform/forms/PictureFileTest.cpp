@@ -1,12 +1,17 @@
 #include "platform/AppError.h"
 #include "platform/forms/Chart.h"
+#include "platform/forms/PictureExport.h"
 #include "platform/forms/PictureFile.h"
+#include "tests/support/ModalDialog.h"
+#include "tests/support/ScriptedInteraction.h"
 #include "tests/support/RenderReview.h"
 
 #include <QDir>
 #include <QtEndian>
 #include <QFile>
+#include <QComboBox>
 #include <QPrinter>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
@@ -173,6 +178,54 @@ TEST_F(PictureChart, ARenderAtAnotherSizeLeavesTheScreenMappingAsItWas)
     const QPointF before = chart.CoordToPixel(5, 5);
     chart.RenderImage(QSize(900, 700));
     EXPECT_EQ(chart.CoordToPixel(5, 5), before);
+}
+
+TEST_F(PictureChart, ExportAsksFormatAndSizeThenTheFile)
+{
+    ScriptedInteraction ui;
+    ui.ExpectSave(folder.filePath(QStringLiteral("exported")));
+    FileDialog saveDialog;
+    WhenModalShown([](QWidget* modal) {
+        auto* dialog = qobject_cast<PictureExportDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->PictureSize(), QSize(300, 200)) << "the size proposed";
+        dialog->FormatBox->setCurrentIndex(2);
+        dialog->WidthBox->setValue(210);
+        dialog->HeightBox->setValue(90);
+        dialog->accept();
+    });
+    EXPECT_TRUE(ExportPicture(ui, saveDialog, &chart, QSize(300, 200), chart.Painter()));
+    EXPECT_TRUE(ui.AllAnswered());
+    ASSERT_EQ(ui.FileDialogsShown().size(), 1u);
+    EXPECT_EQ(ui.FileDialogsShown()[0].defaultExtension, QStringLiteral("bmp"));
+    QImage image;
+    ASSERT_TRUE(image.load(folder.filePath(QStringLiteral("exported.bmp")), "BMP"));
+    EXPECT_EQ(image.size(), QSize(210, 90));
+}
+
+TEST_F(PictureChart, ExportCancelledAtEitherStepWritesNothing)
+{
+    ScriptedInteraction ui;
+    FileDialog saveDialog;
+    WhenModalShown([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    EXPECT_FALSE(ExportPicture(ui, saveDialog, &chart, QSize(300, 200), chart.Painter()));
+    EXPECT_TRUE(ui.FileDialogsShown().empty());
+
+    ui.ExpectSave(std::nullopt);
+    WhenModalShown([](QWidget* modal) { qobject_cast<QDialog*>(modal)->accept(); });
+    EXPECT_FALSE(ExportPicture(ui, saveDialog, &chart, QSize(300, 200), chart.Painter()));
+    EXPECT_TRUE(ui.AllAnswered());
+    EXPECT_TRUE(FilesInFolder().isEmpty());
+}
+
+TEST(PictureFormats, FileTypesListEveryFormatWithItsMask)
+{
+    const std::vector<FileType> types = ParseFileTypes(PictureFileTypes());
+    ASSERT_EQ(types.size(), PictureFormats().size());
+    for (std::size_t i = 0; i < types.size(); ++i)
+        EXPECT_EQ(PictureFormatOf(QStringLiteral("name") + types[i].mask.mid(1)), PictureFormats()[i].format) << i;
+    EXPECT_EQ(PictureFormatOf(QStringLiteral("a.JPEG")), PictureFormat::Jpeg);
+    EXPECT_EQ(PictureFormatOf(QStringLiteral("a.png.txt")), std::nullopt);
 }
 
 }  // namespace
