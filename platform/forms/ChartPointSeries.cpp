@@ -107,34 +107,28 @@ void ChartPointSeries::draw(QCPPainter* painter)
 
 void ChartPointSeries::DrawDots(QCPPainter* painter) const
 {
+    const bool opaque = std::all_of(m_points.begin(), m_points.end(),
+                                    [](const ChartPoint& point) { return point.colour.alpha() == 255; });
+    if (opaque && !painter->modes().testFlag(QCPPainter::pmVectorized))
+        StampDots(painter);
+    else
+        PaintDots(painter);
+}
+
+void ChartPointSeries::PaintDots(QCPPainter* painter) const
+{
     const QRect clip = clipRect();
     const double margin = m_dotRadius + m_penWidth;
     const QRectF visible = QRectF(clip).adjusted(-margin, -margin, margin, margin);
-    // The colour last painted at each pixel centre of the clip: a dot of the
-    // same colour there again would change nothing visible.
-    std::vector<QRgb> painted(std::size_t(clip.width()) * std::size_t(std::max(clip.height(), 0)), 0);
-    QRgb current = 0;
-    bool started = false;
+    QColor current;
     for (const ChartPoint& point : m_points) {
-        if (!Finite(point))
-            continue;
         const QPointF at = PixelOf(point);
-        if (!visible.contains(at))
+        if (!Finite(point) || !visible.contains(at))
             continue;
-        const QRgb rgb = point.colour.rgba() | 0x1000000u;  // never 0, the unpainted mark
-        const int px = int(std::floor(at.x())) - clip.left();
-        const int py = int(std::floor(at.y())) - clip.top();
-        if (px >= 0 && py >= 0 && px < clip.width() && py < clip.height()) {
-            QRgb& stamp = painted[std::size_t(py) * std::size_t(clip.width()) + std::size_t(px)];
-            if (stamp == rgb)
-                continue;
-            stamp = rgb;
-        }
-        if (!started || rgb != current) {
+        if (point.colour != current) {
             painter->setPen(QPen(point.colour, m_penWidth));
             painter->setBrush(point.colour);
-            current = rgb;
-            started = true;
+            current = point.colour;
         }
         const QRectF box(at.x() - m_dotRadius, at.y() - m_dotRadius, 2 * m_dotRadius, 2 * m_dotRadius);
         if (m_style == PointStyle::Squares)
@@ -142,6 +136,56 @@ void ChartPointSeries::DrawDots(QCPPainter* painter) const
         else
             painter->drawEllipse(box);
     }
+}
+
+std::vector<ChartPointSeries::Span> ChartPointSeries::DotSpans() const
+{
+    // The pixels the painter's outlined dot covers: the box plus half the pen.
+    const double reach = m_dotRadius + m_penWidth / 2.0;
+    const int rows = int(std::floor(reach));
+    std::vector<Span> spans;
+    for (int dy = -rows; dy <= rows; ++dy) {
+        const int half = m_style == PointStyle::Squares ? rows : int(std::floor(std::sqrt(reach * reach - dy * dy)));
+        spans.push_back({dy, -half, half});
+    }
+    return spans;
+}
+
+void ChartPointSeries::StampDots(QCPPainter* painter) const
+{
+    // Opaque dots on a raster are written straight into an image of the plot
+    // area and drawn in one go: tens of thousands of them in a few
+    // milliseconds, where the painter's own dots take a hundred times longer.
+    const QRect clip = clipRect();
+    if (clip.isEmpty())
+        return;
+    QImage stamped(clip.size(), QImage::Format_ARGB32_Premultiplied);
+    stamped.fill(Qt::transparent);
+    const std::vector<Span> spans = DotSpans();
+    const int width = clip.width();
+    const int height = clip.height();
+    for (const ChartPoint& point : m_points) {
+        if (!Finite(point))
+            continue;
+        const QPointF at = PixelOf(point);
+        const double fx = std::floor(at.x()) - clip.left();
+        const double fy = std::floor(at.y()) - clip.top();
+        if (!(fx > -width && fx < 2.0 * width && fy > -height && fy < 2.0 * height))
+            continue;
+        const int px = int(fx);
+        const int py = int(fy);
+        const QRgb rgb = point.colour.rgba();
+        for (const Span& span : spans) {
+            const int y = py + span.dy;
+            const int from = std::max(px + span.from, 0);
+            const int to = std::min(px + span.to, width - 1);
+            if (y < 0 || y >= height || from > to)
+                continue;
+            auto* line = reinterpret_cast<QRgb*>(stamped.scanLine(y));
+            std::fill(line + from, line + to + 1, rgb);
+        }
+    }
+    painter->drawImage(clip.topLeft(), stamped);
 }
 
 void ChartPointSeries::DrawLines(QCPPainter* painter) const

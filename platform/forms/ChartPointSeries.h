@@ -8,10 +8,8 @@
 #include <vector>
 
 // The plottable behind a chart's point series. Each point keeps its own colour,
-// so recolouring a point changes one entry and needs only a repaint; dense
-// series skip the dots that would land on a pixel already painted in the same
-// colour, which keeps a redraw of tens of thousands of points interactive.
-// Used only inside the chart layer.
+// so recolouring a point changes one entry and needs only a repaint. Used only
+// inside the chart layer.
 class ChartPointSeries : public QCPAbstractPlottable {
     Q_OBJECT
 
@@ -47,7 +45,16 @@ private:
     QPointF PixelOf(const ChartPoint& point) const;
     // The span of one coordinate over the finite points in the sign domain.
     QCPRange SpanOf(double ChartPoint::*coordinate, bool& found, QCP::SignDomain domain) const;
+    // A row of a dot's pixels, relative to its centre pixel.
+    struct Span {
+        int dy;
+        int from;
+        int to;
+    };
     void DrawDots(QCPPainter* painter) const;
+    void PaintDots(QCPPainter* painter) const;
+    void StampDots(QCPPainter* painter) const;
+    std::vector<Span> DotSpans() const;
     void DrawLines(QCPPainter* painter) const;
     void DrawArea(QCPPainter* painter) const;
 

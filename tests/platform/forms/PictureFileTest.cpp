@@ -173,6 +173,12 @@ TEST_F(PictureChart, PrintingToAPdfFileGivesOnePage)
     EXPECT_EQ(chart.CoordToPixel(5, 5), chart.CoordToPixel(5, 5)) << "still usable";
 }
 
+TEST_F(PictureChart, CancelledPrintDialogPrintsNothing)
+{
+    WhenModalShown([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    EXPECT_FALSE(chart.PrintWithDialog());
+}
+
 TEST_F(PictureChart, ARenderAtAnotherSizeLeavesTheScreenMappingAsItWas)
 {
     const QPointF before = chart.CoordToPixel(5, 5);
