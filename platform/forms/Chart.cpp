@@ -25,6 +25,7 @@ constexpr int MarkerLineWidth = 2;
 constexpr double PointPickTolerance = 3.0;
 // Enough ticks that a logarithmic axis of up to this many decades has one at each.
 constexpr int DecadeTickCount = 100;
+constexpr int LargestRasterSide = 4096;
 
 bool UsableRange(double lower, double upper)
 {
@@ -777,7 +778,11 @@ void Chart::OnAfterLayout()
         return;
     const QCPRange x = m_xAxis->range();
     const QCPRange y = m_plot->yAxis->range();
-    const QSize pixels = m_plot->axisRect()->size();
+    // A printer page at its full resolution would ask for a raster of a
+    // hundred million cells; a few thousand a side is already sharp on paper.
+    QSize pixels = m_plot->axisRect()->size();
+    if (std::max(pixels.width(), pixels.height()) > LargestRasterSide)
+        pixels.scale(LargestRasterSide, LargestRasterSide, Qt::KeepAspectRatio);
     BandMap& asked = *m_bandMap;
     if (asked.askedX == x && asked.askedY == y && asked.askedPixels == pixels)
         return;

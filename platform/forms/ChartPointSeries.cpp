@@ -220,7 +220,12 @@ void ChartPointSeries::DrawLines(QCPPainter* painter) const
 
 void ChartPointSeries::DrawArea(QCPPainter* painter) const
 {
-    const double base = valueAxis()->coordToPixel(0.0);
+    // Down to 0, or to the bottom of a logarithmic axis, which has no 0; kept
+    // near the plot so a far-away 0 does not make huge polygons.
+    const QCPRange range = valueAxis()->range();
+    const double zero = valueAxis()->scaleType() == QCPAxis::stLogarithmic ? range.lower : 0.0;
+    const QRect clip = clipRect();
+    const double base = std::clamp(valueAxis()->coordToPixel(zero), double(clip.top() - 1), double(clip.bottom() + 1));
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_fill);
     QPolygonF area;

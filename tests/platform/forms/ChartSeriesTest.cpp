@@ -484,6 +484,12 @@ TEST_F(SeriesChart, BandMapAsksForARasterOfTheViewShown)
     chart.RenderImage(QSize(800, 600));
     ASSERT_GE(wanted.size(), 3);
     EXPECT_GT(wanted[2][4].toSize().width(), screen.width() * 3 / 2) << "a larger picture asks for more pixels";
+
+    chart.RenderImage(QSize(6000, 3000));
+    ASSERT_GE(wanted.size(), 5);
+    const QSize printed = wanted[4][4].toSize();
+    EXPECT_LE(std::max(printed.width(), printed.height()), 4096) << "a printer page asks for a bounded raster";
+    EXPECT_GT(printed.width(), printed.height());
 }
 
 TEST_F(SeriesChart, FullScreenAndBack)
