@@ -195,7 +195,9 @@ public:
     QWidget* Surface() const;
 
 signals:
-    // Every mouse press on the chart, before the two signals below.
+    // Windows connect these through GuardedSlot: a handler that throws must not
+    // unwind through the chart's event handling or painting.
+    // Every mouse press on the chart, before the signals below.
     void mousePressed(const QPointF& pixel, Qt::MouseButton button);
     void verticalLineClicked(int line, Qt::MouseButton button);
     // A press in the plot area away from any marker line.

@@ -265,6 +265,20 @@ TEST_F(SeriesChart, TickLabelsInTheOwnersFormat)
     EXPECT_FALSE(chart.TickPositions(Chart::Axis::X).empty()) << "the format survives a change of scale";
 }
 
+TEST_F(SeriesChart, AreaOnALogarithmicAxisFillsToItsBottom)
+{
+    chart.SetAxisRange(Chart::Axis::Y, 1, 1000);
+    chart.SetAxisScale(Chart::Axis::Y, Chart::Scale::Logarithmic);
+    const int series = chart.AddPointSeries(QStringLiteral("decay"), PointStyle::Area);
+    chart.SetSeriesFill(series, Silver);
+    chart.SetPoints(series, {{1, 100, Blue, {}}, {9, 100, Blue, {}}});
+    chart.Redraw();
+    const QImage image = Render(QStringLiteral("area-log"));
+    EXPECT_EQ(At(image, 5, 2), Silver);
+    EXPECT_EQ(At(image, 5, 50), Silver);
+    EXPECT_EQ(At(image, 5, 300), White);
+}
+
 struct ClickCase {
     const char* name;
     Qt::MouseButton button;
