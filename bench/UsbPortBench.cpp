@@ -15,6 +15,19 @@
 
 namespace {
 
+// Times GetCharTimeout(waitMs) on a silent line: processor time of the whole
+// process over the wall time, as cpu_percent.
+void WaitSilently(benchmark::State& state, TPortUSB& port, int waitMs)
+{
+    double cpuMs = 0;
+    for (auto _ : state) {
+        const double before = ProcessCpuMs();
+        benchmark::DoNotOptimize(port.GetCharTimeout(waitMs));
+        cpuMs += ProcessCpuMs() - before;
+    }
+    state.counters["cpu_percent"] = 100.0 * cpuMs / (double(waitMs) * double(state.iterations()));
+}
+
 // GetChar as the framings call it, on bytes that are all there at once.
 void BM_UsbGetCharFake(benchmark::State& state)
 {
@@ -64,13 +77,7 @@ void BM_UsbSilentWaitTty(benchmark::State& state)
         state.SkipWithError("the pseudo-terminal did not open");
         return;
     }
-    double cpuMs = 0;
-    for (auto _ : state) {
-        const double before = ProcessCpuMs();
-        benchmark::DoNotOptimize(port.GetCharTimeout(waitMs));
-        cpuMs += ProcessCpuMs() - before;
-    }
-    state.counters["cpu_percent"] = 100.0 * cpuMs / (double(waitMs) * double(state.iterations()));
+    WaitSilently(state, port, waitMs);
 }
 BENCHMARK(BM_UsbSilentWaitTty)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -87,13 +94,7 @@ void BM_UsbSilentWaitFtdi(benchmark::State& state)
         state.SkipWithError("the stand-in device did not open");
         return;
     }
-    double cpuMs = 0;
-    for (auto _ : state) {
-        const double before = ProcessCpuMs();
-        benchmark::DoNotOptimize(port.GetCharTimeout(waitMs));
-        cpuMs += ProcessCpuMs() - before;
-    }
-    state.counters["cpu_percent"] = 100.0 * cpuMs / (double(waitMs) * double(state.iterations()));
+    WaitSilently(state, port, waitMs);
     state.counters["usb_reads_per_s"] = double(FakeFtdi().readTransfers) * 1000.0 / (double(waitMs) * double(state.iterations()));
 }
 BENCHMARK(BM_UsbSilentWaitFtdi)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
