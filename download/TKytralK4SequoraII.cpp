@@ -49,7 +49,8 @@ const QString kWarningCaption = QStringLiteral("WARNING");
 // written, else the user's documents.
 QString DataFileFolder()
 {
-    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString programFolder =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     if (!programFolder.isEmpty() && QFileInfo(programFolder).isWritable())
         return programFolder;
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
