@@ -4,6 +4,7 @@
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SequoraEncoder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -353,14 +354,19 @@ TEST_F(K4SequoraTest, TwoDataFilesAreOfferedInTurnAndTheSecondStays)
     WriteSequence(second);
     const QString saved = dir.filePath(QStringLiteral("second.bin"));
     ui.ExpectSave(std::nullopt).ExpectSave(saved);
+    const QString workingFolder = QDir::currentPath();
 
     Load(enc::K3m({first, second}));
+
+    EXPECT_EQ(QDir::currentPath(), workingFolder);
 
     ASSERT_EQ(ui.FileDialogsShown().size(), 2u);
     EXPECT_EQ(ui.FileDialogsShown()[0].fileName, QStringLiteral("Survey_1.bin"));
     EXPECT_EQ(ui.FileDialogsShown()[1].fileName, QStringLiteral("Next_2.bin"));
     EXPECT_EQ(ui.FileDialogsShown()[1].defaultExtension, QStringLiteral("bin"));
     EXPECT_TRUE(ui.FileDialogsShown()[1].overwritePrompt);
+    // The test program's folder can be written.
+    EXPECT_EQ(ui.FileDialogsShown()[1].folder, QCoreApplication::applicationDirPath());
     EXPECT_EQ(data.RecordCount(), 4);
     EXPECT_EQ(statusLines.last(), QStringLiteral("DataFile # 2 -> Next -> Quad. -> Meas."));
 
