@@ -1,4 +1,5 @@
 #include "tests/fuzz/DataFileFuzzTarget.h"
+#include "tests/fuzz/UpdateFilesFuzzTarget.h"
 #include "tests/fuzz/ZorvanFuzzTargets.h"
 
 #include <QDir>
@@ -38,4 +39,9 @@ TEST(FuzzCorpus, CurrentGenerationSeedsRebuild)
     ReplayCorpus("zorvan_dump", FuzzZorvanDump);
     ReplayCorpus("zorvan_qnt", FuzzZorvanQnt);
     ReplayCorpus("zorvan_records", FuzzZorvanRecords);
+}
+
+TEST(FuzzCorpus, UpdateFileSeedsAreRead)
+{
+    ReplayCorpus("updatefiles", FuzzUpdateFiles);
 }
