@@ -1,5 +1,8 @@
 #include "tests/fuzz/DataFileFuzzTarget.h"
 #include "tests/fuzz/K3mFuzzTarget.h"
+}
+
+#include "tests/fuzz/UpdateFilesFuzzTarget.h"
 #include "tests/fuzz/ZorvanFuzzTargets.h"
 
 #include <QDir>
@@ -44,4 +47,9 @@ TEST(FuzzCorpus, CurrentGenerationSeedsRebuild)
 TEST(FuzzCorpus, MultiElectrodeSeedsRebuild)
 {
     ReplayCorpus("k3m", FuzzK3m);
+}
+
+TEST(FuzzCorpus, UpdateFileSeedsAreRead)
+{
+    ReplayCorpus("updatefiles", FuzzUpdateFiles);
 }
