@@ -1,7 +1,5 @@
 #include "tests/fuzz/DataFileFuzzTarget.h"
 #include "tests/fuzz/K3mFuzzTarget.h"
-}
-
 #include "tests/fuzz/UpdateFilesFuzzTarget.h"
 #include "tests/fuzz/ZorvanFuzzTargets.h"
 
