@@ -1,5 +1,6 @@
 #include "download/InstrumentFamilies.h"
 
+#include "download/SmallMeterClasses.h"
 #include "download/TKytralK4SequoraII.h"
 #include "download/TKytralZorvan.h"
 #include "mainwindow/DataFileKinds.h"
@@ -36,4 +37,5 @@ void RegisterInstrumentFamilies(TRawFileReaders& readers, TDataSetClasses& class
 {
     RegisterZorvan(readers, classes);
     RegisterK4SequoraII(readers, classes);
+    RegisterSmallMeterClasses(classes);
 }

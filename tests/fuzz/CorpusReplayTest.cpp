@@ -1,6 +1,7 @@
 #include "tests/fuzz/DataFileFuzzTarget.h"
 #include "tests/fuzz/K3mFuzzTarget.h"
 #include "tests/fuzz/UpdateFilesFuzzTarget.h"
+#include "tests/fuzz/InstrumentFuzzTargets.h"
 #include "tests/fuzz/ZorvanFuzzTargets.h"
 
 #include <QDir>
@@ -50,4 +51,12 @@ TEST(FuzzCorpus, MultiElectrodeSeedsRebuild)
 TEST(FuzzCorpus, UpdateFileSeedsAreRead)
 {
     ReplayCorpus("updatefiles", FuzzUpdateFiles);
+}
+
+TEST(FuzzCorpus, SmallInstrumentSeedsPassTheirTargets)
+{
+    ReplayCorpus("tavik10", FuzzTavik10Dump);
+    ReplayCorpus("tiko", FuzzTikoImage);
+    ReplayCorpus("tiko1_1", FuzzTiko1_1Image);
+    ReplayCorpus("mx4", FuzzMx4Transfer);
 }
