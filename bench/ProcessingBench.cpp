@@ -119,8 +119,24 @@ void ComputeColeColeMainWindow64000(benchmark::State& state)
     state.counters["rows"] = double(window.form->FRowKeep.size());
 }
 
+// What the window's long operation costs a data set that reports each of its
+// 64000 rows: the bar moved, the queue pumped now and then.
+void LongOperationProgress64000(benchmark::State& state)
+{
+    Window window(std::make_unique<TKytralVorlex>());
+    TKytral& data = *window.form->FData;
+    for (auto _ : state) {
+        TMainFrm::TLongOperation operation(*window.form);
+        data.Progress().SetRange(0, TKytral::kMaxRecords);
+        for (int row = 0; row < TKytral::kMaxRecords; ++row)
+            data.Progress().SetPosition(row);
+        data.Progress().SetPosition(0);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(LongOperationProgress64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AbsoluteRhoOperation64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AbsoluteRhoHeadlessFrame64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AbsoluteRhoMainWindow64000)->Unit(benchmark::kMillisecond);
