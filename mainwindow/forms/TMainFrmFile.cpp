@@ -125,9 +125,15 @@ void TMainFrm::dropEvent(QDropEvent* event)
         return;
     event->acceptProposedAction();
     // After the drop is done: the questions of the command must not hold the
-    // dragging program up.
+    // dragging program up. A long command that began meanwhile would see its
+    // data set replaced: the drop is then dropped.
     QMetaObject::invokeMethod(
-        this, [this, files] { RunCommand(*m_ui, [&] { WMDropFiles(files); }); }, Qt::QueuedConnection);
+        this,
+        [this, files] {
+            if (m_busy.DataCommandsAllowed())
+                RunCommand(*m_ui, [&] { WMDropFiles(files); });
+        },
+        Qt::QueuedConnection);
 }
 
 // The link indicator belongs to the downloads.

@@ -10,10 +10,15 @@
 #include "tests/support/SurveyBuilder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -123,6 +128,43 @@ TEST_F(MainFrmProcessing, WhileACommandRunsNoOtherStarts)
     EXPECT_FALSE(form->IsSaved());
     EXPECT_TRUE(Enabled(*form, "Ouvrir1"));
     EXPECT_TRUE(Enabled(*form, "AbsoluteRhoValue1"));
+}
+
+TEST_F(MainFrmProcessing, AFileDroppedJustBeforeALongCommandIsNotOpenedUnderIt)
+{
+    auto form = WithFile();
+    TKytral* shown = form->FData.get();
+    auto other = SurveyBuilder().Electrodes(6, 5.0f).Levels(1).Build();
+    const QString file = m_dir.filePath(QStringLiteral("other.bin"));
+    other->SaveToFile(file);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &drop);
+    ASSERT_TRUE(drop.isAccepted());
+
+    // Were the drop's command to run, its open-or-add question would come up.
+    bool asked = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            asked = true;
+            modal->close();
+        }
+    });
+    closer.start(10);
+    {
+        // The open the drop asked for comes due while the command pumps events.
+        TMainFrm::TLongOperation command(*form);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->FData.get(), shown);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->FData.get(), shown);
+    EXPECT_FALSE(asked);
 }
 
 TEST_F(MainFrmProcessing, ColeColeShowsTheBusyPanelWithoutCancel)
