@@ -1,5 +1,5 @@
-// The main of the benchmarks that need widgets: an application on the
-// offscreen platform unless another was asked for.
+// The main of the benchmarks that build widgets: an application on the
+// offscreen platform unless another one is asked for.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 

@@ -320,7 +320,12 @@ std::optional<double> ParseFloat(QStringView text, const NumberSeparators& separ
 
 double StrToFloat(const QString& text)
 {
-    if (std::optional<double> value = ParseFloat(text, NumberSeparators::Regional()))
+    return StrToFloat(text, NumberSeparators::Regional());
+}
+
+double StrToFloat(const QString& text, const NumberSeparators& separators)
+{
+    if (std::optional<double> value = ParseFloat(text, separators))
         return *value;
     throw NumberError(QStringLiteral("\"%1\" is not a valid number").arg(text));
 }

@@ -44,3 +44,5 @@ public:
 
 // ParseFloat under the regional settings; raises NumberError naming the text.
 double StrToFloat(const QString& text);
+// The same with the given separators.
+double StrToFloat(const QString& text, const NumberSeparators& separators);

@@ -13,7 +13,7 @@ packages=(
   libftdi1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libssl-dev openssl
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   locales
 )
 
