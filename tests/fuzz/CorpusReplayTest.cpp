@@ -1,13 +1,19 @@
 #include "tests/fuzz/DataFileFuzzTarget.h"
+#include "tests/fuzz/ZorvanFuzzTargets.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
-// Every seed of the fuzz corpus goes through the fuzz target in each test run.
-TEST(FuzzCorpus, DataFileSeedsRoundTrip)
+namespace {
+
+using FuzzTarget = int (*)(const uint8_t* data, std::size_t size);
+
+// Every seed of a corpus folder through its fuzz target.
+void ReplayCorpus(const char* folder, FuzzTarget target)
 {
-    const QDir corpus(QStringLiteral(VORLEX_FUZZ_CORPUS "/datafile"));
+    SCOPED_TRACE(folder);
+    const QDir corpus(QStringLiteral(VORLEX_FUZZ_CORPUS "/") + QString::fromLatin1(folder));
     const QStringList seeds = corpus.entryList(QDir::Files);
     ASSERT_FALSE(seeds.isEmpty()) << corpus.path().toStdString();
     for (const QString& seed : seeds) {
@@ -15,6 +21,21 @@ TEST(FuzzCorpus, DataFileSeedsRoundTrip)
         QFile file(corpus.filePath(seed));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        EXPECT_EQ(FuzzDataFile(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())), 0);
+        EXPECT_EQ(target(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())), 0);
     }
+}
+
+}  // namespace
+
+// Every seed of the fuzz corpus goes through the fuzz target in each test run.
+TEST(FuzzCorpus, DataFileSeedsRoundTrip)
+{
+    ReplayCorpus("datafile", FuzzDataFile);
+}
+
+TEST(FuzzCorpus, CurrentGenerationSeedsRebuild)
+{
+    ReplayCorpus("zorvan_dump", FuzzZorvanDump);
+    ReplayCorpus("zorvan_qnt", FuzzZorvanQnt);
+    ReplayCorpus("zorvan_records", FuzzZorvanRecords);
 }
