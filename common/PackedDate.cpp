@@ -12,6 +12,15 @@ double PackedDateToDateTime(uint32_t packed)
     return DateTime::EncodeDate(year, month, day) + DateTime::EncodeTime(hour, minute, 0, 0);
 }
 
+double PackedDateToDateTimeOrZero(uint32_t packed)
+{
+    try {
+        return PackedDateToDateTime(packed);
+    } catch (const DateTime::DateTimeError&) {
+        return 0.0;
+    }
+}
+
 uint32_t DateTimeToPackedDate(double dateTime)
 {
     const DateTime::Parts p = DateTime::Decode(dateTime);

@@ -8,6 +8,9 @@
 // Seconds are dropped. Throws DateTime::DateTimeError when a field is out of
 // range (an empty word has month 0).
 double PackedDateToDateTime(uint32_t packed);
+// The same for words that may hold no date (an empty store, a meter that never
+// set its clock): 0, the empty date, when a field is out of range.
+double PackedDateToDateTimeOrZero(uint32_t packed);
 // Throws DateTime::DateTimeError for a value that is not a date.
 uint32_t DateTimeToPackedDate(double dateTime);
 double SecondsSince1990ToDateTime(int32_t seconds);

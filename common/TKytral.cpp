@@ -39,6 +39,7 @@ void TKytral::PutRecord(int row, std::unique_ptr<TQuintMesure> record)
     if (!IsSlot(row))
         return;
     FMesures[std::size_t(row)] = std::move(record);
+    m_storedBytes.Erase(row);
     RecountFrom(row);
 }
 
@@ -47,6 +48,7 @@ std::unique_ptr<TQuintMesure> TKytral::TakeRecord(int row)
     if (!IsSlot(row))
         return nullptr;
     std::unique_ptr<TQuintMesure> record = std::move(FMesures[std::size_t(row)]);
+    m_storedBytes.Erase(row);
     RecountFrom(row);
     return record;
 }
@@ -56,6 +58,7 @@ void TKytral::ClearRecords()
     for (auto& slot : FMesures)
         slot.reset();
     m_count = 0;
+    m_storedBytes.Clear();
 }
 
 // Keeps m_count equal to the index of the first empty slot after slot row changed.

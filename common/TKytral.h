@@ -2,6 +2,7 @@
 
 #include "common/FilterLimits.h"
 #include "common/GeometryOptions.h"
+#include "common/RecordStoredBytes.h"
 #include "common/RowKeep.h"
 #include "common/TQuintMesure.h"
 #include "common/TXYZPoint.h"
@@ -103,6 +104,12 @@ public:
     void PutRecord(int row, std::unique_ptr<TQuintMesure> record);
     std::unique_ptr<TQuintMesure> TakeRecord(int row);
     void ClearRecords();
+    // The instrument's own stored record of each row, for the families whose
+    // records the measurement record cannot hold whole. The bytes move with
+    // their records (ReorderRows); a record put into a slot, appended or taken
+    // out leaves the slot without bytes, and a native load clears them all.
+    RecordStoredBytes& StoredBytes() { return m_storedBytes; }
+    const RecordStoredBytes& StoredBytes() const { return m_storedBytes; }
 
     void SetServices(const DataSetServices& services);
     Interaction& UserInteraction() const;
@@ -353,7 +360,7 @@ public:
     // interpolates between the two nearest when none is within 1.1.
     void AdjustGpsToMidpoint(float firstGpsX);
     // Moves the records of slots order[0], order[1] ... to slots 0, 1 ... with
-    // their Cole-Cole entries and file references, and their changed marks when
+    // their Cole-Cole entries, file references and stored bytes, and their changed marks when
     // marksFollow. The file references then hold one pair per record. order must
     // be a permutation of 0 .. order.size() - 1 within the rows; otherwise
     // nothing moves and the result is false.
@@ -396,6 +403,7 @@ private:
 
     std::array<std::unique_ptr<TQuintMesure>, kMaxRecords> FMesures;
     int m_count = 0;
+    RecordStoredBytes m_storedBytes;
     DataSetServices m_services;
     mutable GeometryOptions m_ownGeometry;
     mutable int m_badPointScopes = 0;

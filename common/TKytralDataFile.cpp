@@ -69,6 +69,7 @@ void TKytral::ReadRecords()
 {
     const bool longSpacing = Geometry().longSpacing;
     const bool withReferences = DataFileVersion::HasWaveFileBlock(FVersion);
+    m_storedBytes.Clear();
     int row = 0;
     for (; row < kMaxRecords; ++row) {
         auto record = std::make_unique<TQuintMesure>();

@@ -1,5 +1,6 @@
 #include "download/InstrumentFamilies.h"
 
+#include "download/SmallMeterClasses.h"
 #include "download/TKytralZorvan.h"
 #include "mainwindow/DataFileKinds.h"
 #include "platform/MemoryStream.h"
@@ -24,4 +25,5 @@ void RegisterZorvan(TRawFileReaders& readers, TDataSetClasses& classes)
 void RegisterInstrumentFamilies(TRawFileReaders& readers, TDataSetClasses& classes)
 {
     RegisterZorvan(readers, classes);
+    RegisterSmallMeterClasses(classes);
 }

@@ -3,6 +3,7 @@
 #include "mainwindow/forms/ApplicationForms.h"
 #include "mainwindow/forms/TMainFrm.h"
 #include "platform/CommandGuard.h"
+#include "platform/TerminationRequests.h"
 #include "platform/forms/GuardedCommand.h"
 #include "platform/forms/QtInteraction.h"
 
@@ -17,6 +18,9 @@ int main(int argc, char** argv)
         std::vector<std::unique_ptr<QWidget>> forms = CreateApplicationForms(setup);
         auto* main = static_cast<TMainFrm*>(forms.front().get());
         app.SetInteraction(&main->UserInteraction());
+        // Logout and shutdown end the program with SIGTERM: the unsaved data
+        // go to the autosave copy rather than being lost.
+        TerminationRequests termination([main] { main->CloseWithoutAsking(); });
         main->show();
         app.exec();
         app.SetInteraction(nullptr);

@@ -1,4 +1,6 @@
 #include "tests/fuzz/DataFileFuzzTarget.h"
+#include "tests/fuzz/UpdateFilesFuzzTarget.h"
+#include "tests/fuzz/InstrumentFuzzTargets.h"
 #include "tests/fuzz/ZorvanFuzzTargets.h"
 
 #include <QDir>
@@ -38,4 +40,17 @@ TEST(FuzzCorpus, CurrentGenerationSeedsRebuild)
     ReplayCorpus("zorvan_dump", FuzzZorvanDump);
     ReplayCorpus("zorvan_qnt", FuzzZorvanQnt);
     ReplayCorpus("zorvan_records", FuzzZorvanRecords);
+}
+
+TEST(FuzzCorpus, UpdateFileSeedsAreRead)
+{
+    ReplayCorpus("updatefiles", FuzzUpdateFiles);
+}
+
+TEST(FuzzCorpus, SmallInstrumentSeedsPassTheirTargets)
+{
+    ReplayCorpus("tavik10", FuzzTavik10Dump);
+    ReplayCorpus("tiko", FuzzTikoImage);
+    ReplayCorpus("tiko1_1", FuzzTiko1_1Image);
+    ReplayCorpus("mx4", FuzzMx4Transfer);
 }
