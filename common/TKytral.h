@@ -235,6 +235,8 @@ public:
     // Snaps every coordinate to the nearest multiple of step (halves upward).
     // Returns false, changing nothing, for a step that is not a positive number.
     bool RoundNodeSpacing(float step, const TRowKeepList& rows);
+    // A positive finite number: a step RoundNodeSpacing takes.
+    static bool IsRoundingStep(float step);
     // Rho = K x Vp / In; marks the rows whose Rho changed.
     void RecomputeRho(const TRowKeepList& rows);
     // Lays the cable out from each row's A, by its channel, then RecomputeRho.

@@ -8,6 +8,7 @@
 #include "mainwindow/UpdateCheck.h"
 #include "mainwindow/WindowPlacement.h"
 #include "mainwindow/forms/MeasurementGrid.h"
+#include "mainwindow/forms/TMainFrmHost.h"
 #include "platform/HttpFetch.h"
 #include "platform/Interaction.h"
 #include "platform/ProcessLauncher.h"
@@ -73,7 +74,7 @@ TMainFrm::TMainFrm(const TMainFrmSetup& setup)
 
     BuildControls();
     BuildCommands();
-    BuildFileCommands();
+    BuildHost();
     BindBuiltHandlers();
 
     m_busy.SetListener([this](bool) { ApplyCommandStates(); });
@@ -162,7 +163,7 @@ void TMainFrm::BuildControls()
     panel->setFixedSize(377, 113);
     panel->setAutoFillBackground(true);
     auto* panelBox = new QVBoxLayout(panel);
-    Label1 = new QLabel(QStringLiteral("Please wait during data download ..."), panel);
+    Label1 = new QLabel(MainFrmText::DownloadWait, panel);
     Label1->setObjectName(QStringLiteral("Label1"));
     ProgressBarLbl = new QLabel(panel);
     ProgressBarLbl->setObjectName(QStringLiteral("ProgressBarLbl"));

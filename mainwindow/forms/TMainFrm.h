@@ -12,6 +12,7 @@
 #include "platform/Busy.h"
 #include "platform/FileDialog.h"
 #include "platform/forms/BusyScope.h"
+#include "processing/ProcessingCommands.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -37,6 +38,11 @@ class TMeasurementGrid;
 class TMeasurementGridModel;
 class UpdateCheck;
 struct TMainSettings;
+
+namespace MainFrmText {
+// The download panel's message, put back after a command used it as its busy panel.
+inline const QString DownloadWait = QStringLiteral("Please wait during data download ...");
+}  // namespace MainFrmText
 
 // What the main window takes from outside; an empty field means the user's own.
 struct TMainFrmSetup {
@@ -188,6 +194,10 @@ public:
     // Runs after each open: the kept rows that still hold raw spacing values
     // become positions.
     void TransformspacingXYZ1Click(QObject* sender);
+    // What the processing commands, their dialogs and the plot windows reach
+    // of the window.
+    TProcessingHost& ProcessingHost();
+    TProcessingCommands& Processing() { return *m_processing; }
     // Files dropped on the window.
     void WMDropFiles(const QStringList& files);
     // Starts the receiver viewer on a block dump written beside a data file.
@@ -266,8 +276,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    class TFileWindow;
-    friend class TFileWindow;
+    class THost;
+    friend class THost;
 
     struct TCommandEntry {
         const TCommandSpec* spec = nullptr;
@@ -279,7 +289,8 @@ private:
 
     void BuildControls();
     void BuildCommands();
-    void BuildFileCommands();
+    // The window's side of the file and processing commands.
+    void BuildHost();
     void BuildToolButton(const TCommandSpec& spec);
     void BindBuiltHandlers();
     std::unique_ptr<SettingsStore> OpenSettings() const;
@@ -320,8 +331,9 @@ private:
     QHash<QString, TCommandEntry> m_commands;
     QHash<QString, THandler> m_handlers;
     TMeasurementGridModel* m_gridModel = nullptr;
-    std::unique_ptr<TDataFileWindow> m_fileWindow;
+    std::unique_ptr<THost> m_host;
     std::unique_ptr<TDataFileCommands> m_files;
+    std::unique_ptr<TProcessingCommands> m_processing;
     MakerSites m_sites;
     QString m_exeRunner;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -122,9 +123,17 @@ void BusyScope::SetRange(int minimum, int maximum)
 
 void BusyScope::SetPosition(int position)
 {
-    if (m_bar)
-        m_bar->setValue(position);
-    if (m_sincePump.elapsed() >= kPumpIntervalMs)
+    const bool pump = m_sincePump.elapsed() >= kPumpIntervalMs;
+    if (m_bar) {
+        // A thousandth of the range is less than a pixel of any bar, and
+        // moving the bar for each of 64000 rows costs more than some of the
+        // loops that report them: smaller steps wait for the next pump.
+        const qint64 range = qint64(m_bar->maximum()) - m_bar->minimum();
+        const qint64 step = std::abs(qint64(position) - m_bar->value());
+        if (pump || step * 1000 >= range)
+            m_bar->setValue(position);
+    }
+    if (pump)
         Pump();
 }
 

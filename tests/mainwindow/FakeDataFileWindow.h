@@ -77,7 +77,12 @@ public:
     void ShowDownloadPanel(bool shown) override { panelShown = shown; }
     void SetDownloadText(const QString& text) override { downloadText = text; }
     void SetRecordingsCommandVisible(bool visible) override { recordingsVisible = visible; }
-    void LongSpacingSwitchedOff() override { ++longSpacingSwitchedOff; }
+    bool LongSpacing() const override { return geometry.longSpacing; }
+    void SetLongSpacing(bool checked) override
+    {
+        geometry.longSpacing = checked;
+        longSpacingSwitchedOff += checked ? 0 : 1;
+    }
     int AskOpenOrAdd() override
     {
         ++openOrAddAsked;
