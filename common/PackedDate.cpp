@@ -14,6 +14,8 @@ double PackedDateToDateTime(uint32_t packed)
 
 uint32_t DateTimeToPackedDate(double dateTime)
 {
+    if (dateTime == 0.0)
+        return 0;
     const DateTime::Parts p = DateTime::Decode(dateTime);
     // Unsigned arithmetic: a year before 1990 wraps as the instruments' word
     // did, instead of shifting a negative number.
@@ -27,4 +29,22 @@ double SecondsSince1990ToDateTime(int32_t seconds)
     const int32_t days = seconds / 86400;
     const int64_t milliseconds = int64_t(seconds % 86400) * 1000;
     return start + double(days) + double(milliseconds) / 86400000.0;
+}
+
+double PackedDateToDateTimeOrEmpty(uint32_t packed)
+{
+    try {
+        return PackedDateToDateTime(packed);
+    } catch (const DateTime::DateTimeError&) {
+        return 0.0;
+    }
+}
+
+uint32_t DateTimeToPackedDateOrEmpty(double dateTime)
+{
+    try {
+        return DateTimeToPackedDate(dateTime);
+    } catch (const DateTime::DateTimeError&) {
+        return 0;
+    }
 }

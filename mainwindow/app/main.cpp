@@ -1,3 +1,5 @@
+#include "download/ReceiverFamilyRegistration.h"
+#include "mainwindow/DataFileKinds.h"
 #include "mainwindow/forms/ApplicationForms.h"
 #include "mainwindow/forms/TMainFrm.h"
 #include "platform/CommandGuard.h"
@@ -9,6 +11,7 @@ int main(int argc, char** argv)
     GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vorlex II"));
     try {
+        RegisterReceiverFamilies(DataSetClasses(), RawFileReaders());
         TMainFrmSetup setup;
         setup.arguments = QCoreApplication::arguments().mid(1);
         std::vector<std::unique_ptr<QWidget>> forms = CreateApplicationForms(setup);

@@ -1,13 +1,17 @@
 #include "tests/fuzz/DataFileFuzzTarget.h"
+#include "tests/fuzz/ReceiverFuzzTargets.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
-// Every seed of the fuzz corpus goes through the fuzz target in each test run.
-TEST(FuzzCorpus, DataFileSeedsRoundTrip)
+namespace {
+
+using FuzzTarget = int (*)(const uint8_t*, std::size_t);
+
+void ReplayCorpus(const char* folder, FuzzTarget target)
 {
-    const QDir corpus(QStringLiteral(VORLEX_FUZZ_CORPUS "/datafile"));
+    const QDir corpus(QStringLiteral(VORLEX_FUZZ_CORPUS "/") + QLatin1String(folder));
     const QStringList seeds = corpus.entryList(QDir::Files);
     ASSERT_FALSE(seeds.isEmpty()) << corpus.path().toStdString();
     for (const QString& seed : seeds) {
@@ -15,6 +19,22 @@ TEST(FuzzCorpus, DataFileSeedsRoundTrip)
         QFile file(corpus.filePath(seed));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        EXPECT_EQ(FuzzDataFile(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())), 0);
+        EXPECT_EQ(target(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())), 0);
     }
+}
+
+}  // namespace
+
+TEST(FuzzCorpus, ReceiverSeedsRoundTrip)
+{
+    ReplayCorpus("tavik6", FuzzTavik6);
+    ReplayCorpus("tavik6_20", FuzzTavik6_20);
+    ReplayCorpus("v9", FuzzKytralV9);
+    ReplayCorpus("k3r", FuzzK3r);
+}
+
+// Every seed of the fuzz corpus goes through the fuzz target in each test run.
+TEST(FuzzCorpus, DataFileSeedsRoundTrip)
+{
+    ReplayCorpus("datafile", FuzzDataFile);
 }
