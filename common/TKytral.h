@@ -406,6 +406,7 @@ private:
 
     std::array<std::unique_ptr<TQuintMesure>, kMaxRecords> FMesures;
     int m_count = 0;
+    int m_usedSlots = 0;  // no slot from here on holds a record
     RecordStoredBytes m_storedBytes;
     DataSetServices m_services;
     mutable GeometryOptions m_ownGeometry;

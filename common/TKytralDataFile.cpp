@@ -87,9 +87,10 @@ void TKytral::ReadRecords()
             FWaveFileIndex.push_back(reference);
         }
     }
-    for (int slot = row; slot < kMaxRecords; ++slot)
+    for (int slot = row; slot < std::max(m_usedSlots, row); ++slot)
         FMesures[std::size_t(slot)].reset();
     m_count = row;
+    m_usedSlots = row;
 
     if (row == kMaxRecords) {
         char head[kCommon];

@@ -44,10 +44,10 @@ TEST(ReceiverConversion, GeometricFactorAndResistivity)
         r.Rho = 777.0f;
         r.Ignored = 1;
         TTavik6::ConvertFrame(reinterpret_cast<uint8_t*>(&r));
-        EXPECT_NEAR(r.Rho, c.rho, std::abs(c.rho) * 1e-5f + 1e-6f) << c.name;
-        EXPECT_EQ(r.Frame.StoreFlag, c.storeFlag) << c.name;
-        EXPECT_EQ(r.Frame.Vp, 100.0f) << c.name;
-        EXPECT_EQ(r.Ignored, 0) << c.name;
+        EXPECT_NEAR(+(r.Rho), c.rho, std::abs(c.rho) * 1e-5f + 1e-6f) << c.name;
+        EXPECT_EQ(+(r.Frame.StoreFlag), c.storeFlag) << c.name;
+        EXPECT_EQ(+(r.Frame.Vp), 100.0f) << c.name;
+        EXPECT_EQ(+(r.Ignored), 0) << c.name;
     }
 }
 
@@ -82,8 +82,8 @@ TEST(ReceiverConversion, WeightedMeanChargeability)
         std::copy(c.raw.begin(), c.raw.end(), r.Frame.Raw);
         std::copy(c.widths.begin(), c.widths.end(), r.Frame.Width);
         TTavik6::ConvertFrame(reinterpret_cast<uint8_t*>(&r));
-        EXPECT_FLOAT_EQ(r.M, c.m) << c.name;
-        EXPECT_FLOAT_EQ(r.Mi[0], float(*c.raw.begin()) / 100.0f) << c.name;
+        EXPECT_FLOAT_EQ(+(r.M), c.m) << c.name;
+        EXPECT_FLOAT_EQ(+(r.Mi[0]), float(*c.raw.begin()) / 100.0f) << c.name;
     }
 }
 
@@ -94,18 +94,18 @@ TEST(ReceiverConversion, TheOtherMembersUseTheirOwnPositionsAndDivisor)
     v9.Frame.Width[0] = 10;
     v9.Frame.Ignored = 1;
     TKytralV9::ConvertFrame(reinterpret_cast<uint8_t*>(&v9));
-    EXPECT_FLOAT_EQ(v9.Mi[0], 12.5f);
-    EXPECT_FLOAT_EQ(v9.M, 12.45f);
-    EXPECT_NEAR(v9.Rho, 3769.91f, 0.05f);
-    EXPECT_EQ(v9.Frame.Ignored, 0);
+    EXPECT_FLOAT_EQ(+(v9.Mi[0]), 12.5f);
+    EXPECT_FLOAT_EQ(+(v9.M), 12.45f);
+    EXPECT_NEAR(+(v9.Rho), 3769.91f, 0.05f);
+    EXPECT_EQ(+(v9.Frame.Ignored), 0);
 
     auto twenty = StoreOf<TTavik6_20Record>(6, {-2});
     twenty.Frame.Raw[19] = 300;
     twenty.Frame.Width[19] = 20;
     TTavik6_20::ConvertFrame(reinterpret_cast<uint8_t*>(&twenty));
-    EXPECT_FLOAT_EQ(twenty.Mi[19], 3.0f);
-    EXPECT_FLOAT_EQ(twenty.M, 2.95f);
-    EXPECT_NEAR(twenty.Rho, -125.664f, 0.01f);
+    EXPECT_FLOAT_EQ(+(twenty.Mi[19]), 3.0f);
+    EXPECT_FLOAT_EQ(+(twenty.M), 2.95f);
+    EXPECT_NEAR(+(twenty.Rho), -125.664f, 0.01f);
 }
 
 TEST(ReceiverConversion, TheDialogsAcceptStoresOfTheCheckedArrays)

@@ -74,11 +74,11 @@ TEST(ReceiverFamilies, PolePoleSpacingSurvivesLoadAndSave)
         data->AppendStoredRecord(store.constData());
         data->LoadFromStream();
         const TQuintMesure& r = *data->Record(0);
-        EXPECT_EQ(r.xA, 1.5f) << c.name;
-        EXPECT_EQ(r.xB, 6.0f) << c.name;
-        EXPECT_EQ(r.xM, 4.5f) << c.name;
-        EXPECT_EQ(r.xN, 3.5f) << c.name;
-        EXPECT_EQ(r.yA, 2.5f) << c.name;
+        EXPECT_EQ(+(r.xA), 1.5f) << c.name;
+        EXPECT_EQ(+(r.xB), 6.0f) << c.name;
+        EXPECT_EQ(+(r.xM), 4.5f) << c.name;
+        EXPECT_EQ(+(r.xN), 3.5f) << c.name;
+        EXPECT_EQ(+(r.yA), 2.5f) << c.name;
         data->SaveToStream(2, false, 0, 0);
         EXPECT_EQ(data->FStream.Bytes().mid(TKytral::kHeaderSize + c.spacingOffset, 16),
                   store.mid(c.spacingOffset, 16))
@@ -206,8 +206,8 @@ TEST(ReceiverFamilies, DeviationIsTruncatedTenthsOnTheReceivers)
     data.Record(0)->Dev = 1.25f;
     data.Record(0)->RsCheck = 0.459f;
     data.SaveToStream(2, false, 0, 0);
-    EXPECT_EQ(StoredAt<TTavik6Record>(data, 0, TTavik6::kRecordSize).Frame.E, 12);
-    EXPECT_EQ(StoredAt<TTavik6Record>(data, 0, TTavik6::kRecordSize).Frame.Rs, 45);
+    EXPECT_EQ(+(StoredAt<TTavik6Record>(data, 0, TTavik6::kRecordSize).Frame.E), 12);
+    EXPECT_EQ(+(StoredAt<TTavik6Record>(data, 0, TTavik6::kRecordSize).Frame.Rs), 45);
     data.LoadFromStream();
     EXPECT_FLOAT_EQ(data.Record(0)->Dev, 1.2f);
 
@@ -220,8 +220,8 @@ TEST(ReceiverFamilies, DeviationIsTruncatedTenthsOnTheReceivers)
     again.AppendStoredRecord(&seven);
     again.LoadFromStream();
     again.SaveToStream(2, false, 0, 0);
-    EXPECT_EQ(StoredAt<TTavik6Record>(again, 0, TTavik6::kRecordSize).Frame.E, 7);
-    EXPECT_EQ(StoredAt<TTavik6Record>(again, 0, TTavik6::kRecordSize).Frame.Rs, 29);
+    EXPECT_EQ(+(StoredAt<TTavik6Record>(again, 0, TTavik6::kRecordSize).Frame.E), 7);
+    EXPECT_EQ(+(StoredAt<TTavik6Record>(again, 0, TTavik6::kRecordSize).Frame.Rs), 29);
 }
 
 TEST(ReceiverFamilies, ValuesBeyondAFieldAreHeldAtItsEnds)
@@ -234,9 +234,9 @@ TEST(ReceiverFamilies, ValuesBeyondAFieldAreHeldAtItsEnds)
     data.Record(0)->Sp = std::numeric_limits<float>::quiet_NaN();
     data.SaveToStream(2, false, 0, 0);
     const TTavik6Record& s = StoredAt<TTavik6Record>(data, 0, TTavik6::kRecordSize);
-    EXPECT_EQ(s.Frame.E, 32767);
-    EXPECT_EQ(s.Frame.Time, -32768);
-    EXPECT_EQ(s.Frame.Sp, 0);
+    EXPECT_EQ(+(s.Frame.E), 32767);
+    EXPECT_EQ(+(s.Frame.Time), -32768);
+    EXPECT_EQ(+(s.Frame.Sp), 0);
 }
 
 // Packed 0 in store 2 of 5: an empty date, not the end of the load.
@@ -255,7 +255,7 @@ TEST(ReceiverFamilies, AnEmptyStoreDateDoesNotStopTheLoad)
     EXPECT_NEAR(data.Record(4)->DateTime, when + 4 / 1440.0, 1e-9);
 
     data.SaveToStream(2, false, 0, 0);
-    EXPECT_EQ(StoredAt<TTavik6Record>(data, 1, TTavik6::kRecordSize).Frame.Date, 0u);
+    EXPECT_EQ(+(StoredAt<TTavik6Record>(data, 1, TTavik6::kRecordSize).Frame.Date), 0u);
     data.LoadFromStream();
     EXPECT_NEAR(data.Record(4)->DateTime, when + 4 / 1440.0, 1e-9);
 }
@@ -276,10 +276,10 @@ TTavik6Record Unmapped(int code, int16_t cycles, int16_t f, int8_t domain, int16
 void ExpectOwnBytes(const TTavik6& data, int k, const TTavik6Record& expected)
 {
     const TTavik6Record& s = StoredAt<TTavik6Record>(data, k, TTavik6::kRecordSize);
-    EXPECT_EQ(s.Frame.Cycles, expected.Frame.Cycles) << k;
-    EXPECT_EQ(s.Frame.F, expected.Frame.F) << k;
-    EXPECT_EQ(s.Frame.Domain, expected.Frame.Domain) << k;
-    EXPECT_EQ(s.Frame.Raw[0], expected.Frame.Raw[0]) << k;
+    EXPECT_EQ(+(s.Frame.Cycles), +(expected.Frame.Cycles)) << k;
+    EXPECT_EQ(+(s.Frame.F), +(expected.Frame.F)) << k;
+    EXPECT_EQ(+(s.Frame.Domain), +(expected.Frame.Domain)) << k;
+    EXPECT_EQ(+(s.Frame.Raw[0]), +(expected.Frame.Raw[0])) << k;
 }
 
 TEST(ReceiverOwnBytes, EachStoreKeepsItsOwnAfterSortAndDuplicateRemoval)
@@ -322,8 +322,8 @@ TEST(ReceiverOwnBytes, ARecordMadeByProcessingWritesZeros)
     data.SaveToStream(2, false, 0, 0);
     ExpectOwnBytes(data, 0, own);
     ExpectOwnBytes(data, 1, Unmapped(0, 0, 0, 0, 0));
-    EXPECT_EQ(StoredAt<TTavik6Record>(data, 1, TTavik6::kRecordSize).Rho, 12.5f);
-    EXPECT_EQ(StoredAt<TTavik6Record>(data, 1, TTavik6::kRecordSize).Frame.Array, 8);
+    EXPECT_EQ(+(StoredAt<TTavik6Record>(data, 1, TTavik6::kRecordSize).Rho), 12.5f);
+    EXPECT_EQ(+(StoredAt<TTavik6Record>(data, 1, TTavik6::kRecordSize).Frame.Array), 8);
 }
 
 TEST(ReceiverOwnBytes, TheV9StoresKeepTheirFlagAndRawValues)
@@ -339,9 +339,9 @@ TEST(ReceiverOwnBytes, TheV9StoresKeepTheirFlagAndRawValues)
     data.LoadFromStream();
     data.SortByColumn(1, false);  // by array name: "Pole Dipole" before "Dipole Dipole"
     data.SaveToStream(2, false, 0, 0);
-    EXPECT_EQ(StoredAt<TKytralV9Record>(data, 0, TKytralV9::kRecordSize).Frame.StoreFlag, 0);
-    EXPECT_EQ(StoredAt<TKytralV9Record>(data, 1, TKytralV9::kRecordSize).Frame.Raw[2], 77);
-    EXPECT_EQ(StoredAt<TKytralV9Record>(data, 1, TKytralV9::kRecordSize).Frame.Unused1, 5);
+    EXPECT_EQ(+(StoredAt<TKytralV9Record>(data, 0, TKytralV9::kRecordSize).Frame.StoreFlag), 0);
+    EXPECT_EQ(+(StoredAt<TKytralV9Record>(data, 1, TKytralV9::kRecordSize).Frame.Raw[2]), 77);
+    EXPECT_EQ(+(StoredAt<TKytralV9Record>(data, 1, TKytralV9::kRecordSize).Frame.Unused1), 5);
 }
 
 // ---- V9 ----

@@ -56,7 +56,7 @@ TEST(ReceiverRegistration, MergedStoresBringTheirOwnBytes)
     EXPECT_EQ(data.Record(1)->Stack, 11.0f);
     const auto* stored =
         reinterpret_cast<const TTavik6Record*>(data.FStream.Data() + TKytral::kHeaderSize + TTavik6::kRecordSize);
-    EXPECT_EQ(stored->Frame.F, 900);
+    EXPECT_EQ(+(stored->Frame.F), 900);
 }
 
 TEST(ReceiverRegistration, TheReceiverPrintoutShowsTheStoresOwnDate)
