@@ -11,7 +11,6 @@
 #include "mainwindow/forms/TMainFrm.h"
 #include "tests/support/SurveyBuilder.h"
 
-#include <QApplication>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -180,16 +179,3 @@ BENCHMARK(FormatScreen40x80)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ModelScreen40x80)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeepSelected64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenToFirstPaint64000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -12,6 +12,15 @@ double PackedDateToDateTime(uint32_t packed)
     return DateTime::EncodeDate(year, month, day) + DateTime::EncodeTime(hour, minute, 0, 0);
 }
 
+double PackedDateToDateTimeOrZero(uint32_t packed)
+{
+    try {
+        return PackedDateToDateTime(packed);
+    } catch (const DateTime::DateTimeError&) {
+        return 0.0;
+    }
+}
+
 uint32_t DateTimeToPackedDate(double dateTime)
 {
     if (dateTime == 0.0)
@@ -31,16 +40,7 @@ double SecondsSince1990ToDateTime(int32_t seconds)
     return start + double(days) + double(milliseconds) / 86400000.0;
 }
 
-double PackedDateToDateTimeOrEmpty(uint32_t packed)
-{
-    try {
-        return PackedDateToDateTime(packed);
-    } catch (const DateTime::DateTimeError&) {
-        return 0.0;
-    }
-}
-
-uint32_t DateTimeToPackedDateOrEmpty(double dateTime)
+uint32_t DateTimeToPackedDateOrZero(double dateTime)
 {
     try {
         return DateTimeToPackedDate(dateTime);

@@ -28,7 +28,7 @@ void NumberedLines(QByteArray& text, const char* name, const char* format, const
 // The store's own date in the user's format; nothing for an empty or broken one.
 QByteArray StoreDateText(uint32_t packed)
 {
-    const double when = PackedDateToDateTimeOrEmpty(packed);
+    const double when = PackedDateToDateTimeOrZero(packed);
     return when == 0.0 ? QByteArray() : Cp1252::Encode(DateTime::ToShortText(when));
 }
 
@@ -69,7 +69,7 @@ void TReceiverFamily<Stored, Windows>::ToMeasurement(const uint8_t* stored, TQui
     r.Mdly = s.Frame.MD;
     r.Dev = float(s.Frame.E) / 10.0f;
     r.Ignored = s.Ignored;
-    r.DateTime = PackedDateToDateTimeOrEmpty(s.Frame.Date);
+    r.DateTime = PackedDateToDateTimeOrZero(s.Frame.Date);
     r.RsCheck = float(s.Frame.Rs) / 100.0f;
 }
 
@@ -81,7 +81,7 @@ void TReceiverFamily<Stored, Windows>::FromMeasurement(const TQuintMesure& r, ui
     s.Frame.MD = TruncateToInt16(r.Mdly);
     s.Frame.E = ScaledInt16(s.Frame.E, r.Dev, 10.0f);
     s.Ignored = r.Ignored;
-    s.Frame.Date = DateTimeToPackedDateOrEmpty(r.DateTime);
+    s.Frame.Date = DateTimeToPackedDateOrZero(r.DateTime);
     s.Frame.Rs = ScaledInt16(s.Frame.Rs, r.RsCheck, 100.0f);
     WriteStored(s, stored);
 }

@@ -12,8 +12,8 @@ packages=(
   libgeographiclib-dev geographiclib-tools
   libftdi1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libssl-dev openssl
-  xvfb xauth libgl1-mesa-dri
+  libsodium-dev
+  xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   locales
 )
 

@@ -77,6 +77,11 @@ public:
     bool FormCloseQuery();
     void SetSaved(bool saved);
     bool IsSaved() const;
+    // A close that cannot ask (the system asks the program to end, as at
+    // logout): a running command is asked to stop and open dialogs are closed
+    // first; then unsaved data go to the autosave copy, which is given up for
+    // the next start, the settings are written and the window closes.
+    void CloseWithoutAsking();
     void Timer1Timer();
     void Quitter1Click(QObject* sender);
     static QString CommonFolder(const QStringList& paths, QChar separator);
@@ -243,6 +248,8 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
     QWidget* Panel1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    // Shown when this instance keeps no autosave copy.
+    QLabel* AutosaveLbl = nullptr;
     QLabel* Image2 = nullptr;
     QTimer* Timer1 = nullptr;
     QAction* LongSpacing1 = nullptr;
@@ -280,6 +287,8 @@ private:
     void FormCreate(TMainSettings& settings);
     void CheckRadioItem(int group, int tag);
     void WriteSettings();
+    // Writes the settings; the text of a failure, empty when none.
+    QString StoreSettings();
     void PlaceWindow(const TMainSettings& settings);
     void StopDownloadClick();
     void BuildGrid(QWidget* parent);
@@ -307,6 +316,7 @@ private:
     TMainSession m_session;
     int m_autoSaveInterval = 0;
     bool m_shown = false;
+    bool m_closingWithoutAsking = false;
     QHash<QString, TCommandEntry> m_commands;
     QHash<QString, THandler> m_handlers;
     TMeasurementGridModel* m_gridModel = nullptr;

@@ -108,8 +108,16 @@ BusyScope::~BusyScope()
 
 void BusyScope::SetRange(int minimum, int maximum)
 {
-    if (m_bar)
-        m_bar->setRange(minimum, maximum);
+    if (!m_bar)
+        return;
+    // An empty range (a file of no record) is nothing to do, not an operation
+    // of unknown length: Qt would show its endless busy bar.
+    if (maximum <= minimum) {
+        m_bar->setRange(0, 1);
+        m_bar->setValue(0);
+        return;
+    }
+    m_bar->setRange(minimum, maximum);
 }
 
 void BusyScope::SetPosition(int position)

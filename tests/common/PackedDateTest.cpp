@@ -35,9 +35,9 @@ TEST(PackedDate, TheEmptyDateAndTheEmptyWordStandForEachOther)
         double dateTime;
     } cases[] = {{0u, 0.0}, {0x3D146DB2u & ~(31u << 16), 0.0}, {0x3D146DB2u, when}};
     for (const auto& c : cases)
-        EXPECT_EQ(PackedDateToDateTimeOrEmpty(c.word), c.dateTime) << std::hex << c.word;
-    EXPECT_EQ(DateTimeToPackedDateOrEmpty(std::numeric_limits<double>::quiet_NaN()), 0u);
-    EXPECT_EQ(DateTimeToPackedDateOrEmpty(when), 0x3D146DA0u);
+        EXPECT_EQ(PackedDateToDateTimeOrZero(c.word), c.dateTime) << std::hex << c.word;
+    EXPECT_EQ(DateTimeToPackedDateOrZero(std::numeric_limits<double>::quiet_NaN()), 0u);
+    EXPECT_EQ(DateTimeToPackedDateOrZero(when), 0x3D146DA0u);
 }
 
 TEST(PackedDate, ValuesThatAreNoDateRaiseInsteadOfPacking)

@@ -1,5 +1,8 @@
 #include "tests/fuzz/DataFileFuzzTarget.h"
 #include "tests/fuzz/ReceiverFuzzTargets.h"
+#include "tests/fuzz/UpdateFilesFuzzTarget.h"
+#include "tests/fuzz/InstrumentFuzzTargets.h"
+#include "tests/fuzz/ZorvanFuzzTargets.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,11 +10,13 @@
 
 namespace {
 
-using FuzzTarget = int (*)(const uint8_t*, std::size_t);
+using FuzzTarget = int (*)(const uint8_t* data, std::size_t size);
 
+// Every seed of a corpus folder through its fuzz target.
 void ReplayCorpus(const char* folder, FuzzTarget target)
 {
-    const QDir corpus(QStringLiteral(VORLEX_FUZZ_CORPUS "/") + QLatin1String(folder));
+    SCOPED_TRACE(folder);
+    const QDir corpus(QStringLiteral(VORLEX_FUZZ_CORPUS "/") + QString::fromLatin1(folder));
     const QStringList seeds = corpus.entryList(QDir::Files);
     ASSERT_FALSE(seeds.isEmpty()) << corpus.path().toStdString();
     for (const QString& seed : seeds) {
@@ -37,4 +42,24 @@ TEST(FuzzCorpus, ReceiverSeedsRoundTrip)
 TEST(FuzzCorpus, DataFileSeedsRoundTrip)
 {
     ReplayCorpus("datafile", FuzzDataFile);
+}
+
+TEST(FuzzCorpus, CurrentGenerationSeedsRebuild)
+{
+    ReplayCorpus("zorvan_dump", FuzzZorvanDump);
+    ReplayCorpus("zorvan_qnt", FuzzZorvanQnt);
+    ReplayCorpus("zorvan_records", FuzzZorvanRecords);
+}
+
+TEST(FuzzCorpus, UpdateFileSeedsAreRead)
+{
+    ReplayCorpus("updatefiles", FuzzUpdateFiles);
+}
+
+TEST(FuzzCorpus, SmallInstrumentSeedsPassTheirTargets)
+{
+    ReplayCorpus("tavik10", FuzzTavik10Dump);
+    ReplayCorpus("tiko", FuzzTikoImage);
+    ReplayCorpus("tiko1_1", FuzzTiko1_1Image);
+    ReplayCorpus("mx4", FuzzMx4Transfer);
 }

@@ -394,3 +394,35 @@ TEST_F(MainFrmGrid, OptionsWithoutADataSetRebuildTheColumnsOnly)
 }
 
 }  // namespace
+
+TEST_F(MainFrmGrid, TheNumberColumnFitsTheLargestRecordNumberAndAWidthSetByHandStays)
+{
+    for (const int count : {9, 1000, 64000}) {
+        auto form = WithSurvey(count);
+        Show(*form);
+        EXPECT_EQ(form->GridModel()->data(form->GridModel()->index(count - 1, 0), Qt::DisplayRole).toString(),
+                  QString::number(count));
+        // What the last rows, the largest numbers among them, need to show whole.
+        QTableView probe;
+        probe.verticalHeader()->hide();
+        probe.setModel(form->GridModel());
+        probe.resize(400, 300);
+        probe.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe));
+        probe.scrollToBottom();
+        QCoreApplication::processEvents();
+        probe.resizeColumnToContents(0);
+        EXPECT_GE(form->TabMesureCLstView->columnWidth(0), probe.columnWidth(0)) << count;
+        form->SetSaved(true);
+    }
+
+    auto form = WithSurvey(64000);
+    Show(*form);
+    QHeaderView* header = form->TabMesureCLstView->horizontalHeader();
+    header->resizeSection(0, 140);
+    header->resizeSection(2, 33);
+    form->RefreshDisplay(false);
+    EXPECT_EQ(form->TabMesureCLstView->columnWidth(0), 140);
+    EXPECT_EQ(form->TabMesureCLstView->columnWidth(2), 33);
+    form->SetSaved(true);
+}
