@@ -39,6 +39,8 @@ void TKytral::PutRecord(int row, std::unique_ptr<TQuintMesure> record)
     if (!IsSlot(row))
         return;
     FMesures[std::size_t(row)] = std::move(record);
+    if (FMesures[std::size_t(row)])
+        m_usedSlots = std::max(m_usedSlots, row + 1);
     m_storedBytes.Erase(row);
     RecountFrom(row);
 }
@@ -55,8 +57,10 @@ std::unique_ptr<TQuintMesure> TKytral::TakeRecord(int row)
 
 void TKytral::ClearRecords()
 {
-    for (auto& slot : FMesures)
-        slot.reset();
+    // The slots from m_usedSlots on were never filled since the last clear.
+    for (int row = 0; row < m_usedSlots; ++row)
+        FMesures[std::size_t(row)].reset();
+    m_usedSlots = 0;
     m_count = 0;
     m_storedBytes.Clear();
 }

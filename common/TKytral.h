@@ -391,9 +391,14 @@ protected:
     // Parsing and building of the native layout, shared by the family classes.
     void ReadRecords();
     void WriteImage(bool keptOnly, int first, int last);
+    // The slots a save writes: first .. last - 1 (last 0 = all) up to the first
+    // empty one, without the ignored records when keptOnly.
+    std::vector<int> SlotsToWrite(bool keptOnly, int first, int last) const;
+    // Appends the Cole-Cole block to FStream with the entries of the written
+    // slots, in the order written.
+    void WriteColeColeBlock(const std::vector<int>& written);
 
 private:
-    std::vector<int> SlotsToWrite(bool keptOnly, int first, int last) const;
     void WriteHeader(MemoryStream& stream) const;
     void WriteWaveFileBlock(MemoryStream& stream) const;
     bool RewriteHeaderInPlace();
@@ -403,6 +408,7 @@ private:
 
     std::array<std::unique_ptr<TQuintMesure>, kMaxRecords> FMesures;
     int m_count = 0;
+    int m_usedSlots = 0;  // no slot from here on holds a record
     RecordStoredBytes m_storedBytes;
     DataSetServices m_services;
     mutable GeometryOptions m_ownGeometry;

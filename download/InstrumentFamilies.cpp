@@ -1,5 +1,6 @@
 #include "download/InstrumentFamilies.h"
 
+#include "download/ReceiverFamilyRegistration.h"
 #include "download/SmallMeterClasses.h"
 #include "download/TKytralK4SequoraII.h"
 #include "download/TKytralZorvan.h"
@@ -38,4 +39,5 @@ void RegisterInstrumentFamilies(TRawFileReaders& readers, TDataSetClasses& class
     RegisterZorvan(readers, classes);
     RegisterK4SequoraII(readers, classes);
     RegisterSmallMeterClasses(classes);
+    RegisterReceiverFamilies(classes, readers);
 }

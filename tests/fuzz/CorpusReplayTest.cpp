@@ -1,5 +1,6 @@
 #include "tests/fuzz/DataFileFuzzTarget.h"
 #include "tests/fuzz/K3mFuzzTarget.h"
+#include "tests/fuzz/ReceiverFuzzTargets.h"
 #include "tests/fuzz/UpdateFilesFuzzTarget.h"
 #include "tests/fuzz/InstrumentFuzzTargets.h"
 #include "tests/fuzz/ZorvanFuzzTargets.h"
@@ -29,6 +30,14 @@ void ReplayCorpus(const char* folder, FuzzTarget target)
 }
 
 }  // namespace
+
+TEST(FuzzCorpus, ReceiverSeedsRoundTrip)
+{
+    ReplayCorpus("tavik6", FuzzTavik6);
+    ReplayCorpus("tavik6_20", FuzzTavik6_20);
+    ReplayCorpus("v9", FuzzKytralV9);
+    ReplayCorpus("k3r", FuzzK3r);
+}
 
 // Every seed of the fuzz corpus goes through the fuzz target in each test run.
 TEST(FuzzCorpus, DataFileSeedsRoundTrip)
