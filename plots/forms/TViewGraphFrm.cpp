@@ -189,15 +189,24 @@ void TViewGraphFrm::SetWidth(int series, int width)
 
 void TViewGraphFrm::CheckListBox1ClickCheck()
 {
+    // Only the curves whose box changed are touched: each one shown or hidden
+    // repaints its own layer, and a full redraw is left for a new value range.
+    bool changed = false;
     for (int i = 0; i < CheckListBox1->count() && i < SeriesCount(); ++i) {
         const bool checked = CheckListBox1->item(i)->checkState() == Qt::Checked;
-        if (!checked)
+        if (!checked && PenWidth(i) != 1)
             SetWidth(i, 1);
-        Chart1->SetSeriesVisible(i, checked);
+        if (Chart1->SeriesVisible(i) != checked) {
+            Chart1->SetSeriesVisible(i, checked);
+            changed = true;
+        }
     }
-    if (m_valueAxisAutomatic) {
+    if (changed && m_valueAxisAutomatic) {
+        const Chart::Range before = Chart1->AxisRange(Chart::Axis::Y);
         FitValueAxis();
-        Chart1->Redraw();
+        const Chart::Range after = Chart1->AxisRange(Chart::Axis::Y);
+        if (before.lower != after.lower || before.upper != after.upper)
+            Chart1->Redraw();
     }
 }
 
