@@ -218,6 +218,18 @@ public:
     void KeepMarkClick(int row);
     TMeasurementGridModel* GridModel() const { return m_gridModel; }
 
+    // ---- The grid's header commands (TMainFrmColumns.cpp) ----
+    // A click on a graphable header opens the column graph, modal.
+    void TabMesureCLstViewColumnClick(int viewColumn);
+    // A right click on a header offers to sort the data set by its column.
+    void TabMesureCLstViewColumnRightClick(int viewColumn, const QPoint& globalPos);
+    void Sortascending1Click(QObject* sender);
+    void Sortdescending1Click(QObject* sender);
+    // The sort number of a grid column: its data column + 1; "#" gives 1.
+    int HeaderSortNumber(int viewColumn) const;
+    // The column graph just before it is shown; tests look at it here.
+    std::function<void(QWidget* graph)> OnColumnGraphFilled;
+
     // ---- State other parts of the program read and write ----
     int FPortKind = 1;
     int FModemComPort = 3;
@@ -303,6 +315,7 @@ private:
     void PlaceWindow(const TMainSettings& settings);
     void StopDownloadClick();
     void BuildGrid(QWidget* parent);
+    void SortRows(bool ascending);
     // Status panel 0 after keep flags changed: the counts, the grid repainted.
     void ShowKeepChange(int kept);
     int KeptRows() const;

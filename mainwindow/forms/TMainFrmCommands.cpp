@@ -182,6 +182,8 @@ void TMainFrm::BindBuiltHandlers()
     using Member = void (TMainFrm::*)(QObject* sender);
     static const std::pair<const char*, Member> kHandlers[] = {
         {"Quitter1Click", &TMainFrm::Quitter1Click},
+        {"Sortascending1Click", &TMainFrm::Sortascending1Click},
+        {"Sortdescending1Click", &TMainFrm::Sortdescending1Click},
         {"Displayoptions1Click", &TMainFrm::Displayoptions1Click},
         {"Selectalldata1Click", &TMainFrm::Selectalldata1Click},
         {"Check1Click", &TMainFrm::Check1Click},
