@@ -1,7 +1,5 @@
 #include "download/TPortIP.h"
-#include "tests/support/RecordingTcpConnector.h"
-#include "tests/support/ScriptedInteraction.h"
-#include "tests/support/ScriptedPump.h"
+#include "tests/support/TcpPortRig.h"
 #include "tests/support/VirtualClock.h"
 #include "tests/support/sims/LoopbackTcpServer.h"
 
@@ -12,38 +10,10 @@
 
 namespace {
 
-const QString kAsk = QStringLiteral("Connect Skylet on KYTRAL/TAVIK \nthen press < OK > button");
+const QString kAsk = TcpPortRig::kAsk;
 
-// A TCP/IP port whose connection goes to a loopback instrument (or nowhere),
-// with a scripted user and pump on the given clock.
-struct PortRig {
-    PortRig(LinkClock& clock, quint16 loopbackPort) : pump(clock)
-    {
-        auto recorder = std::make_unique<RecordingTcpConnector>(loopbackPort);
-        connector = recorder.get();
-        port = std::make_unique<TPortIP>(LinkServices{&ui, &clock, &pump}, std::move(recorder));
-    }
-    int Open(int kind = PortKindSkylet, const QString& address = QString())
-    {
-        ui.Expect(kAsk, IdOk);
-        return port->Open(kind, 0, address, false, QString(), 0);
-    }
+using PortRig = TcpPortRig;
 
-    ScriptedInteraction ui;
-    ScriptedPump pump;
-    RecordingTcpConnector* connector = nullptr;
-    std::unique_ptr<TPortIP> port;
-};
-
-QString FailureText(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const PortError& e) {
-        return e.Text();
-    }
-    return QStringLiteral("(nothing raised)");
-}
 
 }  // namespace
 
@@ -131,8 +101,8 @@ TEST(TPortIPOpenTest, CloseEndsTheConnectionAndLeavesThePortClosed)
     ASSERT_EQ(rig.Open(), PortKindSkylet);
     rig.port->Close();
     EXPECT_EQ(rig.port->GetPortNumber(), 0);
-    EXPECT_EQ(FailureText([&] { rig.port->PutChar(1); }), "Port err. put IP");
-    EXPECT_EQ(FailureText([&] { rig.port->GetChar(); }), "Port err. get IP");
+    EXPECT_EQ(RaisedPortText([&] { rig.port->PutChar(1); }), "Port err. put IP");
+    EXPECT_EQ(RaisedPortText([&] { rig.port->GetChar(); }), "Port err. get IP");
 }
 
 // The waits: each ends at its time-out, or at once when the port closes or
@@ -181,7 +151,7 @@ TEST_F(TPortIPWaitTest, GetCharEndsSoonAfterCancelOrALostLink)
             else
                 rig->port->Close();
         });
-        EXPECT_EQ(FailureText([&] { rig->port->GetChar(); }), "Port err. get IP");
+        EXPECT_EQ(RaisedPortText([&] { rig->port->GetChar(); }), "Port err. get IP");
         EXPECT_LT(watch.elapsed(), 150);
         rig.reset();
         server.reset();
@@ -194,7 +164,7 @@ TEST_F(TPortIPWaitTest, CancelInTheMiddleOfAPacedTransferEndsIt)
     rig->pump.AfterBytes(20, [&] { rig->port->Close(); });
     rig->port->PutChar(1);
     int read = 0;
-    const QString text = FailureText([&] {
+    const QString text = RaisedPortText([&] {
         for (; read < 200; ++read)
             rig->port->GetChar();
     });
@@ -208,7 +178,7 @@ TEST_F(TPortIPWaitTest, ReadBufferRaisesWhenThePeerClosesShort)
     OpenOn(SimLinkOptions{0, 10, -1, -1});
     rig->port->PutChar(1);
     std::vector<uint8_t> buffer(100, 0xEE);
-    EXPECT_EQ(FailureText([&] { rig->port->ReadBuffer(buffer.data(), int(buffer.size())); }), "Port err. get IP");
+    EXPECT_EQ(RaisedPortText([&] { rig->port->ReadBuffer(buffer.data(), int(buffer.size())); }), "Port err. get IP");
     EXPECT_LT(watch.elapsed(), 1000);
 }
 
@@ -278,7 +248,7 @@ TEST(TPortIPVirtualTimeTest, LongWaitsEndAtTheirTimeOut)
         PortRig rig(clock, server.Port());
         ASSERT_EQ(rig.Open(), PortKindSkylet);
         const qint64 start = clock.NowMs();
-        EXPECT_EQ(FailureText([&] { c.read(*rig.port); }), "Port err. get IP");
+        EXPECT_EQ(RaisedPortText([&] { c.read(*rig.port); }), "Port err. get IP");
         EXPECT_GT(clock.NowMs() - start, c.timeoutMs);
         EXPECT_LE(clock.NowMs() - start, c.timeoutMs + 20);
     }
@@ -324,6 +294,6 @@ TEST(TPortIPSettingsTest, GettersAndSettersOfTheBoxLink)
     EXPECT_EQ(port.GetPortNumber(), -1);
     uint8_t b[2] = {};
     EXPECT_EQ(port.ReadBlockTimeout(b, 2, 10), -1);
-    EXPECT_EQ(FailureText([&] { port.ReadBytesTimeout(b, 2, 10); }), "Port err. get IP");
-    EXPECT_EQ(FailureText([&] { port.WriteBuffer(b, 2); }), "Port err. put IP");
+    EXPECT_EQ(RaisedPortText([&] { port.ReadBytesTimeout(b, 2, 10); }), "Port err. get IP");
+    EXPECT_EQ(RaisedPortText([&] { port.WriteBuffer(b, 2); }), "Port err. put IP");
 }
