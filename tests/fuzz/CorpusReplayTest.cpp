@@ -1,6 +1,7 @@
 #include "tests/fuzz/DataFileFuzzTarget.h"
 #include "tests/fuzz/UpdateFilesFuzzTarget.h"
 #include "tests/fuzz/InstrumentFuzzTargets.h"
+#include "tests/fuzz/XbtFuzzTarget.h"
 #include "tests/fuzz/ZorvanFuzzTargets.h"
 
 #include <QDir>
@@ -53,4 +54,9 @@ TEST(FuzzCorpus, SmallInstrumentSeedsPassTheirTargets)
     ReplayCorpus("tiko", FuzzTikoImage);
     ReplayCorpus("tiko1_1", FuzzTiko1_1Image);
     ReplayCorpus("mx4", FuzzMx4Transfer);
+}
+
+TEST(FuzzCorpus, BlockTransferSeedsEnd)
+{
+    ReplayCorpus("xbt", FuzzXbtTransfer);
 }
