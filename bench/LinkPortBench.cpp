@@ -1,6 +1,7 @@
 // The TCP/IP link port against loopback instruments: byte-by-byte reading
 // speed, a paced transfer against its wire time, and the processor time a
 // long wait on a silent instrument costs.
+#include "bench/ProcessCpu.h"
 #include "download/TPortIP.h"
 #include "tests/support/RecordingTcpConnector.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -34,13 +34,6 @@ struct OpenPort {
     TPortIP port;
     bool opened = false;
 };
-
-double ProcessCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
 
 void BM_GetCharTimeoutMegabyte(benchmark::State& state)
 {

@@ -101,8 +101,8 @@ TEST(TPortIPOpenTest, CloseEndsTheConnectionAndLeavesThePortClosed)
     ASSERT_EQ(rig.Open(), PortKindSkylet);
     rig.port->Close();
     EXPECT_EQ(rig.port->GetPortNumber(), 0);
-    EXPECT_EQ(RaisedPortText([&] { rig.port->PutChar(1); }), "Port err. put IP");
-    EXPECT_EQ(RaisedPortText([&] { rig.port->GetChar(); }), "Port err. get IP");
+    EXPECT_EQ(RaisedPortErrorText([&] { rig.port->PutChar(1); }), "Port err. put IP");
+    EXPECT_EQ(RaisedPortErrorText([&] { rig.port->GetChar(); }), "Port err. get IP");
 }
 
 // The waits: each ends at its time-out, or at once when the port closes or
@@ -151,7 +151,7 @@ TEST_F(TPortIPWaitTest, GetCharEndsSoonAfterCancelOrALostLink)
             else
                 rig->port->Close();
         });
-        EXPECT_EQ(RaisedPortText([&] { rig->port->GetChar(); }), "Port err. get IP");
+        EXPECT_EQ(RaisedPortErrorText([&] { rig->port->GetChar(); }), "Port err. get IP");
         EXPECT_LT(watch.elapsed(), 150);
         rig.reset();
         server.reset();
@@ -164,7 +164,7 @@ TEST_F(TPortIPWaitTest, CancelInTheMiddleOfAPacedTransferEndsIt)
     rig->pump.AfterBytes(20, [&] { rig->port->Close(); });
     rig->port->PutChar(1);
     int read = 0;
-    const QString text = RaisedPortText([&] {
+    const QString text = RaisedPortErrorText([&] {
         for (; read < 200; ++read)
             rig->port->GetChar();
     });
@@ -178,7 +178,7 @@ TEST_F(TPortIPWaitTest, ReadBufferRaisesWhenThePeerClosesShort)
     OpenOn(SimLinkOptions{0, 10, -1, -1});
     rig->port->PutChar(1);
     std::vector<uint8_t> buffer(100, 0xEE);
-    EXPECT_EQ(RaisedPortText([&] { rig->port->ReadBuffer(buffer.data(), int(buffer.size())); }), "Port err. get IP");
+    EXPECT_EQ(RaisedPortErrorText([&] { rig->port->ReadBuffer(buffer.data(), int(buffer.size())); }), "Port err. get IP");
     EXPECT_LT(watch.elapsed(), 1000);
 }
 
@@ -248,7 +248,7 @@ TEST(TPortIPVirtualTimeTest, LongWaitsEndAtTheirTimeOut)
         PortRig rig(clock, server.Port());
         ASSERT_EQ(rig.Open(), PortKindSkylet);
         const qint64 start = clock.NowMs();
-        EXPECT_EQ(RaisedPortText([&] { c.read(*rig.port); }), "Port err. get IP");
+        EXPECT_EQ(RaisedPortErrorText([&] { c.read(*rig.port); }), "Port err. get IP");
         EXPECT_GT(clock.NowMs() - start, c.timeoutMs);
         EXPECT_LE(clock.NowMs() - start, c.timeoutMs + 20);
     }
@@ -294,6 +294,6 @@ TEST(TPortIPSettingsTest, GettersAndSettersOfTheBoxLink)
     EXPECT_EQ(port.GetPortNumber(), -1);
     uint8_t b[2] = {};
     EXPECT_EQ(port.ReadBlockTimeout(b, 2, 10), -1);
-    EXPECT_EQ(RaisedPortText([&] { port.ReadBytesTimeout(b, 2, 10); }), "Port err. get IP");
-    EXPECT_EQ(RaisedPortText([&] { port.WriteBuffer(b, 2); }), "Port err. put IP");
+    EXPECT_EQ(RaisedPortErrorText([&] { port.ReadBytesTimeout(b, 2, 10); }), "Port err. get IP");
+    EXPECT_EQ(RaisedPortErrorText([&] { port.WriteBuffer(b, 2); }), "Port err. put IP");
 }

@@ -171,7 +171,7 @@ TEST(XbtTransferTest, CancelOrALostLinkEndsEachTransfer)
                     bench.server.Drop();
             });
             TPortVirt& port = *bench.rig.port;
-            const QString text = RaisedPortText([&] {
+            const QString text = RaisedPortErrorText([&] {
                 if (framing == 0)
                     port.LoadXbtA(0, nullptr);
                 else if (framing == 1)
@@ -189,9 +189,9 @@ TEST(XbtTransferTest, ClosedPortRaisesItsOwnText)
 {
     LoopbackVirtualClock clock;
     TcpPortRig rig(clock, 0);
-    EXPECT_EQ(RaisedPortText([&] { rig.port->LoadXbtA(0, nullptr); }), "Port err. xbtaload");
-    EXPECT_EQ(RaisedPortText([&] { rig.port->LoadXbtB(nullptr); }), "Port err. xbtbload");
-    EXPECT_EQ(RaisedPortText([&] { rig.port->LoadXbtC(nullptr); }), "Port err. xbtCload");
+    EXPECT_EQ(RaisedPortErrorText([&] { rig.port->LoadXbtA(0, nullptr); }), "Port err. xbtaload");
+    EXPECT_EQ(RaisedPortErrorText([&] { rig.port->LoadXbtB(nullptr); }), "Port err. xbtbload");
+    EXPECT_EQ(RaisedPortErrorText([&] { rig.port->LoadXbtC(nullptr); }), "Port err. xbtCload");
 }
 
 TEST(XbtTransferTest, ByteSum16)

@@ -2,12 +2,12 @@
 
 #include "download/TPortIP.h"
 #include "tests/support/LoopbackVirtualClock.h"
+#include "tests/support/RaisedPortError.h"
 #include "tests/support/RecordingTcpConnector.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/ScriptedPump.h"
 #include "tests/support/sims/LoopbackTcpServer.h"
 
-#include <functional>
 
 #include <memory>
 
@@ -46,14 +46,3 @@ struct LoopbackPortBench {
     TcpPortRig rig;
     int opened = 0;
 };
-
-// The text of the port error the action raised.
-inline QString RaisedPortText(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const PortError& e) {
-        return e.Text();
-    }
-    return QStringLiteral("(nothing raised)");
-}

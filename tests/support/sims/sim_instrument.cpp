@@ -4,6 +4,7 @@
 //   sim_instrument [--family poll] [--baud N] --stdio      (for socat)
 //   sim_instrument [--family poll] [--baud N] --pty        (prints the terminal's path)
 #include "tests/support/sims/LoopbackTcpServer.h"
+#include "tests/support/sims/PtyLink.h"
 #include "tests/support/sims/SimSession.h"
 
 #include <QByteArray>
@@ -71,17 +72,13 @@ int ServeTcp(SimInstrument& sim, const SimLinkOptions& options, int port)
 }
 int ServePty(SimInstrument& sim, const SimLinkOptions& options, SimSessionControl& control)
 {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+    QString slavePath;
+    const int master = PtyLink::OpenRawMaster(slavePath);
+    if (master < 0) {
         std::perror("sim_instrument: pseudo-terminal");
         return 1;
     }
-    termios raw{};
-    if (::tcgetattr(master, &raw) == 0) {
-        ::cfmakeraw(&raw);
-        ::tcsetattr(master, TCSANOW, &raw);
-    }
-    std::fprintf(stderr, "sim_instrument: terminal %s\n", ::ptsname(master));
+    std::fprintf(stderr, "sim_instrument: terminal %s\n", qPrintable(slavePath));
     while (!control.stop) {
         RunSimSession(sim, master, master, options, control);
         // The terminal's other side was closed; wait for the next user.
