@@ -1,6 +1,7 @@
 #include "download/InstrumentFamilies.h"
 
 #include "download/SmallMeterClasses.h"
+#include "download/TKytralK4SequoraII.h"
 #include "download/TKytralZorvan.h"
 #include "mainwindow/DataFileKinds.h"
 #include "platform/MemoryStream.h"
@@ -20,10 +21,21 @@ void RegisterZorvan(TRawFileReaders& readers, TDataSetClasses& classes)
                                       }});
 }
 
+void RegisterK4SequoraII(TRawFileReaders& readers, TDataSetClasses& classes)
+{
+    const auto create = [] { return std::make_unique<TKytralK4SequoraII>(); };
+    classes.Register(DeviceType::K4SequoraII, create);
+    readers.Register(TFileKind::K3M, {create, [](TKytral& data, MemoryStream& file, const TRawReadContext& context) {
+                                          static_cast<TKytralK4SequoraII&>(data).LoadRawDump(
+                                              file, context.sequoraIIFolder, context.progressText);
+                                      }});
+}
+
 }  // namespace
 
 void RegisterInstrumentFamilies(TRawFileReaders& readers, TDataSetClasses& classes)
 {
     RegisterZorvan(readers, classes);
+    RegisterK4SequoraII(readers, classes);
     RegisterSmallMeterClasses(classes);
 }

@@ -1,4 +1,5 @@
 #include "tests/fuzz/DataFileFuzzTarget.h"
+#include "tests/fuzz/K3mFuzzTarget.h"
 #include "tests/fuzz/UpdateFilesFuzzTarget.h"
 #include "tests/fuzz/InstrumentFuzzTargets.h"
 #include "tests/fuzz/XbtFuzzTarget.h"
@@ -41,6 +42,11 @@ TEST(FuzzCorpus, CurrentGenerationSeedsRebuild)
     ReplayCorpus("zorvan_dump", FuzzZorvanDump);
     ReplayCorpus("zorvan_qnt", FuzzZorvanQnt);
     ReplayCorpus("zorvan_records", FuzzZorvanRecords);
+}
+
+TEST(FuzzCorpus, MultiElectrodeSeedsRebuild)
+{
+    ReplayCorpus("k3m", FuzzK3m);
 }
 
 TEST(FuzzCorpus, UpdateFileSeedsAreRead)

@@ -38,6 +38,7 @@ public:
     int viewerRuns = 0;
     QString autosavePath = QStringLiteral("/nonexistent/VorlexII/tmp.bin");
     QString lastFile;
+    QString sequoraIIFolder = QStringLiteral("/sequences");
     uint32_t dumpVersion = 0;
     // Whether each long command could be cancelled.
     std::vector<bool> longCancellable;
@@ -85,7 +86,7 @@ public:
     void StartReceiverViewer(const QString& vmnFile) override { viewerFiles.append(vmnFile); }
     void RunReceiverViewer() override { ++viewerRuns; }
     QString AutosavePath() const override { return autosavePath; }
-    QString SequoraIIFolder() const override { return QStringLiteral("/sequences"); }
+    QString SequoraIIFolder() const override { return sequoraIIFolder; }
     QString& LastFile() override { return lastFile; }
     uint32_t& DumpVersionField() override { return dumpVersion; }
 };
