@@ -64,6 +64,11 @@ public:
     QString GetTypeName() override { return QStringLiteral("USB"); }
     QString GetInfoText() override;
 
+protected:
+    // The bridge polls at a second rate, and a closed port ends a prompt wait with an error.
+    bool PollsAtSecondRate() const override { return true; }
+    bool WaitRaisesWhenClosed() const override { return true; }
+
 private:
     bool HasDevice() const { return FHandle != kNoD2xxHandle; }
     void ApplyDataCharacteristics();

@@ -3,6 +3,7 @@
 #include "download/LinkServices.h"
 #include "download/PortError.h"
 #include "platform/MemoryStream.h"
+#include "platform/Progress.h"
 
 #include <QString>
 #include <cstdint>
@@ -62,6 +63,18 @@ public:
     virtual bool Wait(const QString& pattern);
     virtual bool Connect(QString& name, QString& where);
 
+    // The status line a C transfer shows while a block is being asked again.
+    using StatusSwitch = std::function<void(bool shown)>;
+
+    // The block transfers of an instrument's memory into FReceiveStream
+    // (TPortVirtBlocks.cpp). The bar and the status may be absent.
+    int ReceiveXbtA(void* buf, int maxLen, ProgressReporter* bar);
+    void LoadXbtA(int maxLen, ProgressReporter* bar);
+    int ReceiveXbtB(void* buf, ProgressReporter* bar);
+    void LoadXbtB(ProgressReporter* bar);
+    void LoadXbtC(ProgressReporter* bar, const StatusSwitch& status = {});
+    static uint16_t ByteSum16(const uint8_t* data, int len);
+
     // Line settings. A port that has no such setting accepts the call and
     // changes nothing.
     virtual void SetPortNumber(int n) = 0;
@@ -117,6 +130,18 @@ protected:
     // pumps after it.
     bool WaitUntil(LinkWaiter& link, int timeoutMs, const std::function<bool()>& done);
 
+    // Where the ports differ in the shared handshake: a serial port tries a
+    // second rate while it polls, and raises when closed during Wait.
+    virtual bool PollsAtSecondRate() const { return false; }
+    virtual bool WaitRaisesWhenClosed() const { return false; }
+
 private:
+    // One A or B transfer after its start; seq requests answered by blocks.
+    void ReceiveSequencedBlocks(ProgressReporter* bar, int maximum, bool wrapBar, bool headerTimesOut);
+    // Sends one request byte and returns the answering block's header.
+    uint8_t RequestSequencedBlock(uint8_t seq, bool headerTimesOut);
+    // Sends b until the port takes it; raises when the port closes.
+    void SendCommandByte(uint8_t b);
+
     LinkServices m_services;
 };

@@ -1,8 +1,5 @@
 #include "download/TPortIP.h"
-#include "tests/support/RaisedPortError.h"
-#include "tests/support/RecordingTcpConnector.h"
-#include "tests/support/ScriptedInteraction.h"
-#include "tests/support/ScriptedPump.h"
+#include "tests/support/TcpPortRig.h"
 #include "tests/support/VirtualClock.h"
 #include "tests/support/sims/LoopbackTcpServer.h"
 
@@ -13,28 +10,9 @@
 
 namespace {
 
-const QString kAsk = QStringLiteral("Connect Skylet on KYTRAL/TAVIK \nthen press < OK > button");
+const QString kAsk = TcpPortRig::kAsk;
 
-// A TCP/IP port whose connection goes to a loopback instrument (or nowhere),
-// with a scripted user and pump on the given clock.
-struct PortRig {
-    PortRig(LinkClock& clock, quint16 loopbackPort) : pump(clock)
-    {
-        auto recorder = std::make_unique<RecordingTcpConnector>(loopbackPort);
-        connector = recorder.get();
-        port = std::make_unique<TPortIP>(LinkServices{&ui, &clock, &pump}, std::move(recorder));
-    }
-    int Open(int kind = PortKindSkylet, const QString& address = QString())
-    {
-        ui.Expect(kAsk, IdOk);
-        return port->Open(kind, 0, address, false, QString(), 0);
-    }
-
-    ScriptedInteraction ui;
-    ScriptedPump pump;
-    RecordingTcpConnector* connector = nullptr;
-    std::unique_ptr<TPortIP> port;
-};
+using PortRig = TcpPortRig;
 
 
 }  // namespace

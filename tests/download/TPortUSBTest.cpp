@@ -388,3 +388,33 @@ TEST(TPortUSBTtyTest, PollOverAPseudoTerminal)
     port.Close();
     EXPECT_EQ(port.GetPortNumber(), 0);
 }
+
+#include "tests/support/sims/XbtSims.h"
+
+// The handshake over the bridge: the rate probe and the ESC only happen when
+// no poll was answered, so the lines are read at the rate that answered.
+TEST(TPortUSBHandshakeTest, ConnectPollsAtBothRates)
+{
+    const struct {
+        const char* name;
+        int firstEcho;
+        int instrumentBaud;
+        bool probed;  // the port tried 115200
+    } cases[] = {
+        {"answer on the first poll", 1, 9600, false},
+        {"answer on the 11th poll: lines read at the open rate", 11, 9600, false},
+        {"instrument at 115200 answers the 12th poll", 1, 115200, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandSim sim({.firstEchoAtPoll = c.firstEcho});
+        UsbRig rig(&sim, c.instrumentBaud);
+        rig.OpenQuietly(9600);
+        QString name, where;
+        EXPECT_TRUE(rig.port.Connect(name, where));
+        EXPECT_EQ(where, "Field station 3");
+        EXPECT_EQ(name, "KYTRAL SIM 1.0");
+        EXPECT_EQ(rig.device->CountCalls(QStringLiteral("SetBaudRate 115200")) > 0, c.probed);
+        EXPECT_EQ(rig.device->Baud(), c.instrumentBaud);
+    }
+}

@@ -3,6 +3,7 @@
 #include "tests/fuzz/ReceiverFuzzTargets.h"
 #include "tests/fuzz/UpdateFilesFuzzTarget.h"
 #include "tests/fuzz/InstrumentFuzzTargets.h"
+#include "tests/fuzz/XbtFuzzTarget.h"
 #include "tests/fuzz/ZorvanFuzzTargets.h"
 
 #include <QDir>
@@ -68,4 +69,9 @@ TEST(FuzzCorpus, SmallInstrumentSeedsPassTheirTargets)
     ReplayCorpus("tiko", FuzzTikoImage);
     ReplayCorpus("tiko1_1", FuzzTiko1_1Image);
     ReplayCorpus("mx4", FuzzMx4Transfer);
+}
+
+TEST(FuzzCorpus, BlockTransferSeedsEnd)
+{
+    ReplayCorpus("xbt", FuzzXbtTransfer);
 }
