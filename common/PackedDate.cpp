@@ -12,8 +12,19 @@ double PackedDateToDateTime(uint32_t packed)
     return DateTime::EncodeDate(year, month, day) + DateTime::EncodeTime(hour, minute, 0, 0);
 }
 
+double PackedDateToDateTimeOrZero(uint32_t packed)
+{
+    try {
+        return PackedDateToDateTime(packed);
+    } catch (const DateTime::DateTimeError&) {
+        return 0.0;
+    }
+}
+
 uint32_t DateTimeToPackedDate(double dateTime)
 {
+    if (dateTime == 0.0)
+        return 0;
     const DateTime::Parts p = DateTime::Decode(dateTime);
     // Unsigned arithmetic: a year before 1990 wraps as the instruments' word
     // did, instead of shifting a negative number.
@@ -27,4 +38,13 @@ double SecondsSince1990ToDateTime(int32_t seconds)
     const int32_t days = seconds / 86400;
     const int64_t milliseconds = int64_t(seconds % 86400) * 1000;
     return start + double(days) + double(milliseconds) / 86400000.0;
+}
+
+uint32_t DateTimeToPackedDateOrZero(double dateTime)
+{
+    try {
+        return DateTimeToPackedDate(dateTime);
+    } catch (const DateTime::DateTimeError&) {
+        return 0;
+    }
 }

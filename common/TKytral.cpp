@@ -39,6 +39,9 @@ void TKytral::PutRecord(int row, std::unique_ptr<TQuintMesure> record)
     if (!IsSlot(row))
         return;
     FMesures[std::size_t(row)] = std::move(record);
+    if (FMesures[std::size_t(row)])
+        m_usedSlots = std::max(m_usedSlots, row + 1);
+    m_storedBytes.Erase(row);
     RecountFrom(row);
 }
 
@@ -47,15 +50,19 @@ std::unique_ptr<TQuintMesure> TKytral::TakeRecord(int row)
     if (!IsSlot(row))
         return nullptr;
     std::unique_ptr<TQuintMesure> record = std::move(FMesures[std::size_t(row)]);
+    m_storedBytes.Erase(row);
     RecountFrom(row);
     return record;
 }
 
 void TKytral::ClearRecords()
 {
-    for (auto& slot : FMesures)
-        slot.reset();
+    // The slots from m_usedSlots on were never filled since the last clear.
+    for (int row = 0; row < m_usedSlots; ++row)
+        FMesures[std::size_t(row)].reset();
+    m_usedSlots = 0;
     m_count = 0;
+    m_storedBytes.Clear();
 }
 
 // Keeps m_count equal to the index of the first empty slot after slot row changed.

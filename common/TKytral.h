@@ -2,6 +2,7 @@
 
 #include "common/FilterLimits.h"
 #include "common/GeometryOptions.h"
+#include "common/RecordStoredBytes.h"
 #include "common/RowKeep.h"
 #include "common/TQuintMesure.h"
 #include "common/TXYZPoint.h"
@@ -103,6 +104,12 @@ public:
     void PutRecord(int row, std::unique_ptr<TQuintMesure> record);
     std::unique_ptr<TQuintMesure> TakeRecord(int row);
     void ClearRecords();
+    // The instrument's own stored record of each row, for the families whose
+    // records the measurement record cannot hold whole. The bytes move with
+    // their records (ReorderRows); a record put into a slot, appended or taken
+    // out leaves the slot without bytes, and a native load clears them all.
+    RecordStoredBytes& StoredBytes() { return m_storedBytes; }
+    const RecordStoredBytes& StoredBytes() const { return m_storedBytes; }
 
     void SetServices(const DataSetServices& services);
     Interaction& UserInteraction() const;
@@ -228,6 +235,8 @@ public:
     // Snaps every coordinate to the nearest multiple of step (halves upward).
     // Returns false, changing nothing, for a step that is not a positive number.
     bool RoundNodeSpacing(float step, const TRowKeepList& rows);
+    // A positive finite number: a step RoundNodeSpacing takes.
+    static bool IsRoundingStep(float step);
     // Rho = K x Vp / In; marks the rows whose Rho changed.
     void RecomputeRho(const TRowKeepList& rows);
     // Lays the cable out from each row's A, by its channel, then RecomputeRho.
@@ -351,7 +360,7 @@ public:
     // interpolates between the two nearest when none is within 1.1.
     void AdjustGpsToMidpoint(float firstGpsX);
     // Moves the records of slots order[0], order[1] ... to slots 0, 1 ... with
-    // their Cole-Cole entries and file references, and their changed marks when
+    // their Cole-Cole entries, file references and stored bytes, and their changed marks when
     // marksFollow. The file references then hold one pair per record. order must
     // be a permutation of 0 .. order.size() - 1 within the rows; otherwise
     // nothing moves and the result is false.
@@ -382,9 +391,14 @@ protected:
     // Parsing and building of the native layout, shared by the family classes.
     void ReadRecords();
     void WriteImage(bool keptOnly, int first, int last);
+    // The slots a save writes: first .. last - 1 (last 0 = all) up to the first
+    // empty one, without the ignored records when keptOnly.
+    std::vector<int> SlotsToWrite(bool keptOnly, int first, int last) const;
+    // Appends the Cole-Cole block to FStream with the entries of the written
+    // slots, in the order written.
+    void WriteColeColeBlock(const std::vector<int>& written);
 
 private:
-    std::vector<int> SlotsToWrite(bool keptOnly, int first, int last) const;
     void WriteHeader(MemoryStream& stream) const;
     void WriteWaveFileBlock(MemoryStream& stream) const;
     bool RewriteHeaderInPlace();
@@ -394,6 +408,8 @@ private:
 
     std::array<std::unique_ptr<TQuintMesure>, kMaxRecords> FMesures;
     int m_count = 0;
+    int m_usedSlots = 0;  // no slot from here on holds a record
+    RecordStoredBytes m_storedBytes;
     DataSetServices m_services;
     mutable GeometryOptions m_ownGeometry;
     mutable int m_badPointScopes = 0;

@@ -69,6 +69,7 @@ void TKytral::ReadRecords()
 {
     const bool longSpacing = Geometry().longSpacing;
     const bool withReferences = DataFileVersion::HasWaveFileBlock(FVersion);
+    m_storedBytes.Clear();
     int row = 0;
     for (; row < kMaxRecords; ++row) {
         auto record = std::make_unique<TQuintMesure>();
@@ -86,9 +87,10 @@ void TKytral::ReadRecords()
             FWaveFileIndex.push_back(reference);
         }
     }
-    for (int slot = row; slot < kMaxRecords; ++slot)
+    for (int slot = row; slot < std::max(m_usedSlots, row); ++slot)
         FMesures[std::size_t(slot)].reset();
     m_count = row;
+    m_usedSlots = row;
 
     if (row == kMaxRecords) {
         char head[kCommon];
@@ -162,14 +164,8 @@ void TKytral::WriteImage(bool keptOnly, int first, int last)
     WriteHeader(FStream);
     if (withReferences)
         WriteWaveFileBlock(FStream);
-    if (FHasColeCole) {
-        // Entry k belongs to the k-th record written, so that compacted images
-        // keep every record's own values.
-        std::vector<TColeColeEntry> block(kMaxRecords);
-        for (std::size_t k = 0; k < written.size(); ++k)
-            block[k] = FColeCole[std::size_t(written[k])];
-        FStream.Write(block.data(), kColeColeBlockSize);
-    }
+    if (FHasColeCole)
+        WriteColeColeBlock(written);
 
     ProgressReporter& progress = Progress();
     progress.SetRange(0, m_count);
@@ -186,6 +182,16 @@ void TKytral::WriteImage(bool keptOnly, int first, int last)
     }
     FStream.SetSize(FStream.Position());
     progress.SetPosition(0);
+}
+
+void TKytral::WriteColeColeBlock(const std::vector<int>& written)
+{
+    // Entry k belongs to the k-th record written, so that compacted images
+    // keep every record's own values.
+    std::vector<TColeColeEntry> block(kMaxRecords);
+    for (std::size_t k = 0; k < written.size(); ++k)
+        block[k] = FColeCole[std::size_t(written[k])];
+    FStream.Write(block.data(), kColeColeBlockSize);
 }
 
 bool TKytral::RewriteHeaderInPlace()

@@ -375,9 +375,14 @@ void TKytral::AddCurrent(double offset, const TRowKeepList& rows)
     ForEachPositionedRow(*this, rows, [offset](int, TQuintMesure& r) { r.In = float(double(r.In) + offset); });
 }
 
+bool TKytral::IsRoundingStep(float step)
+{
+    return step > 0.0f && std::isfinite(step);
+}
+
 bool TKytral::RoundNodeSpacing(float step, const TRowKeepList& rows)
 {
-    if (!(step > 0.0f) || !std::isfinite(step))
+    if (!IsRoundingStep(step))
         return false;
     ForEachPositionedRow(*this, rows, [step](int, TQuintMesure& r) {
         for (float* c : Coordinates(r))

@@ -98,5 +98,6 @@ bool TKytral::ReorderRows(const std::vector<int>& order, bool marksFollow)
             FChanged[k] = marks[k] != 0;
     }
     FWaveFileIndex = std::move(references);
+    m_storedBytes.Reorder(order);
     return true;
 }

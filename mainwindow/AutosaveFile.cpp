@@ -13,35 +13,55 @@ QString TAutosaveFile::DefaultFolder()
     return UserDataFolder(kFolderName);
 }
 
-TAutosaveFile::TAutosaveFile(const QString& folder) : m_folder(QDir::cleanPath(folder)) {}
+QString TAutosaveFile::CopyName(int instance)
+{
+    return instance <= 1 ? kFileName : QStringLiteral("tmp-%1.bin").arg(instance);
+}
+
+TAutosaveFile::TAutosaveFile(const QString& folder)
+    : m_folder(QDir::cleanPath(folder)), m_path(QDir(m_folder).filePath(kFileName))
+{
+}
 
 TAutosaveFile::~TAutosaveFile() = default;
 
 QString TAutosaveFile::Path() const
 {
-    return QDir(m_folder).filePath(kFileName);
+    return m_path;
 }
 
-bool TAutosaveFile::MakeFolder() const
+std::optional<QString> TAutosaveFile::MakeFolder(QString* error) const
 {
     // Unsaved survey data are nobody else's business.
-    return EnsurePrivateFolder(m_folder).has_value();
+    return EnsurePrivateFolder(m_folder, error);
 }
 
 bool TAutosaveFile::Claim()
 {
     if (Owned())
         return true;
-    if (!MakeFolder())
+    QString error;
+    if (!MakeFolder(&error)) {
+        m_problem = QStringLiteral("The autosave folder cannot be used. %1").arg(error);
         return false;
-    auto lock = std::make_unique<QLockFile>(Path() + QStringLiteral(".lock"));
-    // Held as long as the instance runs, however long that is: only a lock
-    // whose process is gone counts as stale.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-        return false;
-    m_lock = std::move(lock);
-    return true;
+    }
+    for (int instance = 1; instance <= kMaxCopies; ++instance) {
+        const QString path = QDir(m_folder).filePath(CopyName(instance));
+        auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+        // Held as long as the instance runs, however long that is: only a lock
+        // whose process is gone counts as stale.
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(0)) {
+            m_lock = std::move(lock);
+            m_path = path;
+            m_problem.clear();
+            return true;
+        }
+    }
+    m_problem = QStringLiteral("%1 other running instances keep their autosave copies in %2.")
+                    .arg(kMaxCopies)
+                    .arg(QDir::toNativeSeparators(m_folder));
+    return false;
 }
 
 bool TAutosaveFile::Owned() const
@@ -60,8 +80,16 @@ void TAutosaveFile::Remove()
         QFile::remove(Path());
 }
 
+void TAutosaveFile::Release()
+{
+    if (m_lock)
+        m_lock->unlock();
+    m_lock.reset();
+}
+
 void TAutosaveFile::PrepareFolder() const
 {
-    if (!MakeFolder())
-        throw FileError(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(m_folder)));
+    QString error;
+    if (!MakeFolder(&error))
+        throw FileError(QStringLiteral("Cannot create the folder %1. %2").arg(QDir::toNativeSeparators(m_folder), error));
 }

@@ -1,10 +1,10 @@
 #include "mainwindow/DataFileCommands.h"
 
 #include "mainwindow/DataFileMerge.h"
-#include "mainwindow/KeepFlags.h"
 #include "mainwindow/MainSession.h"
 #include "platform/Interaction.h"
 #include "platform/MemoryStream.h"
+#include "processing/ProcessingCommands.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -204,18 +204,7 @@ bool TDataFileCommands::OpenRaw(TFileKind kind, const QString& file)
 
 void TDataFileCommands::TransformSpacingXyz()
 {
-    m_window.RunLong([&] {
-        TKytral* data = m_window.Data();
-        if (!data || data->FDeviceType == DeviceType::Kytral)
-            return;
-        const TRowKeepList& rows = m_window.RowKeep();
-        MirrorRowKeep(data, rows);
-        if (data->TransformSpacingXyz(rows))
-            m_window.LongSpacingSwitchedOff();
-        data->SaveToStream(2, false, 0, 0);
-        m_window.RefreshDisplay(false);
-        m_window.SetSaved(false);
-    });
+    RunSpacingTransform(m_window);
 }
 
 QString TDataFileCommands::ChooseBinaryName(FileDialog& dialog)

@@ -4,6 +4,7 @@
 #include "common/TKytral.h"
 #include "mainwindow/DataFileKinds.h"
 #include "platform/FileDialog.h"
+#include "processing/DataSetHost.h"
 
 #include <QString>
 #include <QStringList>
@@ -68,24 +69,14 @@ struct TFinishDownloadPlan {
 };
 TFinishDownloadPlan PlanFinishDownload(bool hasData, qint64 imageSize, int leastSize, uint32_t dumpVersion);
 
-// What the file commands need of the main window.
-class TDataFileWindow {
+// What the file commands need of the main window, beyond what every command
+// on the data set needs.
+class TDataFileWindow : public virtual TDataSetHost {
 public:
-    virtual ~TDataFileWindow() = default;
-
-    virtual Interaction& UserInteraction() = 0;
-    virtual TKytral* Data() = 0;
     // Makes data the current data set with the window's services; the old one goes.
     virtual void SetData(std::unique_ptr<TKytral> data) = 0;
     virtual DataSetServices Services() = 0;
-    virtual TRowKeepList& RowKeep() = 0;
-    virtual void RefreshDisplay(bool parse) = 0;
     virtual void EnableMenusAfterLoad() = 0;
-    virtual void SetSaved(bool saved) = 0;
-    virtual bool IsSaved() const = 0;
-    // Runs work as a long command: hourglass, progress, commands off meanwhile;
-    // with cancellable, the download panel's Cancel reaches it.
-    virtual void RunLong(const std::function<void()>& work, bool cancellable = false) = 0;
     virtual void ProcessPendingEvents() = 0;
 
     // The instrument family's name beside the tool bar.
@@ -97,8 +88,6 @@ public:
     virtual void SetDownloadText(const QString& text) = 0;
     // The command that shows the receiver recordings of the data set.
     virtual void SetRecordingsCommandVisible(bool visible) = 0;
-    // "Long Spacing ( or UTM )" was switched off by the spacing transform.
-    virtual void LongSpacingSwitchedOff() = 0;
     // Asks whether dropped files are opened or added (OpenOrAddResult).
     virtual int AskOpenOrAdd() = 0;
     // Starts the receiver viewer on a block dump file, and without a file.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -78,7 +79,12 @@ TMergeOutcome MergeDataFile(TKytral& data, const TRowKeepList& rows, const QByte
     if (secondType < 0 || !CompatibleDeviceTypes(data.FDeviceType, secondType))
         return TMergeOutcome::Incompatible;
 
-    TKytral second;
+    // The second file is read by its own class, so that a family's stored
+    // records become measurement records (and bring their stored bytes).
+    std::unique_ptr<TKytral> secondData = DataSetClasses().Create(secondType);
+    if (!secondData)
+        secondData = std::make_unique<TKytral>();
+    TKytral& second = *secondData;
     second.SetServices({&data.UserInteraction(), &data.Progress(), &data.Geometry()});
     second.FStream.Assign(secondFile);
     second.LoadFromStream();
@@ -138,8 +144,11 @@ TMergeOutcome MergeDataFile(TKytral& data, const TRowKeepList& rows, const QByte
         data.FHasColeCole = 1;
     }
 
+    // Taking a record out of the second data set drops its stored bytes there.
+    const RecordStoredBytes secondBytes = second.StoredBytes();
     for (int row = 0; row < appended; ++row) {
         data.PutRecord(currentCount + row, second.TakeRecord(row));
+        data.StoredBytes().CopyRow(currentCount + row, secondBytes, row);
         data.FChanged[std::size_t(currentCount + row)] = false;
     }
     if (currentCount + secondCount > TKytral::kMaxRecords)

@@ -1,5 +1,6 @@
 #include "mainwindow/Help.h"
 
+#include "platform/Interaction.h"
 #include "platform/ProcessLauncher.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ const std::map<int, QString>& PageMap()
 struct HelpService {
     ProcessLauncher* launcher = nullptr;
     QString folder;
+    Interaction* ui = nullptr;
 };
 
 HelpService& Service()
@@ -71,9 +73,18 @@ QString HelpPagePath(const QString& helpFolder, int topic)
     return {};
 }
 
-void SetHelpService(ProcessLauncher* launcher, const QString& helpFolder)
+void SetHelpService(ProcessLauncher* launcher, const QString& helpFolder, Interaction* ui)
 {
-    Service() = {launcher, helpFolder};
+    Service() = {launcher, helpFolder, ui};
+}
+
+bool OpenPage(ProcessLauncher& launcher, Interaction* ui, const QString& page)
+{
+    if (launcher.OpenDocument(page))
+        return true;
+    if (ui)
+        ui->ShowMessage(QStringLiteral("No program of the desktop could open the page:\n%1").arg(page));
+    return false;
 }
 
 void ShowHelp(int topic)
@@ -81,5 +92,5 @@ void ShowHelp(int topic)
     const HelpService& service = Service();
     const QString page = HelpPagePath(service.folder, topic);
     if (service.launcher && !page.isEmpty())
-        service.launcher->OpenDocument(page);
+        OpenPage(*service.launcher, service.ui, page);
 }

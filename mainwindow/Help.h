@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class Interaction;
 class ProcessLauncher;
 
 // The help is a folder of HTML pages beside the program ("help"); each topic
@@ -35,10 +36,16 @@ QString DefaultHelpFolder();
 // the index; empty when the folder holds neither.
 QString HelpPagePath(const QString& helpFolder, int topic);
 
-// Where ShowHelp opens its pages; the program sets it once at start. Until
-// then, and with no launcher, ShowHelp does nothing.
-void SetHelpService(ProcessLauncher* launcher, const QString& helpFolder);
+// Where ShowHelp opens its pages, and where it says that the desktop could
+// not open one; the program sets it once at start. Until then, and with no
+// launcher, ShowHelp does nothing.
+void SetHelpService(ProcessLauncher* launcher, const QString& helpFolder, Interaction* ui = nullptr);
 
 // Opens the help at a topic in the desktop's browser. Help that is missing is
 // not an error: nothing is shown.
 void ShowHelp(int topic);
+
+// Opens a page, file or address with the desktop's default program; when the
+// desktop cannot (no browser, no mail program), says so with the page's path
+// or address, so the user can open it by hand. False then.
+bool OpenPage(ProcessLauncher& launcher, Interaction* ui, const QString& page);

@@ -146,14 +146,6 @@ int InvertRows(TKytral* data, TRowKeepList& rows)
     return kept;
 }
 
-void MirrorRowKeep(TKytral* data, const TRowKeepList& rows)
-{
-    if (!data)
-        return;
-    for (int row = 0; row < int(rows.size()); ++row)
-        data->SetRowKept(row, rows[std::size_t(row)].Kept);
-}
-
 bool DeleteIgnoredRows(TKytral* data, const TRowKeepList& rows, Interaction& ui)
 {
     MirrorRowKeep(data, rows);

@@ -61,8 +61,6 @@ void SetRowsKept(TKytral* data, TRowKeepList& rows, const std::vector<int>& sele
 void ToggleRows(TKytral* data, TRowKeepList& rows, const std::vector<int>& selected);
 // Flip the keep flag of every row, selected or not; returns the rows now kept.
 int InvertRows(TKytral* data, TRowKeepList& rows);
-// Writes every entry's flag into its record.
-void MirrorRowKeep(TKytral* data, const TRowKeepList& rows);
 
 // Delete ignored data: mirrors the list into the records, asks "Are you sure ?"
 // and on Yes rebuilds the file image from the kept records only (their

@@ -4,6 +4,8 @@
 #include "platform/Busy.h"
 #include "platform/Interaction.h"
 
+#include <exception>
+
 TMainSession::TMainSession(const QString& autosaveFolder) : m_file(autosaveFolder)
 {
     m_file.Claim();
@@ -28,6 +30,33 @@ bool TMainSession::AutosaveTick(bool hasData, const BusyState& busy,
     write(m_file.Path());
     m_autoSaved = true;
     return true;
+}
+
+QString TMainSession::KeepForNextStart(bool hasData, const std::function<void(const QString&)>& write)
+{
+    QString failure;
+    if (hasData && !m_saved && !m_autoSaved && m_file.Owned()) {
+        try {
+            m_file.PrepareFolder();
+            write(m_file.Path());
+            m_autoSaved = true;
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+    }
+    m_file.Release();
+    return failure;
+}
+
+void TMainSession::TellAutosaveProblem(Interaction& ui, const std::function<void(const QString&)>& showStatus)
+{
+    if (m_file.Owned() || m_toldAutosaveProblem)
+        return;
+    m_toldAutosaveProblem = true;
+    if (showStatus)
+        showStatus(SessionText::AutosaveOff);
+    ui.Message({SessionText::AutosaveOffMessage + QLatin1Char('\n') + m_file.Problem(), ProgramTitle(), MessageIcon::Warning,
+                MessageButtons::Ok, 0});
 }
 
 void TMainSession::OpenCommandLineFile(const QStringList& arguments,

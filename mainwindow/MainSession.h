@@ -14,6 +14,8 @@ namespace SessionText {
 inline const QString RecoverQuestion = QStringLiteral("Would you like to recover the most recent autosaved session?");
 inline const QString QuitQuestion = QStringLiteral("Quit without saving ?");
 inline const QString QuitCaption = QStringLiteral("Data not stored");
+inline const QString AutosaveOff = QStringLiteral("Autosave off");
+inline const QString AutosaveOffMessage = QStringLiteral("Unsaved data will not be autosaved.");
 }  // namespace SessionText
 
 // What the recovery of the autosave copy needs of the window.
@@ -43,6 +45,11 @@ public:
 
     const TAutosaveFile& Autosave() const { return m_file; }
 
+    // When this instance keeps no autosave copy, tells the user so, once per
+    // session: showStatus gets a short text for the status bar, and a message
+    // gives the reason.
+    void TellAutosaveProblem(Interaction& ui, const std::function<void(const QString&)>& showStatus);
+
     void SetSaved(bool saved);
     bool IsSaved() const { return m_saved; }
     // The copy holds the unsaved data as they are (or there is nothing to keep).
@@ -53,6 +60,12 @@ public:
     // writes them to the copy. True when it did; an exception of write goes
     // on, and the next tick tries again.
     bool AutosaveTick(bool hasData, const BusyState& busy, const std::function<void(const QString& path)>& write);
+
+    // The end of a session that cannot ask (the system asks the program to
+    // end): unsaved data not yet in the copy are written to it, and the copy is
+    // given up as it is, so the next start offers it. A failed write is
+    // returned (there is nobody to ask), empty when all went well.
+    QString KeepForNextStart(bool hasData, const std::function<void(const QString& path)>& write);
 
     // Opens the file the command line names, when it names one.
     static void OpenCommandLineFile(const QStringList& arguments, const std::function<void(const QString&)>& loadFile);
@@ -72,4 +85,5 @@ private:
     bool m_autoSaved = true;
     // While the copy is being loaded, its loading must not delete it.
     bool m_recovering = false;
+    bool m_toldAutosaveProblem = false;
 };

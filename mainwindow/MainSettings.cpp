@@ -3,6 +3,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QtEndian>
 
 namespace {
@@ -65,11 +66,13 @@ constexpr TextSetting kTexts[] = {
     {"Pelidrome", &TMainSettings::FPelidromeFolder}, {"LastFile", &TMainSettings::FLastFile},
 };
 
-void ReadPlacementValue(SettingsStore& store, const QString& name, std::optional<int>& field)
+// Clamped rather than refused: a window dragged far off by a hand edit or a
+// screen that is gone still comes back near where it was.
+void ReadPlacementValue(SettingsStore& store, const QString& name, std::optional<int>& field, int minimum)
 {
     int value = 0;
     if (store.ReadInteger(SettingsGroup::Main, name, value))
-        field = value;
+        field = std::clamp(value, minimum, TMainSettings::kPlacementLimit);
 }
 
 void ReadValues(SettingsStore& store, TMainSettings& s, const QString& programFolder)
@@ -82,10 +85,10 @@ void ReadValues(SettingsStore& store, TMainSettings& s, const QString& programFo
         s.FPortKind = PortKind::Usb;
     store.ReadString(g, QStringLiteral("IPAddress"), s.FIPAddress);
     store.ReadInteger(g, QStringLiteral("PortNumModem"), s.FModemComPort);
-    ReadPlacementValue(store, QStringLiteral("Top"), s.Top);
-    ReadPlacementValue(store, QStringLiteral("Left"), s.Left);
-    ReadPlacementValue(store, QStringLiteral("Width"), s.Width);
-    ReadPlacementValue(store, QStringLiteral("Height"), s.Height);
+    ReadPlacementValue(store, QStringLiteral("Top"), s.Top, -TMainSettings::kPlacementLimit);
+    ReadPlacementValue(store, QStringLiteral("Left"), s.Left, -TMainSettings::kPlacementLimit);
+    ReadPlacementValue(store, QStringLiteral("Width"), s.Width, 0);
+    ReadPlacementValue(store, QStringLiteral("Height"), s.Height, 0);
     for (const TextSetting& text : kTexts)
         store.ReadString(g, QString::fromLatin1(text.name), s.*text.field);
     store.ReadString(g, QStringLiteral("SequoraII"), s.FSequoraIIFolder);
@@ -99,7 +102,7 @@ void ReadValues(SettingsStore& store, TMainSettings& s, const QString& programFo
     if (store.ReadInteger(g, QStringLiteral("TypeGraph"), s.FTypeGraph) && s.FTypeGraph != 1)
         s.FTypeGraph = 0;
     store.ReadInteger(g, QStringLiteral("ColumnHeaderIndex"), s.FColumnHeaderIndex);
-    store.ReadInteger(g, QStringLiteral("AutoSaveInterval"), s.AutoSaveInterval);
+    store.ReadInteger(g, QStringLiteral("AutoSaveInterval"), s.AutoSaveInterval, 1, TMainSettings::kLongestAutoSaveInterval);
 }
 
 }  // namespace
@@ -112,10 +115,12 @@ std::array<int, ColumnNumber::kFlagCount> TMainSettings::DefaultColumnVisible()
     return flags;
 }
 
-QRect TMainSettings::Placement(const QRect& design) const
+QRect TMainSettings::Placement(const QRect& design, const QSize& smallest) const
 {
-    return QRect(Left.value_or(design.x()), Top.value_or(design.y()), Width.value_or(design.width()),
-                 Height.value_or(design.height()));
+    const int width = std::clamp(Width.value_or(design.width()), smallest.width(), std::max(smallest.width(), kPlacementLimit));
+    const int height =
+        std::clamp(Height.value_or(design.height()), smallest.height(), std::max(smallest.height(), kPlacementLimit));
+    return QRect(Left.value_or(design.x()), Top.value_or(design.y()), width, height);
 }
 
 void TMainSettings::SetPlacement(const QRect& window)

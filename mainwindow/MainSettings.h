@@ -30,12 +30,18 @@ inline constexpr int Skylet = 100;
 // between it works on its own fields.
 struct TMainSettings {
     static constexpr int kDefaultAutoSaveInterval = 300000;
+    // Longer than a day is no protection; 0 or less would tick without pause.
+    static constexpr int kLongestAutoSaveInterval = 24 * 60 * 60 * 1000;
+    // The furthest a stored window edge or size is taken: past it, sums of
+    // positions and sizes would leave the range of an int.
+    static constexpr int kPlacementLimit = 32767;
 
     char FSeparator = '\0';
     int FPortKind = 1;
     QString FIPAddress;
     int FModemComPort = 3;
-    // The window's placement; each is absent until stored.
+    // The window's placement; each is absent until stored, and read within
+    // [-kPlacementLimit, kPlacementLimit] (sizes from 0).
     std::optional<int> Top, Left, Width, Height;
     QString FRes2dinvFolder;
     QString FRes3dinvFolder;
@@ -52,14 +58,16 @@ struct TMainSettings {
     bool LongSpacing = true;
     int FTypeGraph = 0;
     int FColumnHeaderIndex = 0;
-    // Milliseconds between autosave ticks; 0 or less means no tick.
+    // Milliseconds between autosave ticks, from 1 to kLongestAutoSaveInterval;
+    // a stored value outside keeps the default.
     int AutoSaveInterval = kDefaultAutoSaveInterval;
 
     static std::array<int, ColumnNumber::kFlagCount> DefaultColumnVisible();
     bool operator==(const TMainSettings&) const = default;
 
-    // The design placement with the stored values put over it.
-    QRect Placement(const QRect& design) const;
+    // The design placement with the stored values put over it, the size at
+    // least the window's smallest.
+    QRect Placement(const QRect& design, const QSize& smallest = QSize(0, 0)) const;
     void SetPlacement(const QRect& window);
 };
 

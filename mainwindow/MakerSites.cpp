@@ -2,25 +2,11 @@
 
 #include "mainwindow/BuildInfo.h"
 #include "platform/SettingsStore.h"
-#include "platform/Signature.h"
-
-namespace {
-
-QByteArray DecodeKey(const QString& text)
-{
-    const auto decoded = QByteArray::fromBase64Encoding(text.trimmed().toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.size() != Ed25519::kPublicKeySize)
-        return {};
-    return decoded.decoded;
-}
-
-}  // namespace
 
 MakerSites MakerSites::Defaults()
 {
     return {QString::fromUtf8(BuildInfo::kWebHost), QString::fromUtf8(BuildInfo::kSupportEmail),
-            QString::fromUtf8(BuildInfo::kUpdateHost), DecodeKey(QString::fromLatin1(BuildInfo::kUpdatePublicKey))};
+            QString::fromUtf8(BuildInfo::kUpdateHost), QString::fromLatin1(BuildInfo::kUpdatePublicKey)};
 }
 
 QUrl MakerSites::VersionFileUrl() const
@@ -37,12 +23,6 @@ MakerSites ReadMakerSites(SettingsStore& store)
     store.ReadString(SettingsGroup::Web, QStringLiteral("Host"), sites.webHost);
     store.ReadString(SettingsGroup::Web, QStringLiteral("SupportEmail"), sites.supportEmail);
     store.ReadString(SettingsGroup::Web, QStringLiteral("UpdateHost"), sites.updateHost);
-    QString key;
-    if (store.ReadString(SettingsGroup::Web, QStringLiteral("UpdatePublicKey"), key)) {
-        sites.updatePublicKey = DecodeKey(key);
-        if (sites.updatePublicKey.isEmpty())
-            store.AddProblem(QStringLiteral("The setting \"UpdatePublicKey\" of %1 is not a 32-byte key in base64; no update "
-                                           "can be verified.").arg(SettingsGroup::Web));
-    }
+    store.ReadString(SettingsGroup::Web, QStringLiteral("UpdatePublicKey"), sites.updatePublicKey);
     return sites;
 }

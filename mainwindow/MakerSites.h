@@ -16,8 +16,9 @@ struct MakerSites {
     // Where the version file is fetched: a host, or an address with scheme
     // and port ("https://host:8443"); a bare host means https.
     QString updateHost;
-    // The raw 32-byte Ed25519 public key; empty when the setting is not a key.
-    QByteArray updatePublicKey;
+    // The Ed25519 public key the releases are signed with, as base64 text; the
+    // update check refuses it when it is not a usable key.
+    QString updatePublicKey;
 
     // The release's values.
     static MakerSites Defaults();
@@ -33,7 +34,5 @@ namespace SettingsGroup {
 inline const QString Web = QStringLiteral("Web");
 }  // namespace SettingsGroup
 
-// The stored values over the defaults; a stored key that is not 32 bytes of
-// base64 is listed in store.Problems() and leaves no key at all, so nothing
-// can be verified with it.
+// The stored values over the defaults.
 MakerSites ReadMakerSites(SettingsStore& store);

@@ -7,6 +7,7 @@
 #include "platform/Interaction.h"
 #include "platform/NumberFormat.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/Progress.h"
 #include "platform/SafeFileName.h"
 
 #include <QDir>
@@ -38,7 +39,39 @@ bool StoreWaveFolder(TKytral& data, const QString& folder)
     return true;
 }
 
+// Folders of the system; recordings never lie in or below them.
+const QStringList& SystemFolders()
+{
+    static const QStringList folders = {
+        QStringLiteral("/bin"),  QStringLiteral("/boot"),  QStringLiteral("/dev"),   QStringLiteral("/etc"),
+        QStringLiteral("/lib"),  QStringLiteral("/lib32"), QStringLiteral("/lib64"), QStringLiteral("/libx32"),
+        QStringLiteral("/proc"), QStringLiteral("/root"),  QStringLiteral("/run"),   QStringLiteral("/sbin"),
+        QStringLiteral("/sys"),  QStringLiteral("/usr"),   QStringLiteral("/var"),   QStringLiteral("/snap"),
+    };
+    return folders;
+}
+
+bool IsBelow(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
 }  // namespace
+
+QString RecordingSearchFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    if (!info.isDir() || canonical.isEmpty() || QDir(canonical).isRoot())
+        return {};
+    for (const QString& system : SystemFolders()) {
+        if (IsBelow(canonical, system))
+            return {};
+    }
+    return canonical;
+}
 
 struct FileFinder::Listing {
     // The files by their exact name and by their case-folded name (the first
@@ -48,7 +81,10 @@ struct FileFinder::Listing {
     QStringList subfolders;
 };
 
-FileFinder::FileFinder() : m_listings(std::make_unique<std::unordered_map<QString, Listing>>()) {}
+FileFinder::FileFinder(ProgressReporter* progress)
+    : m_listings(std::make_unique<std::unordered_map<QString, Listing>>()), m_progress(progress)
+{
+}
 
 FileFinder::~FileFinder() = default;
 
@@ -58,6 +94,12 @@ const FileFinder::Listing& FileFinder::List(const QString& folder)
     if (known != m_listings->end())
         return known->second;
     Listing listing;
+    if (m_progress && !m_cancelled) {
+        m_progress->SetPosition(++m_listed);
+        m_cancelled = m_cancelled || m_progress->CancelRequested();
+    }
+    if (m_cancelled)
+        return m_listings->emplace(folder, std::move(listing)).first->second;
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
         listing.names.insert(name);
@@ -83,6 +125,8 @@ QString FileFinder::FindFileInFolder(const QString& folder, const QString& name)
 
 QString FileFinder::FindWaveFile(const QString& folder, const QString& name, int depth)
 {
+    if (m_cancelled)
+        return {};
     if (QString found = FindFileInFolder(folder, name); !found.isEmpty() || depth <= 0 || folder.isEmpty())
         return found;
     for (const QString& subfolder : List(folder).subfolders) {
@@ -92,9 +136,29 @@ QString FileFinder::FindWaveFile(const QString& folder, const QString& name, int
     return {};
 }
 
+QString FileFinder::FindRecording(const QString& folder, const QString& name)
+{
+    const QString start = RecordingSearchFolder(folder);
+    if (start.isEmpty())
+        return {};
+    const QString found = FindWaveFile(start, name);
+    if (found.isEmpty() || m_cancelled)
+        return {};
+    // A link among the files could point anywhere on the disk.
+    const QFileInfo info(found);
+    if (info.isSymLink() || !info.isFile() || !IsBelow(info.canonicalFilePath(), start))
+        return {};
+    return found;
+}
+
 QString FindFileInFolder(const QString& folder, const QString& name)
 {
     return FileFinder().FindFileInFolder(folder, name);
+}
+
+QString FindRecording(const QString& folder, const QString& name)
+{
+    return FileFinder().FindRecording(folder, name);
 }
 
 QString FindWaveFile(const QString& folder, const QString& name, int depth)
@@ -215,8 +279,10 @@ OutsidePrograms::PassEnd OutsidePrograms::PlanRecordings(TKytral& data, FileFind
         const TWaveFileRef files = data.FWaveFileIndex[std::size_t(row)];
         const QString iabName = WaveFileName(data, files.First);
         const QString vmnName = WaveFileName(data, files.Second);
-        const QString iab = iabName.isEmpty() ? QString() : finder.FindWaveFile(waveFolder, iabName);
-        const QString vmn = vmnName.isEmpty() ? QString() : finder.FindWaveFile(waveFolder, vmnName);
+        const QString iab = iabName.isEmpty() ? QString() : finder.FindRecording(waveFolder, iabName);
+        const QString vmn = vmnName.isEmpty() ? QString() : finder.FindRecording(waveFolder, vmnName);
+        if (finder.Cancelled())
+            return PassEnd::Cancelled;
         if (!iab.isEmpty() || !vmn.isEmpty()) {
             starts.push_back({iab, vmn, record->Status.Channel() + 1, record->DateTime});
             continue;
@@ -236,7 +302,7 @@ OutsidePrograms::PassEnd OutsidePrograms::PlanRecordings(TKytral& data, FileFind
 }
 
 void OutsidePrograms::ShowRecordings(TKytral* data, const QList<QByteArray>& selectedRowLabels,
-                                     const std::function<void()>& markUnsaved)
+                                     const std::function<void()>& markUnsaved, ProgressReporter* progress)
 {
     if (!data || data->FWaveFiles.isEmpty())
         return;
@@ -244,8 +310,11 @@ void OutsidePrograms::ShowRecordings(TKytral* data, const QList<QByteArray>& sel
     std::vector<ViewerStart> starts;
     // A fresh finder for every pass: a folder picked may be one listed before.
     for (;;) {
-        FileFinder finder;
-        if (PlanRecordings(*data, finder, waveFolder, selectedRowLabels, starts, markUnsaved) == PassEnd::Complete)
+        FileFinder finder(progress);
+        const PassEnd end = PlanRecordings(*data, finder, waveFolder, selectedRowLabels, starts, markUnsaved);
+        if (end == PassEnd::Cancelled)
+            return;
+        if (end == PassEnd::Complete)
             break;
         starts.clear();
     }

@@ -12,6 +12,7 @@
 class FolderDialog;
 class Interaction;
 class ProcessLauncher;
+class ProgressReporter;
 class TKytral;
 struct TMainSettings;
 
@@ -31,6 +32,12 @@ struct OutsideProgramFolders {
 // How deep below its folder a recording is looked for.
 inline constexpr int kWaveFileSearchDepth = 6;
 
+// The folder a recording search may start from, made canonical: an existing
+// folder that is neither the file-system root nor a system folder (nor below
+// one), so a data file cannot send the search through the whole disk or hand
+// a system file to the viewer. Empty when the folder is none such.
+QString RecordingSearchFolder(const QString& folder);
+
 // Looks files up by name in folders, listing each folder once, so a pass over
 // thousands of rows whose recordings share a few folders lists each of them
 // once. Names match whatever their case (the programs and recordings come
@@ -38,7 +45,9 @@ inline constexpr int kWaveFileSearchDepth = 6;
 // not a plain file name matches nothing.
 class FileFinder {
 public:
-    FileFinder();
+    // progress, when given, sees a step for each folder listed (its busy scope
+    // keeps the window painted) and can cancel the search.
+    explicit FileFinder(ProgressReporter* progress = nullptr);
     ~FileFinder();
     FileFinder(const FileFinder&) = delete;
     FileFinder& operator=(const FileFinder&) = delete;
@@ -49,17 +58,26 @@ public:
     // The file in folder or in the folders below it, depth first in name
     // order, at most depth levels down; linked folders are not entered.
     QString FindWaveFile(const QString& folder, const QString& name, int depth = kWaveFileSearchDepth);
+    // A recording: searched below RecordingSearchFolder(folder) only, and
+    // found only as a regular file (no link) that lies below it.
+    QString FindRecording(const QString& folder, const QString& name);
+    // The user cancelled the search; every look-up then finds nothing.
+    bool Cancelled() const { return m_cancelled; }
 
 private:
     struct Listing;
     const Listing& List(const QString& folder);
 
     std::unique_ptr<std::unordered_map<QString, Listing>> m_listings;
+    ProgressReporter* m_progress = nullptr;
+    int m_listed = 0;
+    bool m_cancelled = false;
 };
 
 // One look-up each, with a finder of its own.
 QString FindFileInFolder(const QString& folder, const QString& name);
 QString FindWaveFile(const QString& folder, const QString& name, int depth = kWaveFileSearchDepth);
+QString FindRecording(const QString& folder, const QString& name);
 
 // The receiver viewer's arguments: the recording files given (".iab" first),
 // then "-c" channel and "-s" date-time (days, in the user's regional format);
@@ -96,9 +114,10 @@ public:
     // the selected rows, in grid order. Recordings that cannot be found make it
     // ask for their folder; a folder picked becomes the data set's recording
     // folder (markUnsaved is called) and the pass starts again, so no viewer
-    // starts twice. Viewers start only once the whole pass has found its files.
+    // starts twice. Viewers start only once the whole pass has found its files;
+    // a search the user cancels (through progress) starts none.
     void ShowRecordings(TKytral* data, const QList<QByteArray>& selectedRowLabels,
-                        const std::function<void()>& markUnsaved);
+                        const std::function<void()>& markUnsaved, ProgressReporter* progress = nullptr);
 
 private:
     struct ViewerStart {
@@ -107,7 +126,7 @@ private:
         int channel = 0;
         double dateTime = 0;
     };
-    enum class PassEnd { Complete, FolderChanged };
+    enum class PassEnd { Complete, FolderChanged, Cancelled };
 
     // Steps of starting a program from its folder setting.
     void StartProgram(QString& folder, const QStringList& names, const QString& notFound);

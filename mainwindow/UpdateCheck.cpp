@@ -7,12 +7,15 @@
 #include "platform/Interaction.h"
 #include "platform/PrivateFolder.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/SafeFileName.h"
 #include "platform/Signature.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTimer>
 #include <cmath>
 
@@ -20,7 +23,8 @@ namespace {
 
 constexpr int kAskAgainMs = 500;
 
-std::optional<PublishedVersion> Refuse(QString* error, const QString& reason)
+template <typename T>
+std::optional<T> Refuse(QString* error, const QString& reason)
 {
     if (error)
         *error = reason;
@@ -39,32 +43,100 @@ std::optional<int> VersionPart(const QJsonObject& version, const QString& key)
     return int(number);
 }
 
-}  // namespace
-
-std::optional<PublishedVersion> ParseVersionFile(const QByteArray& text, QString* error)
+std::optional<ProgramVersion> VersionOf(const QJsonObject& entry)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
-    if (!document.isObject())
-        return Refuse(error, document.isNull()
-                                 ? QStringLiteral("The version file is not JSON: %1.").arg(parseError.errorString())
-                                 : QStringLiteral("The version file is not a JSON object."));
-    const QJsonValue entry = document.object().value(QStringLiteral("vorlexIII"));
-    if (!entry.isObject())
-        return Refuse(error, QStringLiteral("The version file has no \"vorlexIII\" object."));
-    const QJsonValue url = entry.toObject().value(QStringLiteral("url"));
-    PublishedVersion published;
-    published.installerUrl = QUrl(url.toString(), QUrl::StrictMode);
-    if (!url.isString() || url.toString().isEmpty() || !published.installerUrl.isValid())
-        return Refuse(error, QStringLiteral("The version file has no valid \"url\"."));
-    const QJsonObject version = entry.toObject().value(QStringLiteral("version")).toObject();
+    const QJsonObject version = entry.value(QStringLiteral("version")).toObject();
     const std::optional<int> major = VersionPart(version, QStringLiteral("maj"));
     const std::optional<int> minor = VersionPart(version, QStringLiteral("min"));
     const std::optional<int> release = VersionPart(version, QStringLiteral("release"));
     if (!major || !minor || !release)
-        return Refuse(error, QStringLiteral("The version file has no valid \"version\" (\"maj\", \"min\", \"release\")."));
-    published.version = {*major, *minor, *release};
+        return std::nullopt;
+    return ProgramVersion{*major, *minor, *release};
+}
+
+// The member "vorlexIII" of a JSON object text, which both files publish under.
+std::optional<QJsonObject> ProgramEntry(const QByteArray& text, const QString& what, QString* error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    if (!document.isObject())
+        return Refuse<QJsonObject>(error, document.isNull()
+                                              ? QStringLiteral("The %1 is not JSON: %2.").arg(what, parseError.errorString())
+                                              : QStringLiteral("The %1 is not a JSON object.").arg(what));
+    const QJsonValue entry = document.object().value(QStringLiteral("vorlexIII"));
+    if (!entry.isObject())
+        return Refuse<QJsonObject>(error, QStringLiteral("The %1 has no \"vorlexIII\" object.").arg(what));
+    return entry.toObject();
+}
+
+// As the offer's title shows it: 4.3.0.
+QString DottedVersion(const ProgramVersion& version)
+{
+    return QStringLiteral("%1.%2.%3").arg(version.major).arg(version.minor).arg(version.release);
+}
+
+}  // namespace
+
+std::optional<PublishedVersion> ParseVersionFile(const QByteArray& text, QString* error)
+{
+    const std::optional<QJsonObject> entry = ProgramEntry(text, QStringLiteral("version file"), error);
+    if (!entry)
+        return std::nullopt;
+    const QJsonValue url = entry->value(QStringLiteral("url"));
+    PublishedVersion published;
+    published.installerUrl = QUrl(url.toString(), QUrl::StrictMode);
+    if (!url.isString() || url.toString().isEmpty() || !published.installerUrl.isValid())
+        return Refuse<PublishedVersion>(error, QStringLiteral("The version file has no valid \"url\"."));
+    const std::optional<ProgramVersion> version = VersionOf(*entry);
+    if (!version)
+        return Refuse<PublishedVersion>(
+            error, QStringLiteral("The version file has no valid \"version\" (\"maj\", \"min\", \"release\")."));
+    published.version = *version;
     return published;
+}
+
+std::optional<ReleaseManifest> ParseReleaseManifest(const QByteArray& text, QString* error)
+{
+    const std::optional<QJsonObject> entry = ProgramEntry(text, QStringLiteral("release manifest"), error);
+    if (!entry)
+        return std::nullopt;
+    ReleaseManifest manifest;
+    const std::optional<ProgramVersion> version = VersionOf(*entry);
+    if (!version)
+        return Refuse<ReleaseManifest>(
+            error, QStringLiteral("The release manifest has no valid \"version\" (\"maj\", \"min\", \"release\")."));
+    manifest.version = *version;
+    manifest.installerName = entry->value(QStringLiteral("installer")).toString();
+    if (!IsPlainFileName(manifest.installerName))
+        return Refuse<ReleaseManifest>(error, QStringLiteral("The release manifest has no valid \"installer\" file name."));
+    const QString hash = entry->value(QStringLiteral("sha256")).toString();
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{64}$"));
+    if (!hex.match(hash).hasMatch())
+        return Refuse<ReleaseManifest>(error, QStringLiteral("The release manifest has no valid \"sha256\"."));
+    manifest.sha256 = QByteArray::fromHex(hash.toLatin1());
+    return manifest;
+}
+
+QUrl ReleaseManifestUrl(const QUrl& versionFileUrl)
+{
+    return versionFileUrl.resolved(QUrl(QStringLiteral("release.json")));
+}
+
+std::optional<QUrl> SignatureUrl(const QUrl& url)
+{
+    if (url.hasQuery() || url.hasFragment() || url.path().isEmpty() || url.path().endsWith(QLatin1Char('/')))
+        return std::nullopt;
+    QUrl signature = url;
+    signature.setPath(url.path() + QStringLiteral(".sig"));
+    return signature;
+}
+
+QString InstallerFileName(const QUrl& url)
+{
+    if (url.hasQuery() || url.hasFragment())
+        return {};
+    const QString name = url.fileName();
+    return IsPlainFileName(name) ? name : QString();
 }
 
 bool IsAllowedUpdateAddress(const QUrl& url, bool allowLoopbackHttp)
@@ -79,7 +151,7 @@ bool IsAllowedUpdateAddress(const QUrl& url, bool allowLoopbackHttp)
 
 QString VersionOfferCaption(const ProgramVersion& version)
 {
-    return QStringLiteral("Version available Vorlex III : %1.%2.%3").arg(version.major).arg(version.minor).arg(version.release);
+    return QStringLiteral("Version available Vorlex III : ") + DottedVersion(version);
 }
 
 UpdateCheckSettings UpdateCheckSettings::ForProgram(const MakerSites& sites)
@@ -100,12 +172,13 @@ UpdateCheck::UpdateCheck(UpdateCheckSettings settings, HttpFetcher& fetcher, Int
 
 UpdateCheck::~UpdateCheck() = default;
 
-FetchRequest UpdateCheck::Request(const QUrl& url, qint64 maxBytes) const
+FetchRequest UpdateCheck::Request(const QUrl& url, qint64 maxBytes, int deadlineMs) const
 {
     FetchRequest request;
     request.url = url;
     request.maxBytes = maxBytes;
     request.transferTimeoutMs = m_settings.transferTimeoutMs;
+    request.deadlineMs = deadlineMs;
     request.allowed = [loopback = m_settings.allowLoopbackHttp](const QUrl& address) {
         return IsAllowedUpdateAddress(address, loopback);
     };
@@ -121,7 +194,14 @@ void UpdateCheck::Start(UpdateTrigger trigger)
     }
     m_running = true;
     m_trigger = trigger;
-    m_fetcher.Get(Request(m_settings.versionFileUrl, kMaxVersionFileBytes), this,
+    // Before anything is fetched: with a key that cannot tell a good release
+    // from a forged one, there is nothing to offer.
+    QString keyError;
+    const std::optional<QByteArray> key = Ed25519::DecodePublicKey(m_settings.publicKey, &keyError);
+    if (!key)
+        return Finish(UpdateOutcome::KeyRefused, keyError);
+    m_key = *key;
+    m_fetcher.Get(Request(m_settings.versionFileUrl, kMaxVersionFileBytes, m_settings.smallFileDeadlineMs), this,
                   [this](const FetchResult& result) { VersionFileArrived(result); });
 }
 
@@ -135,11 +215,55 @@ void UpdateCheck::VersionFileArrived(const FetchResult& result)
         return Finish(UpdateOutcome::CheckFailed, error);
     if (!(published->version > m_settings.ownVersion))
         return Finish(UpdateOutcome::UpToDate, {});
-    if (!IsAllowedUpdateAddress(published->installerUrl, m_settings.allowLoopbackHttp))
+    if (!IsAllowedUpdateAddress(published->installerUrl, m_settings.allowLoopbackHttp) ||
+        InstallerFileName(published->installerUrl).isEmpty())
         return Finish(UpdateOutcome::CheckFailed,
                       QStringLiteral("The installer's address is refused: %1").arg(published->installerUrl.toDisplayString()));
     m_published = *published;
+    m_fetcher.Get(Request(ReleaseManifestUrl(m_settings.versionFileUrl), kMaxManifestBytes, m_settings.smallFileDeadlineMs),
+                  this, [this](const FetchResult& result) { ManifestArrived(result); });
+}
+
+void UpdateCheck::ManifestArrived(const FetchResult& result)
+{
+    if (!result.Ok())
+        return Finish(UpdateOutcome::CheckFailed, QStringLiteral("The release manifest could not be fetched. %1").arg(result.error));
+    m_manifest = result.data;
+    const std::optional<QUrl> signature = SignatureUrl(ReleaseManifestUrl(m_settings.versionFileUrl));
+    if (!signature)
+        return Finish(UpdateOutcome::CheckFailed, QStringLiteral("The version file's address has a query or fragment."));
+    m_fetcher.Get(Request(*signature, kMaxSignatureBytes, m_settings.smallFileDeadlineMs), this,
+                  [this](const FetchResult& result) { SignatureArrived(result); });
+}
+
+void UpdateCheck::SignatureArrived(const FetchResult& result)
+{
+    if (!result.Ok())
+        return Finish(UpdateOutcome::CheckFailed,
+                      QStringLiteral("The release manifest's signature could not be fetched. %1").arg(result.error));
+    if (!Ed25519::Verify(m_manifest, result.data, m_key))
+        return Finish(UpdateOutcome::CheckFailed, QStringLiteral("The release manifest's signature is not valid."));
+    if (const QString problem = AcceptManifest(m_manifest); !problem.isEmpty())
+        return Finish(UpdateOutcome::CheckFailed, problem);
     WhenMayAsk([this] { Offer(); });
+}
+
+QString UpdateCheck::AcceptManifest(const QByteArray& text)
+{
+    QString error;
+    const std::optional<ReleaseManifest> manifest = ParseReleaseManifest(text, &error);
+    if (!manifest)
+        return error;
+    // A validly signed manifest of an older release must not vouch for its
+    // installer under a newer version file.
+    if (manifest->version != m_published.version || !(manifest->version > m_settings.ownVersion))
+        return QStringLiteral("The release manifest is for version %1, not for the published %2.")
+            .arg(DottedVersion(manifest->version), DottedVersion(m_published.version));
+    if (manifest->installerName != InstallerFileName(m_published.installerUrl))
+        return QStringLiteral("The release manifest names the installer \"%1\", not \"%2\".")
+            .arg(manifest->installerName, InstallerFileName(m_published.installerUrl));
+    m_installerSha256 = manifest->sha256;
+    return {};
 }
 
 void UpdateCheck::Offer()
@@ -149,17 +273,7 @@ void UpdateCheck::Offer()
                                MessageButtons::YesNo, IdYes};
     if (m_ui.Message(offer) != IdYes)
         return Finish(UpdateOutcome::Declined, {});
-    const QUrl signatureUrl(m_published.installerUrl.toString(QUrl::FullyEncoded) + QStringLiteral(".sig"));
-    m_fetcher.Get(Request(signatureUrl, kMaxSignatureBytes), this,
-                  [this](const FetchResult& result) { SignatureArrived(result); });
-}
-
-void UpdateCheck::SignatureArrived(const FetchResult& result)
-{
-    if (!result.Ok())
-        return Finish(UpdateOutcome::InstallFailed, QStringLiteral("The installer's signature could not be fetched. %1").arg(result.error));
-    m_signature = result.data;
-    m_fetcher.Get(Request(m_published.installerUrl, kMaxInstallerBytes), this,
+    m_fetcher.Get(Request(m_published.installerUrl, kMaxInstallerBytes, m_settings.installerDeadlineMs), this,
                   [this](const FetchResult& result) { InstallerArrived(result); });
 }
 
@@ -167,9 +281,9 @@ void UpdateCheck::InstallerArrived(const FetchResult& result)
 {
     if (!result.Ok())
         return Finish(UpdateOutcome::InstallFailed, QStringLiteral("The installer could not be fetched. %1").arg(result.error));
-    if (!Ed25519::Verify(result.data, m_signature, m_settings.publicKey))
+    if (QCryptographicHash::hash(result.data, QCryptographicHash::Sha256) != m_installerSha256)
         return Finish(UpdateOutcome::InstallFailed,
-                      QStringLiteral("The installer's signature is not valid; it was not started."));
+                      QStringLiteral("The installer is not the one the signed release manifest names; it was not started."));
     QString error;
     const std::optional<QString> folder = EnsurePrivateFolder(m_settings.downloadFolder, &error);
     if (!folder)
@@ -187,8 +301,9 @@ void UpdateCheck::InstallerArrived(const FetchResult& result)
 
 void UpdateCheck::Finish(UpdateOutcome outcome, const QString& detail)
 {
-    m_signature.clear();
-    if (m_trigger == UpdateTrigger::Menu)
+    m_manifest.clear();
+    m_installerSha256.clear();
+    if (m_trigger == UpdateTrigger::Menu || outcome == UpdateOutcome::KeyRefused)
         WhenMayAsk([this, outcome, detail] { Report(outcome, detail); });
     else
         Report(outcome, detail);
@@ -196,7 +311,10 @@ void UpdateCheck::Finish(UpdateOutcome outcome, const QString& detail)
 
 void UpdateCheck::Report(UpdateOutcome outcome, const QString& detail)
 {
-    if (m_trigger == UpdateTrigger::Menu) {
+    // Updates can never work with such a key: worth saying at every start.
+    if (outcome == UpdateOutcome::KeyRefused)
+        m_ui.ShowMessage(QStringLiteral("The update check is off.\n%1").arg(detail));
+    else if (m_trigger == UpdateTrigger::Menu) {
         switch (outcome) {
         case UpdateOutcome::UpToDate:
             m_ui.ShowMessage(QStringLiteral("This version is up to date."));
@@ -207,6 +325,7 @@ void UpdateCheck::Report(UpdateOutcome outcome, const QString& detail)
         case UpdateOutcome::InstallFailed:
             m_ui.ShowMessage(QStringLiteral("The new version was not installed.\n%1").arg(detail));
             break;
+        case UpdateOutcome::KeyRefused:
         case UpdateOutcome::Declined:
         case UpdateOutcome::Started:
             break;

@@ -11,11 +11,13 @@ qint64 OverlapArea(const QRect& a, const QRect& b)
 }
 
 // The start of a span of the given length on an axis from start to start + size.
+// Sums in 64 bits: a stored position near the end of the int range must not overflow.
 int FitSpan(int position, int length, int start, int size)
 {
-    if (position + length <= start || position >= start + size)
+    const qint64 end = qint64(start) + size;
+    if (qint64(position) + length <= start || position >= end)
         return start;
-    return std::clamp(position, start, start + size - length);
+    return int(std::clamp<qint64>(position, start, end - length));
 }
 
 }  // namespace

@@ -25,6 +25,26 @@ QString RefusedAddress(const QUrl& url)
     return QStringLiteral("The address %1 is refused.").arg(url.toDisplayString());
 }
 
+constexpr int kHttpOk = 200;
+
+// The failure of a finished reply, empty when it brought a whole file.
+QString ReplyFailure(QNetworkReply& reply)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && status.toInt() != kHttpOk) {
+        const QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
+        return reason.isEmpty() ? QStringLiteral("The server answered with status %1.").arg(status.toInt())
+                                : QStringLiteral("The server answered with status %1 (%2).").arg(status.toInt()).arg(reason);
+    }
+    if (reply.error() == QNetworkReply::OperationCanceledError)
+        return QStringLiteral("The server did not answer in time.");
+    if (reply.error() != QNetworkReply::NoError)
+        return reply.errorString();
+    if (!status.isValid() && reply.url().scheme().startsWith(QLatin1String("http")))
+        return QStringLiteral("The server gave no status.");
+    return {};
+}
+
 }  // namespace
 
 void QtHttpFetcher::Get(const FetchRequest& request, QObject* context, Done done)
@@ -59,6 +79,14 @@ void QtHttpFetcher::Get(const FetchRequest& request, QObject* context, Done done
         if (received > maxBytes || total > maxBytes)
             abandon(QStringLiteral("The file is larger than %1 bytes.").arg(maxBytes));
     });
+    // The idle time-out alone lets a server that trickles a byte now and then
+    // hold the transfer open for ever.
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, [abandon, limit = request.deadlineMs] {
+        abandon(QStringLiteral("The transfer did not end within %1 s.").arg(limit / 1000.0, 0, 'f', 1));
+    });
+    deadline->start(request.deadlineMs);
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     // The context may be half destroyed when its end aborts the transfer, so
     // the answer goes through a guard rather than through the context itself.
@@ -69,10 +97,8 @@ void QtHttpFetcher::Get(const FetchRequest& request, QObject* context, Done done
         FetchResult result;
         if (!abandoned->isEmpty())
             result.error = *abandoned;
-        else if (reply->error() == QNetworkReply::OperationCanceledError)
-            result.error = QStringLiteral("The server did not answer in time.");
-        else if (reply->error() != QNetworkReply::NoError)
-            result.error = reply->errorString();
+        else if (const QString failure = ReplyFailure(*reply); !failure.isEmpty())
+            result.error = failure;
         else if ((result.data = reply->readAll()).size() > maxBytes)
             result = {{}, QStringLiteral("The file is larger than %1 bytes.").arg(maxBytes)};
         done(result);

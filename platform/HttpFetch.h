@@ -16,6 +16,8 @@ struct FetchRequest {
     qint64 maxBytes = 1 << 20;
     // The transfer is abandoned when no data moves for this long.
     int transferTimeoutMs = 30000;
+    // ... and when it is not over this long after it began, however it moves.
+    int deadlineMs = 120000;
     // Each address the transfer goes to, the first and every redirect, must
     // pass; none set lets every address pass.
     std::function<bool(const QUrl&)> allowed;
@@ -39,8 +41,9 @@ public:
 };
 
 // The fetcher over Qt's network access: certificates are checked as the
-// system's trust store says, nothing is cached, and redirects are followed
-// only to addresses the request allows.
+// system's trust store says, nothing is cached, redirects are followed only
+// to addresses the request allows, and only an answer with status 200 is a
+// file (any other end status is a failure that names it).
 class QtHttpFetcher final : public HttpFetcher {
 public:
     QtHttpFetcher();

@@ -329,3 +329,18 @@ double StrToFloat(const QString& text, const NumberSeparators& separators)
         return *value;
     throw NumberError(QStringLiteral("\"%1\" is not a valid number").arg(text));
 }
+
+QByteArray FixedPointText(double value, int precision, int width)
+{
+    // Enough for the widest double in fixed notation with a few decimals.
+    char buffer[400];
+    precision = std::clamp(precision, 0, 20);
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+    const qsizetype length = result.ec == std::errc() ? qsizetype(result.ptr - buffer) : 0;
+    QByteArray text;
+    if (length < width)
+        text.fill(' ', width - length);
+    text.append(buffer, length);
+    return text;
+}

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -27,6 +28,11 @@ struct NumberSeparators {
 // ties away from zero ("0" makes 2.5 into 3, "0.00" makes 0.125 into 0.13). A
 // value that rounds to zero has no minus sign.
 QString FormatFloat(QStringView mask, double value, const NumberSeparators& separators);
+
+// The value as C's "%<width>.<precision>f" writes it (correctly rounded, padded
+// with blanks on the left), always with a point: the layout of instrument
+// printouts, which the user's regional settings must not change.
+QByteArray FixedPointText(double value, int precision, int width = 0);
 
 // General text with up to 15 significant digits and no trailing zeros; the
 // exponent form (1.5E-7, 1E15) below 0.00001 and from 1E15 up.

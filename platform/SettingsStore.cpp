@@ -139,6 +139,19 @@ bool SettingsStore::ReadInteger(const QString& group, const QString& name, int& 
     return true;
 }
 
+bool SettingsStore::ReadInteger(const QString& group, const QString& name, int& value, int minimum, int maximum)
+{
+    int number = 0;
+    if (!ReadInteger(group, name, number))
+        return false;
+    if (number < minimum || number > maximum) {
+        NoteBadValue(group, name, QStringLiteral("a whole number from %1 to %2").arg(minimum).arg(maximum));
+        return false;
+    }
+    value = number;
+    return true;
+}
+
 QVariant SettingsStore::StoredValue(const QString& group, const QString& name, int type, const QString& expected)
 {
     const QVariant stored = m_settings->value(Key(group, name));

@@ -43,6 +43,9 @@ public:
     // Each read returns true and sets value when the name holds a value of the
     // kind asked; otherwise value stays as it was.
     bool ReadInteger(const QString& group, const QString& name, int& value);
+    // The same, for a value that must lie in [minimum, maximum]: one outside
+    // keeps the default and is noted in Problems().
+    bool ReadInteger(const QString& group, const QString& name, int& value, int minimum, int maximum);
     bool ReadString(const QString& group, const QString& name, QString& value);
     bool ReadBinary(const QString& group, const QString& name, QByteArray& value);
 

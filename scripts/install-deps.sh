@@ -12,7 +12,7 @@ packages=(
   libgeographiclib-dev geographiclib-tools
   libftdi1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libssl-dev openssl
+  libsodium-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   locales
 )

@@ -1,6 +1,7 @@
 #include "mainwindow/forms/ApplicationForms.h"
 
 #include "mainwindow/forms/TMainFrm.h"
+#include "plots/forms/TViewGraphFrm.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ struct FormSlot {
 
 // The forms after the main window, in the order they are created.
 constexpr FormSlot kLaterForms[] = {
-    {"TInputBoxFrm", nullptr},      {"TViewIpFrm", nullptr},       {"TViewGraphFrm", nullptr},
+    {"TInputBoxFrm", nullptr},      {"TViewIpFrm", nullptr},       {"TViewGraphFrm", &CreateViewGraphFrm},
     {"TViewSoundingFrm", nullptr},  {"TPEGraphFrm", nullptr},      {"TGraphScaleFrm", nullptr},
     {"TPlotFrm", nullptr},          {"TChooseIpFrm", nullptr},     {"TMergeElectrodeAutoFrm", nullptr},
     {"TViewOnGoogleFrm", nullptr},  {"TViewLatLongFrm", nullptr},  {"TReplaceNodeMapFrm", nullptr},

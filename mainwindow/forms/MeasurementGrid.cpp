@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
 #include <algorithm>
 
 namespace {
@@ -38,6 +39,10 @@ TMeasurementGrid::TMeasurementGrid(QWidget* parent) : QTableView(parent), m_cloc
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(0);
     horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (!m_applyingWidths && m_model)
+            m_userWidths[WidthKey(column)] = width;
+    });
 }
 
 void TMeasurementGrid::SetGridModel(TMeasurementGridModel* model)
@@ -48,14 +53,35 @@ void TMeasurementGrid::SetGridModel(TMeasurementGridModel* model)
     ApplyColumnWidths();
 }
 
+int TMeasurementGrid::WidthKey(int viewColumn) const
+{
+    return viewColumn == 0 ? -1 : m_model->DataColumn(viewColumn);
+}
+
+int TMeasurementGrid::RowNumberWidth() const
+{
+    // Record numbers count from 1 to the row count; digits are of one width.
+    const int digits = int(QString::number(std::max(1, m_model->rowCount())).size());
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const int mark = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 2 * margin;
+    return std::max(kKeepZoneWidth, mark) + fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('0'))) + 2 * margin;
+}
+
 void TMeasurementGrid::ApplyColumnWidths()
 {
     if (!m_model)
         return;
+    m_applyingWidths = true;
     // The widths were chosen for a smaller font: a caption that does not fit
     // widens its column so that it can be read.
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        setColumnWidth(c, std::max(m_model->ViewColumnWidth(c), horizontalHeader()->sectionSizeHint(c)));
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const auto user = m_userWidths.find(WidthKey(c));
+        int width = std::max(m_model->ViewColumnWidth(c), horizontalHeader()->sectionSizeHint(c));
+        if (c == 0)
+            width = std::max(width, RowNumberWidth());
+        setColumnWidth(c, user != m_userWidths.end() ? user->second : width);
+    }
+    m_applyingWidths = false;
 }
 
 std::vector<int> TMeasurementGrid::SelectedRows() const

@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 class TMeasurementGridModel;
@@ -26,8 +27,9 @@ public:
 
     void SetGridModel(TMeasurementGridModel* model);
     TMeasurementGridModel* GridModel() const { return m_model; }
-    // Columns sized as their numbers ask, or to their captions when wider
-    // (after the model's columns changed).
+    // Columns sized as their numbers ask, or to their captions when wider,
+    // the "#" column for the largest record number (after the model's rows or
+    // columns changed). A column whose width the user set keeps it.
     void ApplyColumnWidths();
 
     // The selected rows, ascending.
@@ -50,8 +52,15 @@ protected:
 private:
     // True when the click was on a keep mark and is to go no further.
     bool KeepMarkClick(QMouseEvent* event);
+    // The width the "#" column needs for the keep mark and the widest label.
+    int RowNumberWidth() const;
+    // The column a width belongs to, whichever columns are shown: its data
+    // column, -1 for "#".
+    int WidthKey(int viewColumn) const;
 
     TMeasurementGridModel* m_model = nullptr;
     TKeepClickGate m_gate;
     std::function<int64_t()> m_clock;
+    std::map<int, int> m_userWidths;
+    bool m_applyingWidths = false;
 };

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -49,8 +50,8 @@ TOptionsFrm::TOptionsFrm(QWidget* owner, const TOptionsTarget& target) : QDialog
     auto* autoSave = new QGroupBox(QStringLiteral("Auto save"), general);
     TimeIntervalAutoSave = new QComboBox(autoSave);
     TimeIntervalAutoSave->setObjectName(QStringLiteral("TimeIntervalAutoSave"));
-    for (const char* minutes : {"2", "5", "10", "15", "20", "25", "30"})
-        TimeIntervalAutoSave->addItem(QString::fromLatin1(minutes));
+    for (int minutes : {2, 5, 10, 15, 20, 25, 30})
+        TimeIntervalAutoSave->addItem(QString::number(minutes), minutes * kMsPerMinute);
     TimeIntervalAutoSave->setCurrentIndex(1);
     auto* autoSaveLayout = new QHBoxLayout(autoSave);
     autoSaveLayout->addWidget(new QLabel(QStringLiteral("Time interval (minutes) :"), autoSave));
@@ -151,13 +152,23 @@ TOptionsFrm::TOptionsFrm(QWidget* owner, const TOptionsTarget& target) : QDialog
     connect(columnHeader, &QComboBox::currentIndexChanged, this, &TOptionsFrm::columnHeaderChange);
     connect(editCustomHeaderButton, &QPushButton::clicked, this, &TOptionsFrm::editCustomHeaderButtonClick);
 
-    const unsigned minutes = unsigned(m_target.autoSaveTimer.interval()) / unsigned(kMsPerMinute);
-    for (int i = 0; i < TimeIntervalAutoSave->count(); ++i) {
-        if (TimeIntervalAutoSave->itemText(i).toUInt() == minutes) {
-            TimeIntervalAutoSave->setCurrentIndex(i);
-            break;
-        }
+    ShowAutoSaveInterval(m_target.autoSaveTimer.interval());
+}
+
+void TOptionsFrm::ShowAutoSaveInterval(int intervalMs)
+{
+    int index = TimeIntervalAutoSave->findData(intervalMs);
+    if (index < 0) {
+        // An interval from the settings that is none of the choices is shown
+        // as it is, so the box never claims a value the timer does not use.
+        index = 0;
+        while (index < TimeIntervalAutoSave->count() && TimeIntervalAutoSave->itemData(index).toInt() < intervalMs)
+            ++index;
+        QLocale regional = QLocale::system();
+        regional.setNumberOptions(QLocale::OmitGroupSeparator);
+        TimeIntervalAutoSave->insertItem(index, regional.toString(intervalMs / double(kMsPerMinute), 'g', 6), intervalMs);
     }
+    TimeIntervalAutoSave->setCurrentIndex(index);
 }
 
 void TOptionsFrm::AddVisibleColumn(const QString& caption, int tag)
@@ -231,7 +242,7 @@ void TOptionsFrm::BitBtn1Click()
 {
     m_target.typeGraph = std::max(0, typeColumnGraph->checkedId());
     m_target.columnHeaderIndex = columnHeader->currentIndex();
-    const int interval = TimeIntervalAutoSave->currentText().toInt() * kMsPerMinute;
+    const int interval = TimeIntervalAutoSave->currentData().toInt();
     // Setting the interval restarts a running timer: only a change does it.
     if (interval != m_target.autoSaveTimer.interval())
         m_target.autoSaveTimer.setInterval(interval);

@@ -59,6 +59,8 @@ private:
     void SetTag(int listColumn, int tag);
     void SetAllTags(int tag);
     void SetColumnCaption(int listColumn, const QString& caption);
+    // Selects the interval, adding it to the choices when it is none of them.
+    void ShowAutoSaveInterval(int intervalMs);
 
     TOptionsTarget m_target;
 };

@@ -1,6 +1,8 @@
 #include "mainwindow/forms/TAboutBoxFrm.h"
 
+#include "mainwindow/Help.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/forms/QtInteraction.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -42,7 +44,7 @@ void SetLinkText(QLabel* label, const QString& text)
 
 TAboutBoxFrm::TAboutBoxFrm(QWidget* owner, const VersionBlock& block, const MakerSites& sites,
                            ProcessLauncher& launcher, const QString& operatingSystem)
-    : QDialog(owner, Qt::Tool), m_launcher(launcher)
+    : QDialog(owner, Qt::Tool), m_launcher(launcher), m_ownUi(std::make_unique<QtInteraction>(this)), m_ui(m_ownUi.get())
 {
     setObjectName(QStringLiteral("AboutBoxFrm"));
     setWindowTitle(QStringLiteral("About"));
@@ -122,10 +124,10 @@ void TAboutBoxFrm::FormCreate(const VersionBlock& block, const MakerSites& sites
 
 void TAboutBoxFrm::Label3Click()
 {
-    m_launcher.OpenDocument(m_supportMail);
+    OpenPage(m_launcher, m_ui, m_supportMail);
 }
 
 void TAboutBoxFrm::Label4Click()
 {
-    m_launcher.OpenDocument(m_webAddress);
+    OpenPage(m_launcher, m_ui, m_webAddress);
 }

@@ -2,8 +2,10 @@
 
 #include "mainwindow/MakerSites.h"
 #include "mainwindow/ProgramVersion.h"
+#include "platform/Interaction.h"
 
 #include <QDialog>
+#include <memory>
 
 class ProcessLauncher;
 class QLabel;
@@ -17,6 +19,10 @@ public:
     TAboutBoxFrm(QWidget* owner, const VersionBlock& block, const MakerSites& sites, ProcessLauncher& launcher,
                  const QString& operatingSystem = OperatingSystemText());
 
+    // Where a link the desktop cannot open is reported; the box's own message
+    // boxes until set.
+    void SetInteraction(Interaction* ui) { m_ui = ui; }
+
     // The e-mail link: a mail to the maker's support address.
     void Label3Click();
     // The web link: the address the label shows.
@@ -26,6 +32,8 @@ private:
     void FormCreate(const VersionBlock& block, const MakerSites& sites, const QString& operatingSystem);
 
     ProcessLauncher& m_launcher;
+    std::unique_ptr<Interaction> m_ownUi;
+    Interaction* m_ui = nullptr;
     QString m_supportMail;
     // The text the web link shows, which it opens.
     QString m_webAddress;

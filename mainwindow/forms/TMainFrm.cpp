@@ -8,6 +8,7 @@
 #include "mainwindow/UpdateCheck.h"
 #include "mainwindow/WindowPlacement.h"
 #include "mainwindow/forms/MeasurementGrid.h"
+#include "mainwindow/forms/TMainFrmHost.h"
 #include "platform/HttpFetch.h"
 #include "platform/Interaction.h"
 #include "platform/ProcessLauncher.h"
@@ -15,6 +16,7 @@
 #include "platform/forms/GuardedCommand.h"
 #include "platform/forms/QtInteraction.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <algorithm>
 #include <QCoreApplication>
@@ -36,6 +38,7 @@ namespace {
 constexpr QSize kDesignClientSize(1258, 495);
 constexpr QSize kSmallestSize(600, 400);
 constexpr int kStatusPanelWidths[] = {160, 340};
+constexpr int kCloseRetryMs = 100;
 
 std::vector<QRect> AvailableScreens()
 {
@@ -71,7 +74,7 @@ TMainFrm::TMainFrm(const TMainFrmSetup& setup)
 
     BuildControls();
     BuildCommands();
-    BuildFileCommands();
+    BuildHost();
     BindBuiltHandlers();
 
     m_busy.SetListener([this](bool) { ApplyCommandStates(); });
@@ -133,6 +136,10 @@ void TMainFrm::BuildControls()
         text->setFrameShadow(QFrame::Sunken);
         StatusBar1->addWidget(text);
     }
+    AutosaveLbl = new QLabel(StatusBar1);
+    AutosaveLbl->setObjectName(QStringLiteral("AutosaveLbl"));
+    AutosaveLbl->hide();
+    StatusBar1->addPermanentWidget(AutosaveLbl);
     panelLayout->addWidget(StatusBar1, 1);
     auto* spacer = new QWidget(Panel1);
     spacer->setObjectName(QStringLiteral("Panel2"));
@@ -156,7 +163,7 @@ void TMainFrm::BuildControls()
     panel->setFixedSize(377, 113);
     panel->setAutoFillBackground(true);
     auto* panelBox = new QVBoxLayout(panel);
-    Label1 = new QLabel(QStringLiteral("Please wait during data download ..."), panel);
+    Label1 = new QLabel(MainFrmText::DownloadWait, panel);
     Label1->setObjectName(QStringLiteral("Label1"));
     ProgressBarLbl = new QLabel(panel);
     ProgressBarLbl->setObjectName(QStringLiteral("ProgressBarLbl"));
@@ -213,9 +220,7 @@ void TMainFrm::ReadSettings()
     LongSpacing1->setChecked(settings.LongSpacing);
     FGeometry.longSpacing = settings.LongSpacing;
     m_autoSaveInterval = settings.AutoSaveInterval;
-    // 0 or less: no tick at all (a zero interval would tick without pause).
-    if (m_autoSaveInterval > 0)
-        Timer1->start(m_autoSaveInterval);
+    Timer1->start(m_autoSaveInterval);
     PlaceWindow(settings);
     FormCreate(settings);
 }
@@ -225,7 +230,7 @@ void TMainFrm::PlaceWindow(const TMainSettings& settings)
     QRect design(QPoint(0, 0), kDesignClientSize);
     if (QScreen* primary = QGuiApplication::primaryScreen())
         design.moveCenter(primary->availableGeometry().center());
-    setGeometry(FitWindowToScreens(settings.Placement(design), AvailableScreens()));
+    setGeometry(FitWindowToScreens(settings.Placement(design, minimumSize()), AvailableScreens()));
 }
 
 void TMainFrm::FormCreate(TMainSettings& settings)
@@ -280,6 +285,13 @@ void TMainFrm::FormShow()
         m_session.OfferRecovery(*m_ui, actions);
     });
     RunCommand(*m_ui, [this] {
+        m_session.TellAutosaveProblem(*m_ui, [this](const QString& text) {
+            AutosaveLbl->setText(text);
+            AutosaveLbl->setToolTip(m_session.Autosave().Problem());
+            AutosaveLbl->show();
+        });
+    });
+    RunCommand(*m_ui, [this] {
         TMainSession::OpenCommandLineFile(m_arguments, [this](const QString& name) { LoadFile(name, true); });
     });
     RunCommand(*m_ui, [this] { CheckForUpdate(); });
@@ -305,6 +317,13 @@ bool TMainFrm::FormCloseQuery()
 
 void TMainFrm::WriteSettings()
 {
+    const QString failure = StoreSettings();
+    if (!failure.isEmpty())
+        m_ui->ShowMessage(failure);
+}
+
+QString TMainFrm::StoreSettings()
+{
     TMainSettings settings;
     settings.FSeparator = FSeparator;
     settings.FPortKind = FPortKind;
@@ -325,13 +344,34 @@ void TMainFrm::WriteSettings()
     settings.FColumnHeaderIndex = FColumnHeaderIndex;
     settings.AutoSaveInterval = m_autoSaveInterval;
     std::unique_ptr<SettingsStore> store = OpenSettings();
-    const QString failure = WriteMainSettings(*store, settings, ColumnCaptions());
-    if (!failure.isEmpty())
-        m_ui->ShowMessage(failure);
+    return WriteMainSettings(*store, settings, ColumnCaptions());
+}
+
+void TMainFrm::CloseWithoutAsking()
+{
+    // The data set may be half rewritten while a command runs, and a dialog
+    // waits inside a command: both end first, and this comes back.
+    if (m_busy.IsBusy() || QApplication::activeModalWidget()) {
+        m_busy.RequestCancel();
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+        QTimer::singleShot(kCloseRetryMs, this, [this] { CloseWithoutAsking(); });
+        return;
+    }
+    // Nobody is there to read a message: failures go unreported.
+    m_session.KeepForNextStart(FData != nullptr, [this](const QString& path) { SaveFile(true, path); });
+    StoreSettings();
+    m_closingWithoutAsking = true;
+    close();
 }
 
 void TMainFrm::closeEvent(QCloseEvent* event)
 {
+    if (m_closingWithoutAsking) {
+        FData.reset();
+        event->accept();
+        return;
+    }
     bool canClose = false;
     RunCommand(*m_ui, [&] { canClose = FormCloseQuery(); });
     if (canClose)

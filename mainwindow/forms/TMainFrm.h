@@ -12,6 +12,7 @@
 #include "platform/Busy.h"
 #include "platform/FileDialog.h"
 #include "platform/forms/BusyScope.h"
+#include "processing/ProcessingCommands.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -37,6 +38,11 @@ class TMeasurementGrid;
 class TMeasurementGridModel;
 class UpdateCheck;
 struct TMainSettings;
+
+namespace MainFrmText {
+// The download panel's message, put back after a command used it as its busy panel.
+inline const QString DownloadWait = QStringLiteral("Please wait during data download ...");
+}  // namespace MainFrmText
 
 // What the main window takes from outside; an empty field means the user's own.
 struct TMainFrmSetup {
@@ -77,6 +83,11 @@ public:
     bool FormCloseQuery();
     void SetSaved(bool saved);
     bool IsSaved() const;
+    // A close that cannot ask (the system asks the program to end, as at
+    // logout): a running command is asked to stop and open dialogs are closed
+    // first; then unsaved data go to the autosave copy, which is given up for
+    // the next start, the settings are written and the window closes.
+    void CloseWithoutAsking();
     void Timer1Timer();
     void Quitter1Click(QObject* sender);
     static QString CommonFolder(const QStringList& paths, QChar separator);
@@ -183,6 +194,10 @@ public:
     // Runs after each open: the kept rows that still hold raw spacing values
     // become positions.
     void TransformspacingXYZ1Click(QObject* sender);
+    // What the processing commands, their dialogs and the plot windows reach
+    // of the window.
+    TProcessingHost& ProcessingHost();
+    TProcessingCommands& Processing() { return *m_processing; }
     // Files dropped on the window.
     void WMDropFiles(const QStringList& files);
     // Starts the receiver viewer on a block dump written beside a data file.
@@ -202,6 +217,18 @@ public:
     // A click on a row's keep mark: flips that row.
     void KeepMarkClick(int row);
     TMeasurementGridModel* GridModel() const { return m_gridModel; }
+
+    // ---- The grid's header commands (TMainFrmColumns.cpp) ----
+    // A click on a graphable header opens the column graph, modal.
+    void TabMesureCLstViewColumnClick(int viewColumn);
+    // A right click on a header offers to sort the data set by its column.
+    void TabMesureCLstViewColumnRightClick(int viewColumn, const QPoint& globalPos);
+    void Sortascending1Click(QObject* sender);
+    void Sortdescending1Click(QObject* sender);
+    // The sort number of a grid column: its data column + 1; "#" gives 1.
+    int HeaderSortNumber(int viewColumn) const;
+    // The column graph just before it is shown; tests look at it here.
+    std::function<void(QWidget* graph)> OnColumnGraphFilled;
 
     // ---- State other parts of the program read and write ----
     int FPortKind = 1;
@@ -243,6 +270,8 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
     QWidget* Panel1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    // Shown when this instance keeps no autosave copy.
+    QLabel* AutosaveLbl = nullptr;
     QLabel* Image2 = nullptr;
     QTimer* Timer1 = nullptr;
     QAction* LongSpacing1 = nullptr;
@@ -259,8 +288,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    class TFileWindow;
-    friend class TFileWindow;
+    class THost;
+    friend class THost;
 
     struct TCommandEntry {
         const TCommandSpec* spec = nullptr;
@@ -272,7 +301,8 @@ private:
 
     void BuildControls();
     void BuildCommands();
-    void BuildFileCommands();
+    // The window's side of the file and processing commands.
+    void BuildHost();
     void BuildToolButton(const TCommandSpec& spec);
     void BindBuiltHandlers();
     std::unique_ptr<SettingsStore> OpenSettings() const;
@@ -280,9 +310,12 @@ private:
     void FormCreate(TMainSettings& settings);
     void CheckRadioItem(int group, int tag);
     void WriteSettings();
+    // Writes the settings; the text of a failure, empty when none.
+    QString StoreSettings();
     void PlaceWindow(const TMainSettings& settings);
     void StopDownloadClick();
     void BuildGrid(QWidget* parent);
+    void SortRows(bool ascending);
     // Status panel 0 after keep flags changed: the counts, the grid repainted.
     void ShowKeepChange(int kept);
     int KeptRows() const;
@@ -307,11 +340,13 @@ private:
     TMainSession m_session;
     int m_autoSaveInterval = 0;
     bool m_shown = false;
+    bool m_closingWithoutAsking = false;
     QHash<QString, TCommandEntry> m_commands;
     QHash<QString, THandler> m_handlers;
     TMeasurementGridModel* m_gridModel = nullptr;
-    std::unique_ptr<TDataFileWindow> m_fileWindow;
+    std::unique_ptr<THost> m_host;
     std::unique_ptr<TDataFileCommands> m_files;
+    std::unique_ptr<TProcessingCommands> m_processing;
     MakerSites m_sites;
     QString m_exeRunner;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;

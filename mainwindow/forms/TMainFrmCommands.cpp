@@ -182,6 +182,8 @@ void TMainFrm::BindBuiltHandlers()
     using Member = void (TMainFrm::*)(QObject* sender);
     static const std::pair<const char*, Member> kHandlers[] = {
         {"Quitter1Click", &TMainFrm::Quitter1Click},
+        {"Sortascending1Click", &TMainFrm::Sortascending1Click},
+        {"Sortdescending1Click", &TMainFrm::Sortdescending1Click},
         {"Displayoptions1Click", &TMainFrm::Displayoptions1Click},
         {"Selectalldata1Click", &TMainFrm::Selectalldata1Click},
         {"Check1Click", &TMainFrm::Check1Click},
@@ -210,6 +212,8 @@ void TMainFrm::BindBuiltHandlers()
     };
     for (const auto& [name, member] : kHandlers)
         BindHandler(QString::fromLatin1(name), [this, member](QObject* sender) { (this->*member)(sender); });
+    for (const auto& [name, command] : TProcessingCommands::Handlers())
+        BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_processing.get()->*command)(); });
 }
 
 const TMainFrm::TCommandEntry* TMainFrm::Entry(const QString& name) const
@@ -311,6 +315,11 @@ bool TMainFrm::Runnable(const TCommandEntry& entry) const
 
 void TMainFrm::Run(const TCommandEntry& entry)
 {
+    // A command that reaches the window while a long one runs (the long one
+    // keeps the window painted by handling its events) would change or
+    // replace the data set under it: it does nothing.
+    if (m_busy.IsBusy())
+        return;
     auto it = m_handlers.constFind(HandlerOf(entry));
     if (it == m_handlers.constEnd())
         return;

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -29,6 +30,15 @@ void TMainFrm::BuildGrid(QWidget* parent)
         if (FData && PopupMenu1)
             PopupMenu1->popup(globalPos);
     });
+    QHeaderView* header = TabMesureCLstView->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::sectionClicked, this,
+            GuardedSlot(*m_ui, [this](int viewColumn) { TabMesureCLstViewColumnClick(viewColumn); }));
+    connect(header, &QHeaderView::customContextMenuRequested, this,
+            GuardedSlot(*m_ui, [this, header](const QPoint& pos) {
+                TabMesureCLstViewColumnRightClick(header->logicalIndexAt(pos), header->mapToGlobal(pos));
+            }));
 }
 
 void TMainFrm::SetupColumns()

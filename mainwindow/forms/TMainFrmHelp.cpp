@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QScopeGuard>
 
 void TMainFrm::SetUpHelpAndPrograms(const TMainFrmSetup& setup)
 {
@@ -25,7 +27,7 @@ void TMainFrm::SetUpHelpAndPrograms(const TMainFrmSetup& setup)
     }
 
     FHelpFile = QDir(m_programFolder).filePath(QStringLiteral("help"));
-    SetHelpService(m_launcher, FHelpFile);
+    SetHelpService(m_launcher, FHelpFile, m_ui);
 
     m_update = std::make_unique<UpdateCheck>(UpdateCheckSettings::ForProgram(m_sites), *fetcher, *m_ui, *m_launcher);
     // The offer and the report wait while a long command runs or another
@@ -51,6 +53,7 @@ void TMainFrm::ToolButton11Click(QObject*)
 void TMainFrm::Apropos1Click(QObject*)
 {
     TAboutBoxFrm box(this, ProgramVersionBlock(), m_sites, *m_launcher);
+    box.SetInteraction(m_ui);
     box.exec();
 }
 
@@ -67,12 +70,12 @@ void TMainFrm::Checkupdate1Click(QObject*)
 
 void TMainFrm::Homepage1Click(QObject*)
 {
-    m_launcher->OpenDocument(m_sites.HomePage());
+    OpenPage(*m_launcher, m_ui, m_sites.HomePage());
 }
 
 void TMainFrm::Productsupport1Click(QObject*)
 {
-    m_launcher->OpenDocument(m_sites.SupportPage());
+    OpenPage(*m_launcher, m_ui, m_sites.SupportPage());
 }
 
 void TMainFrm::Sequora1Click(QObject*)
@@ -107,12 +110,24 @@ void TMainFrm::RunPelidromViewer(const QString& iab, const QString& vmn, int cha
 
 QString TMainFrm::FindWaveFile(const QString& folder, const QString& name)
 {
-    return ::FindWaveFile(folder, name);
+    return ::FindRecording(folder, name);
 }
 
 void TMainFrm::ShowIabandVmnfileinPelidromViewer1Click(QObject*)
 {
-    m_outside->ShowRecordings(FData.get(), SelectedRowLabels(), [this] { SetSaved(false); });
+    // The search may list many folders: the window stays painted, and the
+    // panel's Cancel (or a close request) stops it.
+    const QString downloadText = Label1->text();
+    Label1->setText(QStringLiteral("Please wait during the search for recordings ..."));
+    ProgressBarLbl->clear();
+    DownloadGB->show();
+    DownloadGB->raise();
+    const auto restore = qScopeGuard([this, downloadText] {
+        DownloadGB->hide();
+        Label1->setText(downloadText);
+    });
+    TLongOperation search(*this, true);
+    m_outside->ShowRecordings(FData.get(), SelectedRowLabels(), [this] { SetSaved(false); }, &search.Scope());
 }
 
 QList<QByteArray> TMainFrm::SelectedRowLabels() const

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -108,15 +109,31 @@ BusyScope::~BusyScope()
 
 void BusyScope::SetRange(int minimum, int maximum)
 {
-    if (m_bar)
-        m_bar->setRange(minimum, maximum);
+    if (!m_bar)
+        return;
+    // An empty range (a file of no record) is nothing to do, not an operation
+    // of unknown length: Qt would show its endless busy bar.
+    if (maximum <= minimum) {
+        m_bar->setRange(0, 1);
+        m_bar->setValue(0);
+        return;
+    }
+    m_bar->setRange(minimum, maximum);
 }
 
 void BusyScope::SetPosition(int position)
 {
-    if (m_bar)
-        m_bar->setValue(position);
-    if (m_sincePump.elapsed() >= kPumpIntervalMs)
+    const bool pump = m_sincePump.elapsed() >= kPumpIntervalMs;
+    if (m_bar) {
+        // A thousandth of the range is less than a pixel of any bar, and
+        // moving the bar for each of 64000 rows costs more than some of the
+        // loops that report them: smaller steps wait for the next pump.
+        const qint64 range = qint64(m_bar->maximum()) - m_bar->minimum();
+        const qint64 step = std::abs(qint64(position) - m_bar->value());
+        if (pump || step * 1000 >= range)
+            m_bar->setValue(position);
+    }
+    if (pump)
         Pump();
 }
 

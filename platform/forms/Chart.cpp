@@ -2,9 +2,13 @@
 
 #include "platform/AppError.h"
 #include "platform/AtomicFile.h"
+#include "platform/forms/ChartPointSeries.h"
 
 #include <QBuffer>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
 #include <algorithm>
@@ -17,6 +21,11 @@ constexpr double LinePickTolerance = 4.0;
 // Room above the tallest bar of an automatic axis.
 constexpr double AutomaticHeadroom = 1.05;
 constexpr int MarkerLineWidth = 2;
+// How near a press must be to a point's dot (beyond its radius) or line.
+constexpr double PointPickTolerance = 3.0;
+// Enough ticks that a logarithmic axis of up to this many decades has one at each.
+constexpr int DecadeTickCount = 100;
+constexpr int LargestRasterSide = 4096;
 
 bool UsableRange(double lower, double upper)
 {
@@ -45,7 +54,76 @@ QFont TitleFont(const QFont& base, int extraPoints, bool bold)
     return font;
 }
 
+// Tick labels written by the owner's format when it gave one.
+template <typename Base>
+class FormattedTicker : public Base {
+public:
+    explicit FormattedTicker(std::function<QString(double)> format) : m_format(std::move(format)) {}
+
+protected:
+    QString getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) override
+    {
+        return m_format ? m_format(tick) : Base::getTickLabel(tick, locale, formatChar, precision);
+    }
+
+private:
+    std::function<QString(double)> m_format;
+};
+
+QCPColorGradient BandGradient(const std::vector<QColor>& bands)
+{
+    QCPColorGradient gradient;
+    gradient.clearColorStops();
+    const int count = std::max(int(bands.size()), 2);
+    for (int i = 0; i < count; ++i)
+        gradient.setColorStopAt(double(i) / (count - 1), bands.empty() ? QColor(Qt::white) : bands[std::min<std::size_t>(std::size_t(i), bands.size() - 1)]);
+    gradient.setLevelCount(count);
+    gradient.setColorInterpolation(QCPColorGradient::ciRGB);
+    gradient.setNanHandling(QCPColorGradient::nhTransparent);
+    gradient.setPeriodic(false);
+    return gradient;
+}
+
 }  // namespace
+
+// The band map and its legend, made at the first SetBandMap.
+struct Chart::BandMap {
+    QCPColorMap* map = nullptr;
+    QCPColorScale* legend = nullptr;
+    // The view the owner was last asked for a raster of.
+    QCPRange askedX;
+    QCPRange askedY;
+    QSize askedPixels;
+};
+
+// The window of a chart shown alone: closing it or Escape brings the chart back.
+class Chart::FullScreenHost : public QWidget {
+public:
+    explicit FullScreenHost(Chart* chart) : QWidget(chart, Qt::Window), m_chart(chart)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowTitle(chart->window()->windowTitle());
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            close();
+        else
+            QWidget::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        m_chart->ReturnFromFullScreen();
+        QWidget::closeEvent(event);
+    }
+
+private:
+    Chart* m_chart;
+};
 
 Chart::Chart(QWidget* parent) : QWidget(parent), m_plot(new QCustomPlot(this))
 {
@@ -56,14 +134,33 @@ Chart::Chart(QWidget* parent) : QWidget(parent), m_plot(new QCustomPlot(this))
     // Exact colours at known pixels: the tests read them, and a histogram
     // gains nothing from smoothing.
     m_plot->setNotAntialiasedElements(QCP::aePlottables | QCP::aeItems | QCP::aeAxes | QCP::aeGrid);
-    m_plot->xAxis->grid()->setVisible(false);
-    m_plot->yAxis->grid()->setVisible(false);
+    m_xAxis = m_plot->xAxis;
+    for (QCPAxis* axis : m_plot->axisRect()->axes())
+        axis->grid()->setVisible(false);
+    m_xMode.home = {m_plot->xAxis->range().lower, m_plot->xAxis->range().upper};
+    m_yMode.home = {m_plot->yAxis->range().lower, m_plot->yAxis->range().upper};
 
     m_title = new QCPTextElement(m_plot, QString(), TitleFont(font(), 3, true));
     m_plot->plotLayout()->insertRow(0);
     m_plot->plotLayout()->addElement(0, 0, m_title);
 
     connect(m_plot, &QCustomPlot::mousePress, this, &Chart::OnMousePress);
+    connect(m_plot, &QCustomPlot::mouseDoubleClick, this, &Chart::OnDoubleClick);
+    connect(m_plot, &QCustomPlot::afterLayout, this, &Chart::OnAfterLayout);
+    connect(m_plot, &QCustomPlot::legendClick, this,
+            [this](QCPLegend*, QCPAbstractLegendItem* item, QMouseEvent* event) {
+                auto* entry = qobject_cast<QCPPlottableLegendItem*>(item);
+                if (!entry)
+                    return;
+                const auto found = std::find(m_pointSeries.begin(), m_pointSeries.end(), entry->plottable());
+                if (found != m_pointSeries.end())
+                    emit legendClicked(int(found - m_pointSeries.begin()), event->button());
+            });
+    connect(m_plot, &QCustomPlot::axisClick, this, [this](QCPAxis* axis, QCPAxis::SelectablePart, QMouseEvent* event) {
+        emit axisClicked(axis->orientation() == Qt::Horizontal ? Axis::X : Axis::Y, event->button());
+    });
+    // Connected after the library's own zoom, so the ranges are the new ones.
+    connect(m_plot->selectionRect(), &QCPSelectionRect::accepted, this, [this] { emit zoomed(); });
 }
 
 Chart::~Chart() = default;
@@ -99,15 +196,91 @@ void Chart::SetAxisTitle(Axis axis, const QString& text)
 
 void Chart::SetAxisRange(Axis axis, double lower, double upper)
 {
-    (axis == Axis::X ? m_xMode : m_yMode).automaticFromZero = false;
+    AxisMode& mode = ModeOf(axis);
+    mode.automaticFromZero = false;
     if (!UsableRange(lower, upper))
         return;
-    AxisOf(axis)->setRange(WithWidth(lower, upper));
+    QCPAxis* shown = AxisOf(axis);
+    shown->setRange(WithWidth(lower, upper));
+    mode.home = {shown->range().lower, shown->range().upper};
 }
 
 void Chart::SetAxisAutomaticFromZero(Axis axis)
 {
-    (axis == Axis::X ? m_xMode : m_yMode).automaticFromZero = true;
+    ModeOf(axis).automaticFromZero = true;
+}
+
+void Chart::SetXAxisAtTop(bool top)
+{
+    QCPAxis* target = top ? m_plot->xAxis2 : m_plot->xAxis;
+    QCPAxis* old = m_xAxis;
+    if (target == old)
+        return;
+    target->setRange(old->range());
+    target->setLabel(old->label());
+    target->setScaleType(old->scaleType());
+    target->setRangeReversed(old->rangeReversed());
+    target->setTicker(old->ticker());
+    target->grid()->setVisible(old->grid()->visible());
+    target->setTickLabels(true);
+    target->setVisible(true);
+    old->setVisible(false);
+    old->grid()->setVisible(false);
+    for (int i = 0; i < m_plot->plottableCount(); ++i)
+        m_plot->plottable(i)->setKeyAxis(target);
+    for (int i = 0; i < m_plot->itemCount(); ++i)
+        for (QCPItemPosition* position : m_plot->item(i)->positions())
+            position->setAxes(target, position->valueAxis());
+    m_plot->axisRect()->setRangeZoomAxes(target, m_plot->yAxis);
+    m_xAxis = target;
+}
+
+void Chart::SetAxisReversed(Axis axis, bool reversed)
+{
+    AxisOf(axis)->setRangeReversed(reversed);
+}
+
+void Chart::SetAxisScale(Axis axis, Scale scale)
+{
+    AxisOf(axis)->setScaleType(scale == Scale::Logarithmic ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
+    SetTicker(axis);
+}
+
+Chart::Scale Chart::AxisScale(Axis axis) const
+{
+    return AxisOf(axis)->scaleType() == QCPAxis::stLogarithmic ? Scale::Logarithmic : Scale::Linear;
+}
+
+void Chart::SetGridVisible(Axis axis, bool visible)
+{
+    AxisOf(axis)->grid()->setVisible(visible);
+}
+
+void Chart::SetTickFormat(Axis axis, std::function<QString(double)> format)
+{
+    ModeOf(axis).format = std::move(format);
+    SetTicker(axis);
+}
+
+std::vector<double> Chart::TickPositions(Axis axis) const
+{
+    const QVector<double> ticks = AxisOf(axis)->tickVector();
+    return {ticks.begin(), ticks.end()};
+}
+
+void Chart::SetTicker(Axis axis)
+{
+    const std::function<QString(double)>& format = ModeOf(axis).format;
+    QCPAxis* shown = AxisOf(axis);
+    if (shown->scaleType() == QCPAxis::stLogarithmic) {
+        auto ticker = QSharedPointer<FormattedTicker<QCPAxisTickerLog>>::create(format);
+        ticker->setLogBase(10);
+        ticker->setSubTickCount(8);
+        ticker->setTickCount(DecadeTickCount);
+        shown->setTicker(ticker);
+    } else {
+        shown->setTicker(QSharedPointer<FormattedTicker<QCPAxisTicker>>::create(format));
+    }
 }
 
 Chart::Range Chart::AxisRange(Axis axis) const
@@ -118,7 +291,7 @@ Chart::Range Chart::AxisRange(Axis axis) const
 
 int Chart::AddBarSeries(const QColor& fill, const QColor& border)
 {
-    auto* bars = new QCPBars(m_plot->xAxis, m_plot->yAxis);
+    auto* bars = new QCPBars(m_xAxis, m_plot->yAxis);
     bars->setBrush(fill);
     bars->setPen(QPen(border));
     bars->setWidthType(QCPBars::wtPlotCoords);
@@ -138,6 +311,223 @@ void Chart::SetBars(int series, const std::vector<double>& centres, const std::v
 int Chart::BarCount(int series) const
 {
     return m_barSeries.at(series)->data()->size();
+}
+
+int Chart::AddPointSeries(const QString& name, PointStyle style)
+{
+    auto* series = new ChartPointSeries(m_xAxis, m_plot->yAxis, style);
+    series->setName(name);
+    // A buffered layer of its own: a change of one series repaints that layer
+    // alone, over the others' buffers.
+    const QString layerName = QStringLiteral("points %1").arg(m_pointSeries.size());
+    QCPLayer* below = m_pointSeries.empty() ? m_plot->layer(QStringLiteral("main")) : m_pointSeries.back()->layer();
+    m_plot->addLayer(layerName, below, QCustomPlot::limAbove);
+    QCPLayer* layer = m_plot->layer(layerName);
+    layer->setMode(QCPLayer::lmBuffered);
+    series->setLayer(layer);
+    m_pointSeries.push_back(series);
+    return int(m_pointSeries.size()) - 1;
+}
+
+void Chart::SetPoints(int series, std::vector<ChartPoint> points)
+{
+    m_pointSeries.at(series)->SetPoints(std::move(points));
+}
+
+int Chart::PointCount(int series) const
+{
+    return int(m_pointSeries.at(series)->Points().size());
+}
+
+const ChartPoint& Chart::Point(int series, int index) const
+{
+    return m_pointSeries.at(series)->Points().at(std::size_t(index));
+}
+
+void Chart::SetPointColour(int series, int index, const QColor& colour)
+{
+    m_pointSeries.at(series)->SetColour(index, colour);
+    RepaintSeries(series);
+}
+
+void Chart::SetSeriesPenWidth(int series, int width)
+{
+    m_pointSeries.at(series)->SetPenWidth(width);
+}
+
+void Chart::SetSeriesDotRadius(int series, double radius)
+{
+    m_pointSeries.at(series)->SetDotRadius(radius);
+}
+
+void Chart::SetSeriesFill(int series, const QColor& fill)
+{
+    m_pointSeries.at(series)->SetFill(fill);
+}
+
+void Chart::SetSeriesVisible(int series, bool visible)
+{
+    m_pointSeries.at(series)->setVisible(visible);
+    RepaintSeries(series);
+}
+
+bool Chart::SeriesVisible(int series) const
+{
+    return m_pointSeries.at(series)->visible();
+}
+
+std::optional<std::pair<int, int>> Chart::VisibleIndexRange(int series) const
+{
+    return m_pointSeries.at(series)->VisibleRange();
+}
+
+std::optional<Chart::PointHit> Chart::PointAt(const QPointF& pixel) const
+{
+    if (!InPlotArea(pixel))
+        return std::nullopt;
+    for (int i = int(m_pointSeries.size()) - 1; i >= 0; --i) {
+        const ChartPointSeries* series = m_pointSeries[std::size_t(i)];
+        if (!series->visible())
+            continue;
+        const double reach = series->DotRadius() + series->PenWidth() / 2.0 + PointPickTolerance;
+        if (const auto hit = series->PointNear(pixel, reach))
+            return PointHit{i, hit->first};
+    }
+    return std::nullopt;
+}
+
+void Chart::SetLegendVisible(bool visible)
+{
+    m_plot->legend->setVisible(visible);
+}
+
+QRect Chart::LegendEntryRect(int series) const
+{
+    if (!m_plot->legend->visible())
+        return {};
+    const QCPPlottableLegendItem* entry = m_plot->legend->itemWithPlottable(m_pointSeries.at(std::size_t(series)));
+    return entry && entry->visible() ? entry->outerRect() : QRect();
+}
+
+void Chart::SetRectangleZoom(bool enabled)
+{
+    m_plot->setSelectionRectMode(enabled ? QCP::srmZoom : QCP::srmNone);
+}
+
+void Chart::ZoomTo(const Range& x, const Range& y)
+{
+    for (const auto& [axis, range] : {std::pair{Axis::X, x}, std::pair{Axis::Y, y}})
+        if (UsableRange(range.lower, range.upper))
+            AxisOf(axis)->setRange(WithWidth(range.lower, range.upper));
+}
+
+void Chart::UnZoom()
+{
+    for (const Axis axis : {Axis::X, Axis::Y})
+        AxisOf(axis)->setRange(ModeOf(axis).home.lower, ModeOf(axis).home.upper);
+}
+
+void Chart::SetBandMap(BandRaster raster, const std::vector<QColor>& bands, double lower, double upper)
+{
+    if (!m_bandMap) {
+        m_bandMap = std::make_unique<BandMap>();
+        m_plot->addLayer(QStringLiteral("band map"), m_plot->layer(QStringLiteral("main")), QCustomPlot::limBelow);
+        m_bandMap->map = new QCPColorMap(m_xAxis, m_plot->yAxis);
+        m_bandMap->map->setLayer(QStringLiteral("band map"));
+        m_bandMap->map->setInterpolate(false);
+        m_plot->legend->removeItem(m_plot->legend->itemWithPlottable(m_bandMap->map));
+    }
+    // A single column or row is drawn as two halves of the same value, as a
+    // cell of the library's map needs a neighbour to know its size.
+    if (raster.width == 1 || raster.height == 1) {
+        BandRaster doubled = raster;
+        doubled.width = raster.width == 1 ? 2 : raster.width;
+        doubled.height = raster.height == 1 ? 2 : raster.height;
+        doubled.values.assign(std::size_t(doubled.width * doubled.height), 0.0f);
+        doubled.covered.assign(doubled.values.size(), 0);
+        for (int row = 0; row < doubled.height; ++row)
+            for (int col = 0; col < doubled.width; ++col) {
+                const std::size_t from = std::size_t(std::min(row, raster.height - 1) * raster.width + std::min(col, raster.width - 1));
+                doubled.values[std::size_t(row * doubled.width + col)] = raster.values.at(from);
+                doubled.covered[std::size_t(row * doubled.width + col)] = raster.covered.at(from);
+            }
+        raster = std::move(doubled);
+    }
+    const std::size_t cells = std::size_t(std::max(raster.width, 0)) * std::size_t(std::max(raster.height, 0));
+    if (raster.width <= 0 || raster.height <= 0 || raster.values.size() < cells || raster.covered.size() < cells
+        || !UsableRange(raster.minX, raster.maxX) || !UsableRange(raster.minY, raster.maxY)) {
+        m_bandMap->map->data()->clear();
+        return;
+    }
+    // The library places values at cell centres.
+    const double halfX = (raster.maxX - raster.minX) / raster.width / 2;
+    const double halfY = (raster.maxY - raster.minY) / raster.height / 2;
+    auto* data = new QCPColorMapData(raster.width, raster.height,
+                                     QCPRange(raster.minX + halfX, raster.maxX - halfX),
+                                     QCPRange(raster.minY + halfY, raster.maxY - halfY));
+    data->fillAlpha(255);
+    for (int row = 0; row < raster.height; ++row) {
+        const int cellRow = raster.height - 1 - row;
+        for (int col = 0; col < raster.width; ++col) {
+            const std::size_t at = std::size_t(row) * std::size_t(raster.width) + std::size_t(col);
+            data->setCell(col, cellRow, raster.values[at]);
+            if (!raster.covered[at])
+                data->setAlpha(col, cellRow, 0);
+        }
+    }
+    m_bandMap->map->setData(data, false);
+    m_bandMap->map->setGradient(BandGradient(bands));
+    m_bandMap->map->setDataRange(WithWidth(lower, upper));
+    if (m_bandMap->legend) {
+        m_bandMap->legend->setGradient(m_bandMap->map->gradient());
+        m_bandMap->legend->setDataRange(m_bandMap->map->dataRange());
+    }
+}
+
+void Chart::SetBandLegend(const QString& title, double tickStep)
+{
+    if (!m_bandMap)
+        SetBandMap({}, {}, 0, 1);
+    if (!m_bandMap->legend) {
+        // The legend and the plot side by side in the plot's cell of the layout.
+        QCPLayoutGrid* grid = m_plot->plotLayout();
+        QCPAxisRect* rect = m_plot->axisRect();
+        int row = 0;
+        int column = 0;
+        grid->indexToRowCol(grid->elements(false).indexOf(rect), row, column);
+        grid->take(rect);
+        grid->simplify();
+        auto* pair = new QCPLayoutGrid;
+        grid->addElement(row, column, pair);
+        m_bandMap->legend = new QCPColorScale(m_plot);
+        m_bandMap->legend->setType(QCPAxis::atLeft);
+        pair->addElement(0, 0, m_bandMap->legend);
+        pair->addElement(0, 1, rect);
+        pair->setColumnStretchFactor(0, 0.01);
+        auto* margins = new QCPMarginGroup(m_plot);
+        rect->setMarginGroup(QCP::msTop | QCP::msBottom, margins);
+        m_bandMap->legend->setMarginGroup(QCP::msTop | QCP::msBottom, margins);
+        m_bandMap->legend->setGradient(m_bandMap->map->gradient());
+        m_bandMap->legend->setDataRange(m_bandMap->map->dataRange());
+    }
+    m_bandMap->legend->setLabel(title);
+    auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
+    ticker->setTickStep(tickStep > 0 && std::isfinite(tickStep) ? tickStep : 1.0);
+    ticker->setScaleStrategy(QCPAxisTickerFixed::ssNone);
+    m_bandMap->legend->axis()->setTicker(ticker);
+}
+
+bool Chart::HasBandMap() const
+{
+    return m_bandMap && !m_bandMap->map->data()->isEmpty();
+}
+
+std::vector<double> Chart::BandLegendTicks() const
+{
+    if (!m_bandMap || !m_bandMap->legend)
+        return {};
+    const QVector<double> ticks = m_bandMap->legend->axis()->tickVector();
+    return {ticks.begin(), ticks.end()};
 }
 
 int Chart::AddVerticalLine(const QString& label, LabelSide side)
@@ -185,7 +575,7 @@ std::optional<int> Chart::VerticalLineAt(const QPointF& pixel) const
     std::optional<int> nearest;
     double nearestDistance = LinePickTolerance;
     for (int i = 0; i < int(m_lines.size()); ++i) {
-        const double x = m_plot->xAxis->coordToPixel(VerticalLinePosition(i));
+        const double x = m_xAxis->coordToPixel(VerticalLinePosition(i));
         const double distance = std::abs(x - pixel.x());
         if (distance <= nearestDistance) {
             nearest = i;
@@ -197,12 +587,12 @@ std::optional<int> Chart::VerticalLineAt(const QPointF& pixel) const
 
 QPointF Chart::CoordToPixel(double x, double y) const
 {
-    return {m_plot->xAxis->coordToPixel(x), m_plot->yAxis->coordToPixel(y)};
+    return {m_xAxis->coordToPixel(x), m_plot->yAxis->coordToPixel(y)};
 }
 
 QPointF Chart::PixelToCoord(const QPointF& pixel) const
 {
-    return {m_plot->xAxis->pixelToCoord(pixel.x()), m_plot->yAxis->pixelToCoord(pixel.y())};
+    return {m_xAxis->pixelToCoord(pixel.x()), m_plot->yAxis->pixelToCoord(pixel.y())};
 }
 
 bool Chart::InPlotArea(const QPointF& pixel) const
@@ -221,6 +611,37 @@ QImage Chart::RenderImage() const
     return m_plot->toPixmap(m_plot->width(), m_plot->height()).toImage();
 }
 
+QImage Chart::RenderImage(const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    Paint(image, size);
+    return image;
+}
+
+void Chart::Paint(QPaintDevice& device, const QSize& size)
+{
+    FitAutomaticAxes();
+    QCPPainter painter(&device);
+    if (!painter.isActive())
+        throw AppError(QStringLiteral("The chart could not be drawn: the output could not be opened."));
+    const int type = device.devType();
+    if (type != QInternal::Image && type != QInternal::Pixmap)
+        painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    m_plot->toPainter(&painter, size.width(), size.height());
+    painter.end();
+    // The picture laid the chart out at its own size; the screen's mapping of
+    // pixels and coordinates (and the band map's raster) come back with it.
+    if (size != m_plot->viewport().size())
+        m_plot->replot(QCustomPlot::rpImmediateRefresh);
+}
+
+PaintPicture Chart::Painter()
+{
+    return [this](QPaintDevice& device, const QSize& size) { Paint(device, size); };
+}
+
 void Chart::SavePng(const QString& path) const
 {
     QByteArray bytes;
@@ -231,6 +652,57 @@ void Chart::SavePng(const QString& path) const
     WriteFileAtomically(path, bytes);
 }
 
+void Chart::saveImage(const QString& path, const QSize& size)
+{
+    SavePicture(path, size, Painter());
+}
+
+void Chart::Print(QPrinter& printer)
+{
+    try {
+        PrintPicture(printer, Painter());
+    } catch (const AppError& error) {
+        throw AppError(QStringLiteral("Printing failed. %1").arg(error.Text()));
+    }
+    if (printer.printerState() == QPrinter::Error)
+        throw AppError(QStringLiteral("Printing failed: the printer reported an error."));
+}
+
+bool Chart::PrintWithDialog()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    Print(printer);
+    return true;
+}
+
+void Chart::ShowFullScreen()
+{
+    if (m_fullScreen)
+        return;
+    m_fullScreen = new FullScreenHost(this);
+    m_fullScreen->layout()->addWidget(m_plot);
+    m_fullScreen->showMaximized();
+    m_plot->setFocus();
+}
+
+bool Chart::IsFullScreen() const
+{
+    return m_fullScreen != nullptr;
+}
+
+void Chart::ReturnFromFullScreen()
+{
+    if (!m_fullScreen)
+        return;
+    layout()->addWidget(m_plot);
+    m_plot->show();
+    m_fullScreen = nullptr;
+    m_plot->replot();
+}
+
 QWidget* Chart::Surface() const
 {
     return m_plot;
@@ -238,13 +710,29 @@ QWidget* Chart::Surface() const
 
 QCPAxis* Chart::AxisOf(Axis axis) const
 {
-    return axis == Axis::X ? m_plot->xAxis : m_plot->yAxis;
+    return axis == Axis::X ? m_xAxis : m_plot->yAxis;
+}
+
+Chart::AxisMode& Chart::ModeOf(Axis axis)
+{
+    return axis == Axis::X ? m_xMode : m_yMode;
+}
+
+const Chart::AxisMode& Chart::ModeOf(Axis axis) const
+{
+    return axis == Axis::X ? m_xMode : m_yMode;
+}
+
+void Chart::RepaintSeries(int series)
+{
+    m_pointSeries.at(std::size_t(series))->layer()->replot();
 }
 
 void Chart::FitAutomaticAxes()
 {
     for (const Axis axis : {Axis::X, Axis::Y}) {
-        if (!(axis == Axis::X ? m_xMode : m_yMode).automaticFromZero)
+        AxisMode& mode = ModeOf(axis);
+        if (!mode.automaticFromZero)
             continue;
         double top = 0.0;
         for (QCPBars* bars : m_barSeries) {
@@ -255,6 +743,7 @@ void Chart::FitAutomaticAxes()
         }
         const double upper = top > 0.0 ? top * AutomaticHeadroom : 1.0;
         AxisOf(axis)->setRange(WithWidth(0.0, upper));
+        mode.home = {AxisOf(axis)->range().lower, AxisOf(axis)->range().upper};
     }
 }
 
@@ -267,8 +756,40 @@ void Chart::OnMousePress(QMouseEvent* event)
         emit verticalLineClicked(*line, button);
         return;
     }
+    if (const std::optional<PointHit> hit = PointAt(pixel)) {
+        emit pointClicked(hit->series, hit->index, button, false);
+        return;
+    }
     if (InPlotArea(pixel)) {
         const QPointF coord = PixelToCoord(pixel);
         emit plotAreaClicked(coord.x(), coord.y(), button);
     }
+}
+
+void Chart::OnDoubleClick(QMouseEvent* event)
+{
+    if (const std::optional<PointHit> hit = PointAt(event->position()))
+        emit pointClicked(hit->series, hit->index, event->button(), true);
+}
+
+void Chart::OnAfterLayout()
+{
+    if (!m_bandMap)
+        return;
+    const QCPRange x = m_xAxis->range();
+    const QCPRange y = m_plot->yAxis->range();
+    // A printer page at its full resolution would ask for a raster of a
+    // hundred million cells; a few thousand a side is already sharp on paper.
+    QSize pixels = m_plot->axisRect()->size();
+    if (std::max(pixels.width(), pixels.height()) > LargestRasterSide)
+        pixels.scale(LargestRasterSide, LargestRasterSide, Qt::KeepAspectRatio);
+    BandMap& asked = *m_bandMap;
+    if (asked.askedX == x && asked.askedY == y && asked.askedPixels == pixels)
+        return;
+    // Recorded before asking, so an owner that does not answer is not asked
+    // again at every repaint of the same view.
+    asked.askedX = x;
+    asked.askedY = y;
+    asked.askedPixels = pixels;
+    emit bandRasterWanted(x.lower, x.upper, y.lower, y.upper, pixels);
 }

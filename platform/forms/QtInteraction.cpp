@@ -2,7 +2,10 @@
 
 #include "platform/forms/Cursor.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -74,10 +77,30 @@ QString QtNameFilter(const FileType& type)
     return type.description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
+namespace {
+
+// Room the title bar takes beside the caption: the window's icon and buttons.
+constexpr int kTitleBarExtras = 160;
+
+// A message box sizes itself to its text alone, and the window manager cuts
+// a longer caption ("Data n…stored"): a spacer makes the box wide enough.
+void FitCaption(QMessageBox& box, const QString& caption)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || caption.isEmpty())
+        return;
+    const int width = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption) + kTitleBarExtras;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+}  // namespace
+
 int QtInteraction::Message(const MessageRequest& request)
 {
     DialogCursor cursor;
     QMessageBox box(ToQtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton, m_parent);
+    FitCaption(box, request.caption);
     const auto buttons = ButtonsOf(request.buttons);
     for (const auto& [button, result] : buttons) {
         QPushButton* added = box.addButton(button);

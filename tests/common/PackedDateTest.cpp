@@ -25,6 +25,21 @@ TEST(PackedDate, EmptyOrBrokenFieldsRaise)
         EXPECT_THROW(PackedDateToDateTime(bad), DateTime::DateTimeError) << std::hex << bad;
 }
 
+TEST(PackedDate, TheEmptyDateAndTheEmptyWordStandForEachOther)
+{
+    // 0.0 used to pack as 1899-12-30, a word that reads back as 2027-12-30.
+    EXPECT_EQ(DateTimeToPackedDate(0.0), 0u);
+    const double when = Encode({2020, 8, 20, 13, 45, 0, 0});
+    const struct {
+        uint32_t word;
+        double dateTime;
+    } cases[] = {{0u, 0.0}, {0x3D146DB2u & ~(31u << 16), 0.0}, {0x3D146DB2u, when}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PackedDateToDateTimeOrZero(c.word), c.dateTime) << std::hex << c.word;
+    EXPECT_EQ(DateTimeToPackedDateOrZero(std::numeric_limits<double>::quiet_NaN()), 0u);
+    EXPECT_EQ(DateTimeToPackedDateOrZero(when), 0x3D146DA0u);
+}
+
 TEST(PackedDate, ValuesThatAreNoDateRaiseInsteadOfPacking)
 {
     EXPECT_THROW(DateTimeToPackedDate(std::numeric_limits<double>::quiet_NaN()), DateTime::DateTimeError);

@@ -38,6 +38,7 @@ public:
     int viewerRuns = 0;
     QString autosavePath = QStringLiteral("/nonexistent/VorlexII/tmp.bin");
     QString lastFile;
+    QString sequoraIIFolder = QStringLiteral("/sequences");
     uint32_t dumpVersion = 0;
     // Whether each long command could be cancelled.
     std::vector<bool> longCancellable;
@@ -76,7 +77,12 @@ public:
     void ShowDownloadPanel(bool shown) override { panelShown = shown; }
     void SetDownloadText(const QString& text) override { downloadText = text; }
     void SetRecordingsCommandVisible(bool visible) override { recordingsVisible = visible; }
-    void LongSpacingSwitchedOff() override { ++longSpacingSwitchedOff; }
+    bool LongSpacing() const override { return geometry.longSpacing; }
+    void SetLongSpacing(bool checked) override
+    {
+        geometry.longSpacing = checked;
+        longSpacingSwitchedOff += checked ? 0 : 1;
+    }
     int AskOpenOrAdd() override
     {
         ++openOrAddAsked;
@@ -85,7 +91,7 @@ public:
     void StartReceiverViewer(const QString& vmnFile) override { viewerFiles.append(vmnFile); }
     void RunReceiverViewer() override { ++viewerRuns; }
     QString AutosavePath() const override { return autosavePath; }
-    QString SequoraIIFolder() const override { return QStringLiteral("/sequences"); }
+    QString SequoraIIFolder() const override { return sequoraIIFolder; }
     QString& LastFile() override { return lastFile; }
     uint32_t& DumpVersionField() override { return dumpVersion; }
 };

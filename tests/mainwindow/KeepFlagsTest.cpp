@@ -13,14 +13,6 @@
 
 namespace {
 
-std::vector<bool> KeptFlags(const TRowKeepList& rows)
-{
-    std::vector<bool> flags;
-    for (const TRowKeepEntry& e : rows)
-        flags.push_back(e.Kept);
-    return flags;
-}
-
 std::vector<int> IgnoredFlags(const TKytral& data)
 {
     std::vector<int> flags;

@@ -12,6 +12,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -199,7 +202,7 @@ TEST_F(MainSessionTest, ARecoveryThatFailsToLoadKeepsTheCopy)
     EXPECT_FALSE(CopyPresent()) << "once the loading is over, saving deletes the copy again";
 }
 
-TEST_F(MainSessionTest, ASecondInstanceLeavesTheFirstOnesCopyAlone)
+TEST_F(MainSessionTest, ASecondInstanceKeepsACopyOfItsOwnAndLeavesTheFirstOnesAlone)
 {
     LeaveCopy(Folder());
     auto first = std::make_unique<TMainSession>(Folder());
@@ -207,22 +210,78 @@ TEST_F(MainSessionTest, ASecondInstanceLeavesTheFirstOnesCopyAlone)
     EXPECT_FALSE(first->IsSaved());
 
     TMainSession second(Folder());
-    EXPECT_FALSE(second.Autosave().Owned());
-    EXPECT_TRUE(second.IsSaved()) << "the copy is not the second one's";
-    ScriptedInteraction ui;  // no question
+    ASSERT_TRUE(second.Autosave().Owned()) << second.Autosave().Problem().toStdString();
+    EXPECT_EQ(QFileInfo(second.Autosave().Path()).dir(), QDir(Folder()));
+    EXPECT_NE(second.Autosave().Path(), CopyPath());
+    EXPECT_TRUE(second.IsSaved()) << "the first copy is not the second one's";
+    ScriptedInteraction ui;  // no question, nothing to tell
     TRecoveryActions actions;
-    actions.loadFile = [](const QString&) { ADD_FAILURE() << "the second instance loaded the copy"; };
+    actions.loadFile = [](const QString&) { ADD_FAILURE() << "the second instance loaded the first one's copy"; };
     second.OfferRecovery(ui, actions);
+    second.TellAutosaveProblem(ui, [](const QString&) { ADD_FAILURE() << "told of a problem"; });
     second.SetSaved(false);
-    EXPECT_FALSE(Tick(second)) << "the second instance never writes the copy";
+    EXPECT_TRUE(Tick(second)) << "the second instance protects its data too";
+    EXPECT_TRUE(QFileInfo::exists(second.Autosave().Path()));
     second.SetSaved(true);
-    EXPECT_TRUE(CopyPresent());
+    EXPECT_FALSE(QFileInfo::exists(second.Autosave().Path()));
+    EXPECT_TRUE(CopyPresent()) << "the first one's copy stays";
 
-    // Once the first one has gone, the copy is offered at the next start.
+    // Once the first one has gone, its copy is offered at the next start.
     first.reset();
     TMainSession third(Folder());
-    EXPECT_TRUE(third.Autosave().Owned());
+    EXPECT_EQ(third.Autosave().Path(), CopyPath());
     EXPECT_FALSE(third.IsSaved());
+}
+
+TEST_F(MainSessionTest, AFolderThatCannotBeKeptPrivateIsToldOnce)
+{
+    const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString linked = m_dir.filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(elsewhere, linked));
+    const QString foreign = m_dir.filePath(QStringLiteral("foreign"));
+    ASSERT_TRUE(QDir().mkpath(foreign));
+    // Only root can give a folder away; elsewhere that case is left out.
+    const bool canGiveAway = ::geteuid() == 0 && ::chown(QFile::encodeName(foreign).constData(), 65534, 65534) == 0;
+    struct Case {
+        const char* what;
+        QString folder;
+        const char* reason;
+    };
+    std::vector<Case> cases{{"a symlink", linked, "not a folder of its own"}};
+    if (canGiveAway)
+        cases.push_back({"another user's folder", foreign, "owned by another user"});
+    for (const Case& c : cases) {
+        TMainSession session(c.folder);
+        EXPECT_FALSE(session.Autosave().Owned()) << c.what;
+        EXPECT_TRUE(session.Autosave().Problem().contains(QLatin1String(c.reason)))
+            << c.what << ": " << session.Autosave().Problem().toStdString();
+        ScriptedInteraction ui;
+        ui.Expect(SessionText::AutosaveOffMessage);
+        QStringList status;
+        for (int i = 0; i < 2; ++i)
+            session.TellAutosaveProblem(ui, [&](const QString& text) { status.append(text); });
+        EXPECT_EQ(status, QStringList{SessionText::AutosaveOff}) << c.what;
+        EXPECT_TRUE(ui.AllAnswered()) << c.what;
+        session.SetSaved(false);
+        EXPECT_FALSE(Tick(session)) << c.what;
+        EXPECT_TRUE(QDir(elsewhere).isEmpty()) << c.what << ": nothing written through the link";
+    }
+}
+
+TEST_F(MainSessionTest, EveryCopyNameHeldIsToldToo)
+{
+    std::vector<std::unique_ptr<TMainSession>> running;
+    for (int i = 0; i < TAutosaveFile::kMaxCopies; ++i) {
+        running.push_back(std::make_unique<TMainSession>(Folder()));
+        EXPECT_TRUE(running.back()->Autosave().Owned()) << i;
+    }
+    // Locks are per process: a lock of this process held by another object
+    // counts as held by a running instance.
+    TMainSession oneTooMany(Folder());
+    EXPECT_FALSE(oneTooMany.Autosave().Owned());
+    EXPECT_TRUE(oneTooMany.Autosave().Problem().contains(QStringLiteral("running instances")))
+        << oneTooMany.Autosave().Problem().toStdString();
 }
 
 TEST_F(MainSessionTest, CloseQuestion)

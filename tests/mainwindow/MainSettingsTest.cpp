@@ -323,3 +323,43 @@ TEST_F(MainSettingsTest, AFailedWriteIsReported)
     Read();
     EXPECT_FALSE(WriteMainSettings(store, TMainSettings(), tables).isEmpty());
 }
+
+TEST_F(MainSettingsTest, AnyStoredPlacementGivesAWindowOnTheScreen)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize smallest(600, 400);
+    const QRect design(331, 292, 1258, 495);
+    const char* values[] = {"2147483647", "-2147483648", "32768", "-32768", "0", "-5", "not a number", "1e9", ""};
+    for (const char* left : values) {
+        for (const char* size : values) {
+            Store([&](SettingsStore& s) {
+                s.WriteString(SettingsGroup::Main, QStringLiteral("Left"), QString::fromLatin1(left));
+                s.WriteString(SettingsGroup::Main, QStringLiteral("Top"), QString::fromLatin1(left));
+                s.WriteString(SettingsGroup::Main, QStringLiteral("Width"), QString::fromLatin1(size));
+                s.WriteString(SettingsGroup::Main, QStringLiteral("Height"), QString::fromLatin1(size));
+            });
+            const TMainSettings s = Read();
+            const QRect placed = s.Placement(design, smallest);
+            EXPECT_GE(placed.width(), smallest.width()) << left << " " << size;
+            EXPECT_LE(placed.width(), TMainSettings::kPlacementLimit) << left << " " << size;
+            EXPECT_LE(std::abs(placed.x()), TMainSettings::kPlacementLimit) << left << " " << size;
+            const QRect shown = FitWindowToScreens(placed, {screen});
+            EXPECT_TRUE(screen.contains(shown)) << left << " " << size;
+            EXPECT_FALSE(shown.isEmpty()) << left << " " << size;
+        }
+    }
+}
+
+TEST_F(MainSettingsTest, AutoSaveIntervalOutsideADayKeepsTheDefault)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"0", 300000},          {"-1", 300000},          {"86400001", 300000}, {"2147483647", 300000},
+        {"soon", 300000},       {"1", 1},                {"90000", 90000},     {"86400000", 86400000},
+    };
+    for (const auto& [stored, read] : cases) {
+        const QString text = QString::fromLatin1(stored);
+        Store([&](SettingsStore& s) { s.WriteString(SettingsGroup::Main, QStringLiteral("AutoSaveInterval"), text); });
+        EXPECT_EQ(Read().AutoSaveInterval, read) << stored;
+        EXPECT_EQ(problems.size(), read == 300000 ? 1 : 0) << stored;
+    }
+}

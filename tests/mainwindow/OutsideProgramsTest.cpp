@@ -2,6 +2,7 @@
 #include "mainwindow/OutsidePrograms.h"
 #include "platform/FileDialog.h"
 #include "platform/NumberFormat.h"
+#include "platform/Progress.h"
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SurveyBuilder.h"
@@ -347,4 +348,71 @@ TEST_F(OutsideProgramsTest, AViewerThatCannotBeFoundIsAskedForOnce)
         .Expect(QStringLiteral("PelidromViewer.exe not found"));
     programs.ShowRecordings(data.get(), Labels({"1", "2"}), {});
     EXPECT_TRUE(launcher.Calls().empty());
+}
+
+TEST_F(OutsideProgramsTest, TheSearchStaysBelowAProperFolderAndFindsOnlyRegularFilesThere)
+{
+    const QString rec = Folder(QStringLiteral("rec"));
+    const QString real = File(QStringLiteral("rec/day1/real.iab"));
+    const QString outside = File(QStringLiteral("outside/secret.vmn"));
+    ASSERT_TRUE(QFile::link(outside, rec + QStringLiteral("/secret.vmn")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc/passwd"), rec + QStringLiteral("/passwd")));
+    ASSERT_TRUE(QFile::link(rec, dir.filePath(QStringLiteral("rec-link"))));
+    Folder(QStringLiteral("rec/day1/folder.iab"));
+    const struct {
+        const char* what;
+        QString folder, name, found;
+    } cases[] = {
+        {"a file two levels below", rec, QStringLiteral("real.iab"), real},
+        {"through a linked start folder", dir.filePath(QStringLiteral("rec-link")), QStringLiteral("real.iab"), real},
+        {"a link to a file outside", rec, QStringLiteral("secret.vmn"), QString()},
+        {"a link to a system file", rec, QStringLiteral("passwd"), QString()},
+        {"a folder of the name", rec, QStringLiteral("folder.iab"), QString()},
+        {"the root", QStringLiteral("/"), QStringLiteral("passwd"), QString()},
+        {"a system folder", QStringLiteral("/etc"), QStringLiteral("passwd"), QString()},
+        {"below a system folder", QStringLiteral("/usr/share"), QStringLiteral("passwd"), QString()},
+        {"a missing folder", dir.filePath(QStringLiteral("none")), QStringLiteral("real.iab"), QString()},
+        {"no folder", QString(), QStringLiteral("real.iab"), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindRecording(c.folder, c.name), c.found) << c.what;
+    for (const char* refused : {"/", "/etc", "/usr/lib", "/proc/self"})
+        EXPECT_TRUE(RecordingSearchFolder(QString::fromLatin1(refused)).isEmpty()) << refused;
+}
+
+namespace {
+
+// Cancels the search once it has listed a given number of folders.
+class CancellingProgress final : public ProgressReporter {
+public:
+    explicit CancellingProgress(int after) : m_after(after) {}
+    void SetRange(int, int) override {}
+    void SetPosition(int position) override { m_last = position; }
+    bool CancelRequested() const override { return m_last >= m_after; }
+    int Listed() const { return m_last; }
+
+private:
+    int m_after;
+    int m_last = 0;
+};
+
+}  // namespace
+
+TEST_F(OutsideProgramsTest, ACancelledSearchStartsNoViewer)
+{
+    File(QStringLiteral("viewer/PelidromViewer.Exe"));
+    settings.FPelidromeFolder = dir.filePath(QStringLiteral("viewer"));
+    for (int i = 0; i < 20; ++i)
+        Folder(QStringLiteral("rec/f%1/g").arg(i, 2, 10, QLatin1Char('0')));
+    File(QStringLiteral("rec/f19/g/L1_0001.iab"));
+    auto data = Recorded(1, dir.filePath(QStringLiteral("rec")), {"L1_0001.iab", "L1_0001.vmn"}, {{0, 1}});
+    CancellingProgress progress(5);
+    programs.ShowRecordings(data.get(), Labels({"1"}), {}, &progress);
+    EXPECT_TRUE(launcher.Calls().empty());
+    EXPECT_TRUE(ui.Shown().empty()) << "a cancelled search asks for no folder";
+    EXPECT_LE(progress.Listed(), 6) << "the search stops soon after the cancel";
+
+    CancellingProgress never(1000000);
+    programs.ShowRecordings(data.get(), Labels({"1"}), {}, &never);
+    EXPECT_EQ(launcher.Calls().size(), 1u);
 }

@@ -5,7 +5,9 @@
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TestSigningKey.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -77,18 +79,86 @@ TEST(UpdateCheck, OnlyHttpsOrTestLoopback)
     EXPECT_EQ(VersionOfferCaption({4, 3, 0}), QStringLiteral("Version available Vorlex III : 4.3.0"));
 }
 
+TEST(UpdateCheck, ManifestParsing)
+{
+    const QByteArray hash = QByteArray(64, 'a');
+    const struct {
+        const char* what;
+        QByteArray json;
+        bool valid;
+    } cases[] = {
+        {"manifest", R"({"vorlexIII":{"version":{"maj":4,"min":3,"release":0},"installer":"SetupVorlexIII.exe","sha256":")" + hash + "\"}}", true},
+        {"hash too short", R"({"vorlexIII":{"version":{"maj":4,"min":3,"release":0},"installer":"S.exe","sha256":")" + hash.left(63) + "\"}}", false},
+        {"hash not hex", R"({"vorlexIII":{"version":{"maj":4,"min":3,"release":0},"installer":"S.exe","sha256":")" + QByteArray(64, 'g') + "\"}}", false},
+        {"installer with a folder", R"({"vorlexIII":{"version":{"maj":4,"min":3,"release":0},"installer":"../S.exe","sha256":")" + hash + "\"}}", false},
+        {"no installer", R"({"vorlexIII":{"version":{"maj":4,"min":3,"release":0},"sha256":")" + hash + "\"}}", false},
+        {"no version", R"({"vorlexIII":{"installer":"S.exe","sha256":")" + hash + "\"}}", false},
+        {"not JSON", "{\"vorlexIII\":", false},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const std::optional<ReleaseManifest> manifest = ParseReleaseManifest(c.json, &error);
+        EXPECT_EQ(manifest.has_value(), c.valid) << c.what;
+        EXPECT_EQ(error.isEmpty(), c.valid) << c.what;
+        if (manifest && c.valid) {
+            EXPECT_EQ(manifest->version, (ProgramVersion{4, 3, 0}));
+            EXPECT_EQ(manifest->sha256, QByteArray::fromHex(hash));
+        }
+    }
+}
+
+TEST(UpdateCheck, SignatureAddressComesFromThePath)
+{
+    const struct {
+        const char* url;
+        const char* signature;  // nullptr: refused
+        const char* installerName;
+    } cases[] = {
+        {"https://h/Download/release.json", "https://h/Download/release.json.sig", "release.json"},
+        {"https://h/a%20b/S.exe", "https://h/a%20b/S.exe.sig", "S.exe"},
+        {"https://h/S.exe?v=2", nullptr, ""},
+        {"https://h/S.exe#top", nullptr, ""},
+        {"https://h/files/", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        const QUrl url(QString::fromLatin1(c.url));
+        const std::optional<QUrl> signature = SignatureUrl(url);
+        EXPECT_EQ(signature.has_value(), c.signature != nullptr) << c.url;
+        if (signature && c.signature) {
+            EXPECT_EQ(signature->toString(QUrl::FullyEncoded), QString::fromLatin1(c.signature)) << c.url;
+        }
+        EXPECT_EQ(InstallerFileName(url), QString::fromLatin1(c.installerName)) << c.url;
+    }
+    EXPECT_EQ(ReleaseManifestUrl(QUrl(QStringLiteral("https://h:8443/Download/versions.txt"))),
+              QUrl(QStringLiteral("https://h:8443/Download/release.json")));
+}
+
 namespace {
 
 const QString kVersionPath = QStringLiteral("/Download/versions.txt");
+const QString kManifestPath = QStringLiteral("/Download/release.json");
+const QString kManifestSignaturePath = QStringLiteral("/Download/release.json.sig");
 const QString kInstallerPath = QStringLiteral("/files/SetupVorlexIII.exe");
 const QString kOffer = QStringLiteral("New version is available.\nWould you download it ?");
+const QStringList kCheckRequests{kVersionPath, kManifestPath, kManifestSignaturePath};
+
+QByteArray ManifestText(const ProgramVersion& version, const QByteArray& installer,
+                        const QString& name = QStringLiteral("SetupVorlexIII.exe"))
+{
+    return QStringLiteral(R"({"vorlexIII":{"version":{"maj":%1,"min":%2,"release":%3},"installer":"%4","sha256":"%5"}})")
+        .arg(version.major)
+        .arg(version.minor)
+        .arg(version.release)
+        .arg(name, QString::fromLatin1(QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex()))
+        .toUtf8();
+}
 
 class UpdateCheckRun : public ::testing::Test {
 protected:
     UpdateCheckRun()
     {
         settings.versionFileUrl = server.Url(kVersionPath);
-        settings.publicKey = key.PublicKey();
+        settings.publicKey = key.PublicKeyText();
         settings.ownVersion = {4, 2, 8};
         settings.downloadFolder = dir.filePath(QStringLiteral("cache/Updates"));
         settings.allowLoopbackHttp = true;
@@ -106,10 +176,17 @@ protected:
                                        .toUtf8());
     }
 
-    void ServeInstaller(const QByteArray& signature)
+    // The signed manifest and the installer it names.
+    void Release(const QByteArray& manifest, const QByteArray& signature, const QByteArray& served)
     {
-        server.Serve(kInstallerPath, installer);
-        server.Serve(kInstallerPath + QStringLiteral(".sig"), signature);
+        server.Serve(kManifestPath, manifest);
+        server.Serve(kManifestSignaturePath, signature);
+        server.Serve(kInstallerPath, served);
+    }
+    void Release(const ProgramVersion& version)
+    {
+        const QByteArray manifest = ManifestText(version, installer);
+        Release(manifest, key.Sign(manifest), installer);
     }
 
     // Runs a check to its end; the outcome, or nothing when it never ended.
@@ -126,7 +203,8 @@ protected:
         });
         QTimer::singleShot(30000, &loop, &QEventLoop::quit);
         check.Start(trigger);
-        loop.exec();
+        if (check.IsRunning())
+            loop.exec();
         EXPECT_FALSE(check.IsRunning());
         return outcome;
     }
@@ -176,54 +254,69 @@ TEST_F(UpdateCheckRun, MalformedVersionFileIsAFailureNotUpToDate)
     EXPECT_EQ(server.Requests(), QStringList(4, kVersionPath));
 }
 
+TEST_F(UpdateCheckRun, AnswersOtherThanAWholeFileFailWithTheirStatus)
+{
+    const struct {
+        const char* what;
+        LocalHttpServer::Response response;
+        const char* status;
+    } cases[] = {
+        {"no content", {204, {}, {}, false}, "204"},
+        {"partial content", {206, "{\"vorlexIII\":", {}, false}, "206"},
+        {"redirect to nowhere", {302, {}, {}, false}, "302"},
+        {"server error", {500, "oops", {}, false}, "500"},
+    };
+    for (const auto& c : cases) {
+        server.Serve(kVersionPath, c.response);
+        EXPECT_EQ(Run(UpdateTrigger::StartUp), UpdateOutcome::CheckFailed) << c.what;
+        EXPECT_TRUE(detail.contains(QLatin1String(c.status))) << c.what << ": " << detail.toStdString();
+    }
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
+TEST_F(UpdateCheckRun, ATricklingServerIsCutOffAtTheDeadline)
+{
+    settings.smallFileDeadlineMs = 1000;
+    LocalHttpServer::Response trickle{200, QByteArray(200, ' '), {}, false};
+    trickle.trickleMs = 200;
+    server.Serve(kVersionPath, trickle);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(Run(UpdateTrigger::StartUp), UpdateOutcome::CheckFailed);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(detail.contains(QStringLiteral("did not end within"))) << detail.toStdString();
+}
+
 TEST_F(UpdateCheckRun, SameOrOlderVersionIsUpToDate)
 {
     for (const ProgramVersion& published : {ProgramVersion{4, 2, 8}, ProgramVersion{4, 1, 99}, ProgramVersion{3, 9, 9}}) {
         Publish(published);
+        Release(published);
         ui.Expect(QStringLiteral("This version is up to date."));
         EXPECT_EQ(Run(UpdateTrigger::Menu), UpdateOutcome::UpToDate);
         EXPECT_EQ(Run(UpdateTrigger::StartUp), UpdateOutcome::UpToDate);
     }
-    EXPECT_FALSE(server.Requests().contains(kInstallerPath));
+    EXPECT_EQ(server.Requests(), QStringList(6, kVersionPath));
 }
 
-TEST_F(UpdateCheckRun, NewerVersionAnsweredNoDownloadsNothing)
+TEST_F(UpdateCheckRun, NewerVersionAnsweredNoDownloadsNoInstaller)
 {
     Publish({4, 3, 0});
-    ServeInstaller(key.Sign(installer));
+    Release({4, 3, 0});
     ui.Expect(kOffer, IdNo);
     EXPECT_EQ(Run(UpdateTrigger::StartUp), UpdateOutcome::Declined);
     ASSERT_EQ(ui.Shown().size(), 1u);
     EXPECT_EQ(ui.Shown()[0].caption, QStringLiteral("Version available Vorlex III : 4.3.0"));
     EXPECT_EQ(ui.Shown()[0].buttons, MessageButtons::YesNo);
-    EXPECT_EQ(server.Requests(), QStringList{kVersionPath});
+    EXPECT_EQ(server.Requests(), kCheckRequests);
     EXPECT_FALSE(QFile::exists(InstallerPath()));
     EXPECT_TRUE(launcher.Calls().empty());
 }
 
-TEST_F(UpdateCheckRun, BadSignatureOpensNothing)
-{
-    Publish({4, 2, 9});
-    QByteArray other = installer;
-    other[100] = 'X';
-    const TestSigningKey otherKey;
-    for (const QByteArray& signature : {key.Sign(other), otherKey.Sign(installer), QByteArray("not a signature")}) {
-        ServeInstaller(signature);
-        ui.Expect(kOffer, IdYes).Expect(QStringLiteral("The new version was not installed."));
-        EXPECT_EQ(Run(UpdateTrigger::Menu), UpdateOutcome::InstallFailed);
-        EXPECT_TRUE(detail.contains(QStringLiteral("signature"))) << detail.toStdString();
-    }
-    server.Serve(kInstallerPath + QStringLiteral(".sig"), LocalHttpServer::Response{404, "no", {}, false});
-    ui.Expect(kOffer, IdYes);
-    EXPECT_EQ(Run(UpdateTrigger::StartUp), UpdateOutcome::InstallFailed);
-    EXPECT_TRUE(launcher.Calls().empty());
-    EXPECT_FALSE(QFile::exists(InstallerPath()));
-}
-
-TEST_F(UpdateCheckRun, GoodSignatureHandsThePrivateCopyToTheOpener)
+TEST_F(UpdateCheckRun, ASignedManifestOfTheOfferedVersionAndItsInstallerOpenOnce)
 {
     Publish({5, 0, 0});
-    ServeInstaller(key.Sign(installer));
+    Release({5, 0, 0});
     ui.Expect(kOffer, IdYes);
     EXPECT_EQ(Run(UpdateTrigger::Menu), UpdateOutcome::Started) << detail.toStdString();
     ASSERT_EQ(launcher.Calls().size(), 1u);
@@ -235,7 +328,81 @@ TEST_F(UpdateCheckRun, GoodSignatureHandsThePrivateCopyToTheOpener)
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(settings.downloadFolder).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_EQ(server.Requests(), (QStringList{kVersionPath, kInstallerPath + QStringLiteral(".sig"), kInstallerPath}));
+    EXPECT_EQ(server.Requests(), kCheckRequests + QStringList{kInstallerPath});
+}
+
+TEST_F(UpdateCheckRun, AManifestThatDoesNotVouchForTheOfferIsRefusedBeforeIt)
+{
+    const QByteArray oldInstaller = QByteArray("MZ installer of 4.2.9 ").repeated(5000);
+    const QByteArray oldManifest = ManifestText({4, 2, 9}, oldInstaller);
+    const QByteArray current = ManifestText({4, 3, 0}, installer);
+    const QByteArray otherName = ManifestText({4, 3, 0}, installer, QStringLiteral("Other.exe"));
+    const TestSigningKey otherKey;
+    QByteArray changed = current;
+    changed[changed.size() - 5] = 'X';
+    const struct {
+        const char* what;
+        QByteArray manifest, signature, served;
+    } cases[] = {
+        {"manifest of a lower version than offered", ManifestText({4, 2, 9}, installer),
+         key.Sign(ManifestText({4, 2, 9}, installer)), installer},
+        {"old installer with its valid old manifest", oldManifest, key.Sign(oldManifest), oldInstaller},
+        {"manifest of another installer name", otherName, key.Sign(otherName), installer},
+        {"manifest changed after signing", changed, key.Sign(current), installer},
+        {"signed with another key", current, otherKey.Sign(current), installer},
+        {"no signature", current, "not a signature", installer},
+    };
+    Publish({4, 3, 0});
+    for (const auto& c : cases) {
+        Release(c.manifest, c.signature, c.served);
+        EXPECT_EQ(Run(UpdateTrigger::StartUp), UpdateOutcome::CheckFailed) << c.what;
+        EXPECT_TRUE(detail.contains(QStringLiteral("manifest"))) << c.what << ": " << detail.toStdString();
+    }
+    server.Serve(kManifestSignaturePath, LocalHttpServer::Response{404, "no", {}, false});
+    EXPECT_EQ(Run(UpdateTrigger::StartUp), UpdateOutcome::CheckFailed);
+    EXPECT_TRUE(ui.Shown().empty());
+    EXPECT_FALSE(server.Requests().contains(kInstallerPath));
+    EXPECT_TRUE(launcher.Calls().empty());
+}
+
+TEST_F(UpdateCheckRun, AnInstallerWhoseHashIsNotTheManifestsIsNeverOpened)
+{
+    Publish({4, 3, 0});
+    const QByteArray manifest = ManifestText({4, 3, 0}, installer);
+    QByteArray other = installer;
+    other[100] = 'X';
+    Release(manifest, key.Sign(manifest), other);
+    ui.Expect(kOffer, IdYes).Expect(QStringLiteral("The new version was not installed."));
+    EXPECT_EQ(Run(UpdateTrigger::Menu), UpdateOutcome::InstallFailed);
+    EXPECT_TRUE(detail.contains(QStringLiteral("not the one"))) << detail.toStdString();
+    EXPECT_TRUE(launcher.Calls().empty());
+    EXPECT_FALSE(QFile::exists(InstallerPath()));
+}
+
+TEST_F(UpdateCheckRun, AnUnusableKeyIsRefusedBeforeAnythingIsFetched)
+{
+    const struct {
+        const char* what;
+        QString key;
+        const char* reason;
+    } cases[] = {
+        {"empty", QString(), "empty"},
+        {"garbage", QStringLiteral("not base64 !"), "not base64"},
+        {"31 bytes", QString::fromLatin1(key.PublicKey().left(31).toBase64()), "31 bytes"},
+        {"all zero (order 4)", QString::fromLatin1(QByteArray(32, '\0').toBase64()), "weak"},
+        {"order 8", QString::fromLatin1(QByteArray::fromHex("c7176a703d4dd84fba3c0b760d10670f2a2053fa2c39ccc64ec7fd7792ac037a").toBase64()), "weak"},
+        {"order 8, other", QString::fromLatin1(QByteArray::fromHex("26e8958fc2b227b045c3f489f2ef98f0d5dfac05d3c63339b13802886d53fc05").toBase64()), "weak"},
+    };
+    Publish({5, 0, 0});
+    Release({5, 0, 0});
+    for (const auto& c : cases) {
+        settings.publicKey = c.key;
+        ui.Expect(QStringLiteral("The update check is off."));
+        EXPECT_EQ(Run(UpdateTrigger::StartUp), UpdateOutcome::KeyRefused) << c.what;
+        EXPECT_TRUE(detail.contains(QLatin1String(c.reason))) << c.what << ": " << detail.toStdString();
+    }
+    EXPECT_TRUE(server.Requests().isEmpty());
+    EXPECT_TRUE(ui.AllAnswered());
 }
 
 TEST_F(UpdateCheckRun, PlainHttpIsRefusedOutsideTestMode)
@@ -249,13 +416,16 @@ TEST_F(UpdateCheckRun, PlainHttpIsRefusedOutsideTestMode)
 
 TEST_F(UpdateCheckRun, AnInstallerAddressThatIsNotAllowedIsNeverOffered)
 {
+    const QString local = server.Url(kInstallerPath).toString();
     for (const QString& url : {QStringLiteral("http://www.example.com/SetupVorlexIII.exe"),
-                               QStringLiteral("file:///tmp/SetupVorlexIII.exe"), QStringLiteral("SetupVorlexIII.exe")}) {
+                               QStringLiteral("file:///tmp/SetupVorlexIII.exe"), QStringLiteral("SetupVorlexIII.exe"),
+                               local + QStringLiteral("?v=5"), local + QStringLiteral("#x")}) {
         Publish({5, 0, 0}, url);
+        Release({5, 0, 0});
         EXPECT_EQ(Run(UpdateTrigger::StartUp), UpdateOutcome::CheckFailed) << url.toStdString();
     }
     EXPECT_TRUE(ui.Shown().empty());
-    EXPECT_EQ(server.Requests(), QStringList(3, kVersionPath));
+    EXPECT_EQ(server.Requests(), QStringList(5, kVersionPath));
 }
 
 TEST_F(UpdateCheckRun, AServerThatNeverAnswersTimesOut)
@@ -269,6 +439,7 @@ TEST_F(UpdateCheckRun, AServerThatNeverAnswersTimesOut)
 TEST_F(UpdateCheckRun, TheOfferWaitsWhileALongCommandRuns)
 {
     Publish({4, 3, 0});
+    Release({4, 3, 0});
     int asked = 0;
     bool offeredWhileBusy = false;
     mayAsk = [&] {

@@ -22,12 +22,13 @@ std::optional<FetchResult> Fetch(HttpFetcher& fetcher, const FetchRequest& reque
     return result;
 }
 
-FetchRequest Request(const QUrl& url, qint64 maxBytes = 1000, int timeoutMs = 10000)
+FetchRequest Request(const QUrl& url, qint64 maxBytes = 1000, int timeoutMs = 10000, int deadlineMs = 20000)
 {
     FetchRequest request;
     request.url = url;
     request.maxBytes = maxBytes;
     request.transferTimeoutMs = timeoutMs;
+    request.deadlineMs = deadlineMs;
     request.allowed = [](const QUrl& u) { return u.host() == QLatin1String("127.0.0.1"); };
     return request;
 }
@@ -42,6 +43,10 @@ TEST(HttpFetch, AnswersAndFailures)
     server.Serve(QStringLiteral("/moved"), {302, {}, server.Url(QStringLiteral("/v.txt")).toEncoded(), false});
     server.Serve(QStringLiteral("/away"), {302, {}, "http://192.0.2.1/v.txt", false});
     server.Serve(QStringLiteral("/silent"), {200, {}, {}, true});
+    server.Serve(QStringLiteral("/empty"), {204, {}, {}, false});
+    server.Serve(QStringLiteral("/part"), {206, "{\"a\"", {}, false});
+    server.Serve(QStringLiteral("/nowhere"), {302, {}, {}, false});
+    server.Serve(QStringLiteral("/trickle"), {200, QByteArray(100, 'x'), {}, false, 200});
     QtHttpFetcher fetcher;
 
     const struct {
@@ -57,6 +62,11 @@ TEST(HttpFetch, AnswersAndFailures)
         {"a redirect to a refused address", Request(server.Url(QStringLiteral("/away"))), {}, "refused address"},
         {"a refused address", Request(QUrl(QStringLiteral("http://192.0.2.1/v.txt"))), {}, "is refused"},
         {"no answer", Request(server.Url(QStringLiteral("/silent")), 1000, 300), {}, "did not answer in time"},
+        {"no content", Request(server.Url(QStringLiteral("/empty"))), {}, "status 204"},
+        {"partial content", Request(server.Url(QStringLiteral("/part"))), {}, "status 206"},
+        {"a redirect to nowhere", Request(server.Url(QStringLiteral("/nowhere"))), {}, "status 302"},
+        // Each byte comes well within the idle time-out, the whole never within the deadline.
+        {"a trickle", Request(server.Url(QStringLiteral("/trickle")), 1000, 10000, 1000), {}, "did not end within 1.0 s"},
     };
     for (const auto& c : cases) {
         const std::optional<FetchResult> result = Fetch(fetcher, c.request);

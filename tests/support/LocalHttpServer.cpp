@@ -1,7 +1,10 @@
 #include "tests/support/LocalHttpServer.h"
 
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <memory>
 
 LocalHttpServer::LocalHttpServer()
 {
@@ -35,6 +38,8 @@ void LocalHttpServer::Answer(QTcpSocket* socket, const QByteArray& request)
     if (response.silent)
         return;
     const QByteArray reason = response.status == 200   ? "OK"
+                              : response.status == 204 ? "No Content"
+                              : response.status == 206 ? "Partial Content"
                               : response.status == 302 ? "Found"
                               : response.status == 404 ? "Not Found"
                                                        : "Status";
@@ -42,6 +47,21 @@ void LocalHttpServer::Answer(QTcpSocket* socket, const QByteArray& request)
     if (!response.location.isEmpty())
         answer += "Location: " + response.location + "\r\n";
     answer += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
-    socket->write(answer + response.body);
-    socket->disconnectFromHost();
+    if (response.trickleMs <= 0) {
+        socket->write(answer + response.body);
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(answer);
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body = response.body] {
+        if (*sent >= body.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(body.mid((*sent)++, 1));
+    });
+    timer->start(response.trickleMs);
 }

@@ -19,6 +19,8 @@ public:
         QByteArray location;
         // Accepts the request and never answers.
         bool silent = false;
+        // Sends the body one byte at a time, this many milliseconds apart.
+        int trickleMs = 0;
     };
 
     LocalHttpServer();

@@ -1,19 +1,21 @@
 #pragma once
 
 #include <QByteArray>
-#include <memory>
+#include <QString>
+#include <array>
 
-// A fresh Ed25519 key pair made with OpenSSL, to sign test files.
+// A fresh Ed25519 key pair, to sign test files.
 class TestSigningKey {
 public:
     TestSigningKey();
-    ~TestSigningKey();
     // The raw 32-byte public key.
     QByteArray PublicKey() const;
+    // The public key as base64 text, as the settings keep it.
+    QString PublicKeyText() const;
     // The raw 64-byte detached signature of message.
     QByteArray Sign(const QByteArray& message) const;
 
 private:
-    struct Key;
-    std::unique_ptr<Key> m_key;
+    std::array<unsigned char, 32> m_public{};
+    std::array<unsigned char, 64> m_secret{};
 };

@@ -1,5 +1,6 @@
 #include "mainwindow/forms/TAboutBoxFrm.h"
 #include "tests/support/RecordingProcessLauncher.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -57,4 +58,20 @@ TEST(AboutBox, TheProgramsOwnBlock)
     EXPECT_EQ(LabelText(box, "Version"), QStringLiteral("V04.02.08"));
     EXPECT_EQ(LabelText(box, "WindowsLbl"), OperatingSystemText());
     EXPECT_FALSE(LabelText(box, "ProductName").isEmpty());
+}
+
+TEST(AboutBox, ALinkTheDesktopCannotOpenIsShownWithItsAddress)
+{
+    RecordingProcessLauncher launcher;
+    launcher.openResult = false;
+    ScriptedInteraction ui;
+    MakerSites sites = MakerSites::Defaults();
+    sites.webHost = QStringLiteral("www.example.com");
+    sites.supportEmail = QStringLiteral("help@example.com");
+    TAboutBoxFrm box(nullptr, ProgramVersionBlock(), sites, launcher);
+    box.SetInteraction(&ui);
+    ui.Expect(QStringLiteral("mailto:help@example.com")).Expect(QStringLiteral("www.example.com"));
+    emit box.findChild<QLabel*>(QStringLiteral("Label3"))->linkActivated(QStringLiteral("#"));
+    emit box.findChild<QLabel*>(QStringLiteral("Label4"))->linkActivated(QStringLiteral("#"));
+    EXPECT_TRUE(ui.AllAnswered());
 }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QLocale>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -47,11 +48,22 @@ TEST_F(Options, IntervalShownInMinutes)
         int ms;
         const char* shown;
     };
-    for (const Case& c : {Case{300000, "5"}, Case{1800000, "30"}, Case{180000, "5"}, Case{120000, "2"},
-                          Case{1500000, "25"}, Case{119999, "5"}, Case{0, "5"}, Case{-60000, "5"}}) {
+    // An interval that is none of the choices is shown as the timer has it,
+    // among the choices in order, and OK leaves it as it is.
+    for (const Case& c : {Case{300000, "5"}, Case{1800000, "30"}, Case{180000, "3"}, Case{120000, "2"},
+                          Case{1500000, "25"}, Case{3600000, "60"}, Case{86400000, "1440"}}) {
         timer.setInterval(c.ms);
-        EXPECT_EQ(Open()->TimeIntervalAutoSave->currentText(), QString::fromLatin1(c.shown)) << c.ms;
+        auto dialog = Open();
+        EXPECT_EQ(dialog->TimeIntervalAutoSave->currentText(), QString::fromLatin1(c.shown)) << c.ms;
+        const int index = dialog->TimeIntervalAutoSave->currentIndex();
+        if (index > 0) {
+            EXPECT_LT(dialog->TimeIntervalAutoSave->itemData(index - 1).toInt(), c.ms);
+        }
+        dialog->BitBtn1->click();
+        EXPECT_EQ(timer.interval(), c.ms);
     }
+    timer.setInterval(90000);
+    EXPECT_EQ(Open()->TimeIntervalAutoSave->currentText(), QLocale::system().toString(1.5));
 }
 
 TEST_F(Options, OkStoresTheChoices)

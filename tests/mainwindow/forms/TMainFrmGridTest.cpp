@@ -4,9 +4,11 @@
 
 #include "common/TKytralVorlex.h"
 #include "mainwindow/MainSettings.h"
+#include "mainwindow/forms/ApplicationForms.h"
 #include "mainwindow/forms/MeasurementGrid.h"
 #include "mainwindow/forms/MeasurementGridModel.h"
 #include "mainwindow/forms/OptionsFrm.h"
+#include "plots/forms/TViewGraphFrm.h"
 #include "platform/AppError.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/ModalDialog.h"
@@ -391,6 +393,136 @@ TEST_F(MainFrmGrid, OptionsWithoutADataSetRebuildTheColumnsOnly)
     form->Command(QStringLiteral("Displayoptions1"))->trigger();
     EXPECT_EQ(form->GridModel()->columnCount(), 1) << "only the '#' column is left";
     EXPECT_EQ(form->StatusText(0), QString()) << "no rebuild without a data set";
+}
+
+}  // namespace
+
+TEST_F(MainFrmGrid, TheNumberColumnFitsTheLargestRecordNumberAndAWidthSetByHandStays)
+{
+    for (const int count : {9, 1000, 64000}) {
+        auto form = WithSurvey(count);
+        Show(*form);
+        EXPECT_EQ(form->GridModel()->data(form->GridModel()->index(count - 1, 0), Qt::DisplayRole).toString(),
+                  QString::number(count));
+        // What the last rows, the largest numbers among them, need to show whole.
+        QTableView probe;
+        probe.verticalHeader()->hide();
+        probe.setModel(form->GridModel());
+        probe.resize(400, 300);
+        probe.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe));
+        probe.scrollToBottom();
+        QCoreApplication::processEvents();
+        probe.resizeColumnToContents(0);
+        EXPECT_GE(form->TabMesureCLstView->columnWidth(0), probe.columnWidth(0)) << count;
+        form->SetSaved(true);
+    }
+
+    auto form = WithSurvey(64000);
+    Show(*form);
+    QHeaderView* header = form->TabMesureCLstView->horizontalHeader();
+    header->resizeSection(0, 140);
+    header->resizeSection(2, 33);
+    form->RefreshDisplay(false);
+    EXPECT_EQ(form->TabMesureCLstView->columnWidth(0), 140);
+    EXPECT_EQ(form->TabMesureCLstView->columnWidth(2), 33);
+    form->SetSaved(true);
+}
+
+namespace {
+
+// Grid columns of the default header set: "#", then data columns 0 to 10.
+constexpr int kRhoViewColumn = 6;
+
+TEST_F(MainFrmGrid, HeadersMapToSortNumbersOverTheVisibleColumns)
+{
+    auto form = WithSurvey(3);
+    EXPECT_EQ(form->HeaderSortNumber(0), 1) << "'#' sorts by the array";
+    EXPECT_EQ(form->HeaderSortNumber(1), 1);
+    EXPECT_EQ(form->HeaderSortNumber(kRhoViewColumn), 6);
+    form->FColumnVisible[0] = 0;
+    form->SetupColumns();
+    EXPECT_EQ(form->HeaderSortNumber(1), 2) << "with El-array hidden the first header is xA";
+}
+
+TEST_F(MainFrmGrid, RightClickOnAHeaderOffersTheSortOnlyWithData)
+{
+    auto empty = Make();
+    empty->TabMesureCLstViewColumnRightClick(kRhoViewColumn, QPoint(10, 10));
+    EXPECT_EQ(empty->FSortColumn, 0);
+    EXPECT_FALSE(empty->PopupMenuColumn->isVisible());
+
+    auto form = WithSurvey(3);
+    form->TabMesureCLstViewColumnRightClick(kRhoViewColumn, QPoint(10, 10));
+    EXPECT_EQ(form->FSortColumn, 6);
+    EXPECT_TRUE(form->PopupMenuColumn->isVisible());
+    form->PopupMenuColumn->hide();
+}
+
+TEST_F(MainFrmGrid, SortingRenumbersRowsKeepsFlagsAndLeavesTheSavedMark)
+{
+    auto form = WithSurvey(4);
+    form->FData->Record(1)->Ignored = 1;
+    form->RefreshDisplay(false);
+    form->SetSaved(true);
+    form->TabMesureCLstViewColumnRightClick(kRhoViewColumn, QPoint(10, 10));
+    form->PopupMenuColumn->hide();
+    form->Command(QStringLiteral("Sortdescending1"))->trigger();
+
+    std::vector<float> rho;
+    for (int i = 0; i < form->FData->RecordCount(); ++i)
+        rho.push_back(form->FData->Record(i)->Rho);
+    EXPECT_EQ(rho, (std::vector<float>{40, 30, 20, 10}));
+    EXPECT_EQ(Ignored(*form), (std::vector<int>{0, 0, 1, 0}));
+    EXPECT_EQ(Kept(*form), (std::vector<bool>{true, true, false, true}));
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(form->GridModel()->index(row, 0).data(Qt::DisplayRole).toString(), QString::number(row + 1));
+    EXPECT_TRUE(form->IsSaved());
+
+    form->Sortascending1Click(nullptr);
+    EXPECT_EQ(form->FData->Record(0)->Rho, 10.0f);
+}
+
+TEST_F(MainFrmGrid, HeaderClickGraphsOnlyGraphableColumns)
+{
+    auto form = Make();
+    auto data = std::make_unique<TKytralVorlex>();
+    SurveyBuilder().Electrodes(10, 2.0f).Levels(3).AppendTo(*data);
+    form->SetData(std::move(data));
+    form->RefreshDisplay(false);
+
+    int graphs = 0;
+    int curves = 0;
+    form->OnColumnGraphFilled = [&](QWidget* graph) {
+        ++graphs;
+        auto* view = qobject_cast<TViewGraphFrm*>(graph);
+        ASSERT_NE(view, nullptr);
+        curves = view->SeriesCount();
+        EXPECT_EQ(view->windowTitle(), QStringLiteral("View"));
+        EXPECT_EQ(view->geometry(), form->geometry());
+        WhenModalShown([](QWidget* modal) { modal->close(); });
+    };
+    form->TabMesureCLstViewColumnClick(0);
+    form->TabMesureCLstViewColumnClick(1);
+    EXPECT_EQ(graphs, 0) << "'#' and El-array carry no graph mark";
+    form->TabMesureCLstViewColumnClick(kRhoViewColumn);
+    EXPECT_EQ(graphs, 1);
+    EXPECT_EQ(curves, 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrmGrid, TheGraphWindowIsCreatedHiddenAfterTheMainWindow)
+{
+    std::vector<std::unique_ptr<QWidget>> forms = CreateApplicationForms(TestMainFrmSetup(m_dir, ui));
+    ASSERT_EQ(forms.size(), 2u);
+    EXPECT_NE(qobject_cast<TMainFrm*>(forms[0].get()), nullptr);
+    EXPECT_EQ(forms[1].get(), ViewGraphFrm);
+    EXPECT_FALSE(forms[1]->isVisible());
+    forms.clear();
+    EXPECT_EQ(ViewGraphFrm, nullptr);
 }
 
 }  // namespace

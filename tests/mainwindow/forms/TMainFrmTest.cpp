@@ -18,9 +18,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -344,6 +347,25 @@ TEST_F(MainFrmTest, StartUpOpensTheCommandLineFileAndOffersTheCopy)
     }
 }
 
+TEST_F(MainFrmTest, AnAutosaveFolderThatCannotBeUsedIsToldOnceAtTheStart)
+{
+    const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, AutosaveFolder()));
+    ui.Expect(SessionText::AutosaveOffMessage);
+    auto form = Make();
+    Show(*form);
+    EXPECT_TRUE(ui.AllAnswered());
+    EXPECT_TRUE(form->AutosaveLbl->isVisible());
+    EXPECT_EQ(form->AutosaveLbl->text(), SessionText::AutosaveOff);
+    form->SetData(SurveyBuilder().Electrodes(12, 5.0f).Levels(3).Build());
+    form->SetSaved(false);
+    form->Timer1Timer();
+    EXPECT_TRUE(QDir(elsewhere).isEmpty()) << "nothing written through the link";
+    EXPECT_EQ(ui.Shown().size(), 1u) << "told once";
+    form->SetSaved(true);
+}
+
 TEST_F(MainFrmTest, TheTickWritesTheDataSetToTheCopy)
 {
     auto form = Make();
@@ -442,6 +464,27 @@ TEST_F(MainFrmTest, QuitClosesASavedWindowWithoutAQuestion)
     EXPECT_TRUE(QFileInfo::exists(SettingsFile()));
 }
 
+TEST_F(MainFrmTest, AStoredPlacementFarOffStillPlacesTheWindowOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char* value : {"2147483647", "-2147483648", "-1", "huge"}) {
+        {
+            SettingsStore store(SettingsFile());
+            for (const char* name : {"Left", "Top", "Width", "Height"})
+                store.WriteString(SettingsGroup::Main, QString::fromLatin1(name), QString::fromLatin1(value));
+            ASSERT_TRUE(store.Flush().isEmpty());
+        }
+        if (QByteArray(value) == "huge")
+            ui.Expect(QStringLiteral("is not a whole number"));
+        auto form = Make();
+        const QRect placed = form->geometry();
+        EXPECT_TRUE(screen.intersects(placed)) << value;
+        EXPECT_GE(placed.width(), std::min(form->minimumWidth(), screen.width())) << value;
+        EXPECT_GE(placed.height(), std::min(form->minimumHeight(), screen.height())) << value;
+        EXPECT_TRUE(ui.AllAnswered()) << value;
+    }
+}
+
 TEST_F(MainFrmTest, StoredSettingsComeBackAfterAClose)
 {
     {
@@ -520,6 +563,23 @@ TEST_F(MainFrmTest, HelpPagesAndTheMakersPagesOpenInTheBrowser)
     EXPECT_TRUE(ui.Shown().empty());
 }
 
+TEST_F(MainFrmTest, APageTheDesktopCannotOpenIsShownWithItsPath)
+{
+    const QString programFolder = m_dir.filePath(QStringLiteral("program"));
+    ASSERT_TRUE(QDir().mkpath(programFolder + QStringLiteral("/help")));
+    QFile page(programFolder + QStringLiteral("/help/main-window.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    launcher.openResult = false;
+    auto form = Make({}, programFolder);
+    ui.Expect(page.fileName()).Expect(page.fileName()).Expect(form->Sites().HomePage()).Expect(form->Sites().SupportPage());
+    form->Command(QStringLiteral("Rubriquedaide1"))->trigger();
+    QTest::mouseClick(form->ToolButton(QStringLiteral("ToolButton11")), Qt::LeftButton);
+    form->Command(QStringLiteral("Homepage1"))->trigger();
+    form->Command(QStringLiteral("Productsupport1"))->trigger();
+    EXPECT_TRUE(ui.AllAnswered());
+    EXPECT_EQ(launcher.Calls().size(), 4u);
+}
+
 TEST_F(MainFrmTest, AboutShowsTheBoxModally)
 {
     auto form = Make();
@@ -566,4 +626,44 @@ TEST_F(MainFrmTest, ToolsAskForTheProgramsFolderAtTheProgramsFolder)
     form->Command(QStringLiteral("ShowIabandVmnfileinPelidromViewer1"))->trigger();  // no data: nothing
     EXPECT_TRUE(ui.AllAnswered());
     EXPECT_TRUE(launcher.Calls().empty());
+}
+
+TEST_F(MainFrmTest, ACloseThatCannotAskKeepsUnsavedDataForTheNextStart)
+{
+    auto form = Make();
+    Show(*form);
+    form->SetData(SurveyBuilder().Electrodes(12, 5.0f).Levels(3).Build());
+    form->SetSaved(false);
+    {
+        // A running command is asked to stop; the close waits for it.
+        TMainFrm::TLongOperation longCommand(*form);
+        form->FContinue = true;
+        form->CloseWithoutAsking();
+        EXPECT_FALSE(form->FContinue);
+        EXPECT_TRUE(form->isVisible());
+    }
+    QTRY_VERIFY(!form->isVisible());
+    EXPECT_TRUE(ui.Shown().empty()) << "nothing asked";
+    EXPECT_TRUE(QFileInfo(CopyPath()).size() > TKytral::kHeaderSize);
+    EXPECT_TRUE(QFileInfo::exists(SettingsFile()));
+    EXPECT_FALSE(form->Session().Autosave().Owned()) << "the lock is released";
+    form.reset();
+
+    // The next start takes the copy over and offers it.
+    TMainSession next(AutosaveFolder());
+    EXPECT_EQ(next.Autosave().Path(), CopyPath());
+    EXPECT_FALSE(next.IsSaved());
+}
+
+TEST_F(MainFrmTest, ACloseThatCannotAskEndsAnOpenQuestionFirst)
+{
+    auto form = Make();
+    Show(*form);
+    form->SetSaved(true);
+    QTimer::singleShot(0, form.get(), [&] { form->CloseWithoutAsking(); });
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Go on ?"),
+                         QMessageBox::Yes | QMessageBox::No, form.get());
+    question.exec();
+    QTRY_VERIFY(!form->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(CopyPath())) << "nothing unsaved, no copy";
 }

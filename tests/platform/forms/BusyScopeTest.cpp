@@ -95,6 +95,18 @@ TEST_F(BusyScopeTest, ProgressGoesToTheBar)
     EXPECT_TRUE(state.IsBusy());
 }
 
+TEST_F(BusyScopeTest, AnEmptyRangeShowsNoEndlessBusyBar)
+{
+    BusyScope busy(state, bar, cancel);
+    for (const auto& [minimum, maximum] : {std::pair{0, 0}, std::pair{5, 5}, std::pair{3, -1}}) {
+        busy.SetRange(minimum, maximum);
+        busy.SetPosition(0);
+        // Qt shows its endless busy bar exactly when both ends are 0.
+        EXPECT_FALSE(bar->minimum() == 0 && bar->maximum() == 0) << minimum << ".." << maximum;
+        EXPECT_EQ(bar->value(), bar->minimum()) << minimum << ".." << maximum;
+    }
+}
+
 TEST_F(BusyScopeTest, NestedScopesKeepTheOuterCancel)
 {
     BusyScope outer(state, bar, cancel);

@@ -1,5 +1,6 @@
 #include "platform/AppError.h"
 #include "platform/forms/Chart.h"
+#include "tests/platform/forms/ShownChart.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -13,28 +14,6 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
-
-// A chart of 400 x 300 with both axes over 0..10, drawn once.
-class ShownChart : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        chart.resize(400, 300);
-        chart.SetAxisRange(Chart::Axis::X, 0, 10);
-        chart.SetAxisRange(Chart::Axis::Y, 0, 10);
-        chart.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
-        chart.Redraw();
-    }
-
-    void Press(const QPointF& at, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mousePress(chart.Surface(), button, Qt::NoModifier, at.toPoint());
-        QTest::mouseRelease(chart.Surface(), button, Qt::NoModifier, at.toPoint());
-    }
-
-    Chart chart;
-};
 
 struct RangeCase {
     const char* name;

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -31,6 +32,23 @@ TEST(QtInteraction, MessageBoxesAnswerWithTheClassicCodes)
     WhenModalShown([](QWidget* w) { w->close(); });
     EXPECT_EQ(ui.Message({QStringLiteral("Send ?"), QString(), MessageIcon::None, MessageButtons::OkCancel, 0}),
               IdCancel);
+}
+
+TEST(QtInteraction, AMessageBoxIsWideEnoughForItsCaption)
+{
+    QtInteraction ui;
+    for (const QString& caption : {QStringLiteral("Data not stored"),
+                                   QStringLiteral("Delete ignored data (not checked)"),
+                                   QStringLiteral("Version available Vorlex III : 4.3.0")}) {
+        int width = 0;
+        WhenModalShown([&](QWidget* w) {
+            width = w->width();
+            w->close();
+        });
+        ui.Message({QStringLiteral("Yes ?"), caption, MessageIcon::Question, MessageButtons::YesNo, IdNo});
+        EXPECT_GE(width, QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption) + 100)
+            << caption.toStdString();
+    }
 }
 
 TEST(QtInteraction, DialogsShowTheArrowOverAnHourglass)

@@ -1,0 +1,397 @@
+#include "download/TKytralK4SequoraII.h"
+
+#include "platform/AppError.h"
+#include "platform/Cp1252.h"
+#include "platform/Interaction.h"
+#include "platform/MemoryStream.h"
+#include "platform/NumberFormat.h"
+#include "platform/Progress.h"
+#include "platform/SafeFileName.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+namespace K4SequoraText {
+
+QString FileRequired(const QString& name)
+{
+    return QStringLiteral("Can't find ") + name + QStringLiteral("; this file is required to create bin file");
+}
+
+QString EntryLimit()
+{
+    return QString::number(kK3mMaxEntries) + QStringLiteral(" quadrupoles max kept per data file");
+}
+
+QString UnknownTimingCode(int code)
+{
+    return QStringLiteral("Unknown timing code ") + QString::number(code) + QStringLiteral(": chargeability set to 0");
+}
+
+}  // namespace K4SequoraText
+
+namespace {
+
+constexpr uint8_t kFileMark = 0xA5;
+constexpr float kMdly = 160;
+constexpr float kChargeabilityOffset = 0.05f;
+constexpr double kLeastCurrent = 0.001;
+constexpr TK3mTiming kNoTiming{};
+const QString kWarningCaption = QStringLiteral("WARNING");
+
+// The folder the save dialog proposes: the program's own when it may be
+// written, else the user's documents.
+QString DataFileFolder()
+{
+    const QString programFolder =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    if (!programFolder.isEmpty() && QFileInfo(programFolder).isWritable())
+        return programFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString CleanName(const TK3mDataFile& file)
+{
+    return SafeFileName(Cp1252::Decode(file.NameBytes()));
+}
+
+bool IsElectrodeIndex(int index) { return index >= 0 && index < kK3mMaxElectrodes; }
+
+bool SameElectrodes(const TSqxQuad& row, const TK3mQuad& quad)
+{
+    return IsElectrodeIndex(row.A) && IsElectrodeIndex(row.B) && IsElectrodeIndex(row.M) &&
+           IsElectrodeIndex(row.N) && row.A == quad.A && row.B == quad.B && row.M == quad.M && row.N == quad.N;
+}
+
+bool SequenceFits(const TSqxFile& sequence, const TK3mDataFile& file)
+{
+    const TK3mFileHeader& header = file.Header;
+    if (sequence.ElectrodeCount != header.ElectrodeCount || sequence.QuadCount != header.QuadCount ||
+        header.QuadCount > kK3mMaxEntries)
+        return false;
+    for (int i = 0; i < file.QuadCount; ++i) {
+        if (!SameElectrodes(sequence.Quads[i], file.Quads[std::size_t(i)]))
+            return false;
+    }
+    return true;
+}
+
+QString CommentOf(const TSqxFile& sequence, const TK3mFileHeader& header)
+{
+    const NumberSeparators regional = NumberSeparators::Regional();
+    return Cp1252::FieldText(sequence.Title, 8) + QStringLiteral("\r\nArea : ") + FloatToText(header.Area, regional) +
+           QStringLiteral("\r\nLine : ") + FloatToText(header.Line, regional) +
+           QStringLiteral("\r\nStack min/Max : ") + QString::number(header.StackMin) + QStringLiteral(" / ") +
+           QString::number(header.StackMax) + QStringLiteral("\r\nQmax : ") + QString::number(header.Qmax) +
+           QStringLiteral("\r\n");
+}
+
+// The chargeability of the windows weighted by their widths, less the
+// instrument's offset once it is reached.
+float WeightedChargeability(const TQuintMesure& record)
+{
+    float sum = 0;
+    float widths = 0;
+    for (int k = 0; k < 4; ++k) {
+        sum += record.Mi[k] * record.TM[k];
+        widths += record.TM[k];
+    }
+    if (widths == 0)
+        return 0;
+    const float mean = sum / widths;
+    return mean >= kChargeabilityOffset ? mean - kChargeabilityOffset : mean;
+}
+
+void PlaceElectrodes(const TSqxFile& sequence, int row, TQuintMesure& record)
+{
+    const TSqxQuad& quad = sequence.Quads[row];
+    const int16_t indexes[4] = {quad.A, quad.B, quad.M, quad.N};
+    float* x[4] = {&record.xA, &record.xB, &record.xM, &record.xN};
+    float* y[4] = {&record.yA, &record.yB, &record.yM, &record.yN};
+    float* z[4] = {&record.zA, &record.zB, &record.zM, &record.zN};
+    for (int e = 0; e < 4; ++e) {
+        // Rows past the quadrupoles that were checked may name anything.
+        if (!IsElectrodeIndex(indexes[e]))
+            continue;
+        const TSqxElectrode& electrode = sequence.Electrodes[indexes[e]];
+        *x[e] = electrode.X;
+        *y[e] = electrode.Y;
+        *z[e] = electrode.Z;
+    }
+}
+
+enum class NextFile { Found, End, Cut };
+
+// After a data file: the next 0xA5 0xA5, the end of the stream, or a lone 0xA5
+// at its end.
+NextFile FindNextFile(MemoryStream& raw)
+{
+    uint8_t byte = 0;
+    for (;;) {
+        if (!raw.ReadValue(byte))
+            return NextFile::End;
+        if (byte != kFileMark)
+            continue;
+        if (!raw.ReadValue(byte))
+            return NextFile::Cut;
+        if (byte == kFileMark)
+            return NextFile::Found;
+    }
+}
+
+// The first 0xA5 0xA5 word at an even offset; the stream's end when there is none.
+void FindFirstFile(MemoryStream& raw)
+{
+    const qint64 size = raw.Size();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(raw.Data());
+    qint64 at = 0;
+    for (; at + 2 <= size; at += 2) {
+        if (bytes[at] == kFileMark && bytes[at + 1] == kFileMark) {
+            raw.Seek(at + 2);
+            return;
+        }
+    }
+    raw.Seek(size);
+}
+
+}  // namespace
+
+bool SequenceFileSource::Exists(const QString& path) const
+{
+    return QFileInfo(path).isFile();
+}
+
+QByteArray SequenceFileSource::Read(const QString& path, qint64 maxSize) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(maxSize);
+}
+
+const SequenceFileSource& SequenceFileSource::Disk()
+{
+    static const SequenceFileSource disk;
+    return disk;
+}
+
+QByteArray TK3mDataFile::NameBytes() const
+{
+    return Cp1252::FieldBytes(Header.Name, sizeof Header.Name);
+}
+
+TKytralK4SequoraII::TKytralK4SequoraII()
+{
+    FDeviceType = DeviceType::K4SequoraII;
+    FStream.Rewind();
+}
+
+QString TKytralK4SequoraII::SequenceFileName(const TK3mDataFile& file)
+{
+    const TK3mFileHeader& header = file.Header;
+    return CleanName(file) + QStringLiteral("_E") + QString::number(header.ElectrodeCount) + QStringLiteral("_Q") +
+           QString::number(header.QuadCount) + QStringLiteral("_#") + QString::number(header.FileNumber) +
+           QStringLiteral(".sqx");
+}
+
+QString TKytralK4SequoraII::DataFileName(const TK3mDataFile& file, int fileNumber)
+{
+    QString name = CleanName(file);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot);
+    return name + u'_' + QString::number(fileNumber) + QStringLiteral(".bin");
+}
+
+void TKytralK4SequoraII::ConvertDataFile(const TK3mDataFile& file, const QString& sequenceFolder, int fileNumber)
+{
+    const std::optional<QString> path = LocateSequenceFile(file, sequenceFolder);
+    if (!path) {
+        // Left out: the records of the previous data file stay, and the image
+        // must still hold them for the refresh that follows.
+        SaveToStream(2, false, 0, 0);
+        return;
+    }
+    TSqxFile sequence;
+    ReadSequenceFile(*path, sequence);
+    const bool fits = SequenceFits(sequence, file);
+    if (!fits)
+        UserInteraction().ShowMessage(K4SequoraText::BadDataFile);
+    SetCommentText(CommentOf(sequence, file.Header));
+    BuildRecords(file, fits ? &sequence : nullptr);
+    // Whole, not just its head: a cancelled save must not leave an image that
+    // reads back without records.
+    SaveToStream(2, false, 0, 0);
+    OfferToSave(file, fileNumber);
+}
+
+std::optional<QString> TKytralK4SequoraII::LocateSequenceFile(const TK3mDataFile& file, const QString& sequenceFolder)
+{
+    const QString builtName = SequenceFileName(file);
+    for (;;) {
+        QString path;
+        if (!sequenceFolder.isEmpty())
+            path = QDir(QDir(sequenceFolder).filePath(QStringLiteral("Kytral"))).filePath(builtName);
+        QString shownName = builtName;
+        if (path.isEmpty() || !m_sequences->Exists(path)) {
+            FSequenceDialog.defaultExtension = QStringLiteral("sqx");
+            FSequenceDialog.SetFilter(K4SequoraText::SequenceFilter);
+            FSequenceDialog.folder = sequenceFolder;
+            FSequenceDialog.fileName = builtName;
+            if (FSequenceDialog.Execute(UserInteraction())) {
+                path = FSequenceDialog.fileName;
+                shownName = path;
+            }
+        }
+        if (!path.isEmpty() && m_sequences->Exists(path))
+            return path;
+        const MessageRequest request{K4SequoraText::FileRequired(shownName), K4SequoraText::FileRequiredCaption,
+                                     MessageIcon::Error, MessageButtons::RetryCancel};
+        if (UserInteraction().Message(request) != IdRetry)
+            return std::nullopt;
+    }
+}
+
+void TKytralK4SequoraII::ReadSequenceFile(const QString& path, TSqxFile& sequence) const
+{
+    std::memset(&sequence, 0, sizeof sequence);
+    for (TSqxQuad& row : sequence.Quads)
+        row.Last = -1;
+    const QByteArray bytes = m_sequences->Read(path, qint64(sizeof sequence));
+    std::memcpy(&sequence, bytes.constData(), std::min(sizeof sequence, std::size_t(bytes.size())));
+}
+
+void TKytralK4SequoraII::BuildRecords(const TK3mDataFile& file, const TSqxFile* sequence)
+{
+    const TK3mFileHeader& header = file.Header;
+    const bool knownTiming = header.TimingCode < kK3mTimingCodes;
+    if (!knownTiming)
+        UserInteraction().Warning(K4SequoraText::UnknownTimingCode(header.TimingCode), kWarningCaption);
+    const TK3mTiming& timing = knownTiming ? kK3mTimingTable[header.TimingCode] : kNoTiming;
+    const int16_t array = sequence && IsElectrodeArrayCode(sequence->ElArray) ? int16_t(sequence->ElArray)
+                                                                              : int16_t(ElectrodeArray::Mixed);
+    ClearRecords();
+    for (int i = 0; i < file.MeasureCount; ++i) {
+        TQuintMesure* record = AppendRecord();
+        if (!record)
+            return;
+        const TK3mMeasure& measure = file.Measures[std::size_t(i)];
+        const float k = i < file.QuadCount ? file.Quads[std::size_t(i)].K : 0.0f;
+        record->ElArray = array;
+        record->Time = timing.Time;
+        record->Mdly = kMdly;
+        record->HasXyz = 1;
+        record->Sp = header.Sp;
+        record->Vp = measure.Vp;
+        record->In = measure.In;
+        record->Dev = measure.Dev;
+        record->Rho = double(record->In) > kLeastCurrent ? float(double(k) * record->Vp / record->In) : 0.0f;
+        for (int w = 0; w < 4; ++w) {
+            record->TM[w] = timing.Width[w];
+            record->Mi[w] = float(measure.Window[w]) / 10.0f;
+        }
+        record->M = WeightedChargeability(*record);
+        if (sequence)
+            PlaceElectrodes(*sequence, i, *record);
+    }
+}
+
+void TKytralK4SequoraII::OfferToSave(const TK3mDataFile& file, int fileNumber)
+{
+    FSaveDialog.defaultExtension = QStringLiteral("bin");
+    FSaveDialog.SetFilter(K4SequoraText::DataFileFilter);
+    FSaveDialog.overwritePrompt = true;
+    FSaveDialog.folder = DataFileFolder();
+    FSaveDialog.fileName = DataFileName(file, fileNumber);
+    if (FSaveDialog.Execute(UserInteraction()))
+        SaveToFile(FSaveDialog.fileName);
+}
+
+void TKytralK4SequoraII::NoteEntryLimit()
+{
+    if (m_limitWarned)
+        return;
+    m_limitWarned = true;
+    UserInteraction().Warning(K4SequoraText::EntryLimit(), kWarningCaption);
+}
+
+template <typename Entry, std::size_t N>
+TKytralK4SequoraII::EntriesRead TKytralK4SequoraII::ReadEntries(MemoryStream& raw, int count,
+                                                                  std::array<Entry, N>& table)
+{
+    ProgressReporter& bar = Progress();
+    bar.SetRange(0, count);
+    const int kept = std::min(count, int(N));
+    if (count > kept)
+        NoteEntryLimit();
+    Entry dropped;
+    for (int i = 0; i < count; ++i) {
+        if (!raw.ReadValue(i < kept ? table[std::size_t(i)] : dropped))
+            return {std::min(i, kept), false};
+        if (i % 64 == 0)
+            bar.SetPosition(i);
+    }
+    return {kept, true};
+}
+
+bool TKytralK4SequoraII::ReadDataFile(MemoryStream& raw, int counter, const TStatusText& status)
+{
+    Progress().SetPosition(0);
+    TK3mDataFile& file = FDataFile;
+    if (!raw.ReadValue(file.Header))
+        return false;
+    QString text = QStringLiteral("DataFile # ") + QString::number(counter) + QStringLiteral(" -> ") +
+                   Cp1252::Decode(file.NameBytes());
+    status(text);
+    file.QuadCount = 0;
+    file.MeasureCount = 0;
+    if (file.Header.MeasureCount == 0) {
+        raw.Seek(std::min(raw.Size(), raw.Position() + file.Header.QuadCount));
+        return true;
+    }
+    status(text += QStringLiteral(" -> Quad."));
+    const EntriesRead quads = ReadEntries(raw, file.Header.QuadCount, file.Quads);
+    if (!quads.complete)
+        return false;
+    file.QuadCount = quads.kept;
+    status(text += QStringLiteral(" -> Meas."));
+    // A list cut short keeps the measurements that came whole.
+    file.MeasureCount = ReadEntries(raw, file.Header.MeasureCount, file.Measures).kept;
+    return true;
+}
+
+void TKytralK4SequoraII::LoadRawDump(MemoryStream& raw, const QString& sequenceFolder, const TStatusText& status)
+{
+    const TStatusText say = status ? status : [](const QString&) {};
+    FStream.Rewind();
+    raw.Rewind();
+    m_limitWarned = false;
+    FindFirstFile(raw);
+    bool converted = false;
+    for (int counter = 1;; ++counter) {
+        if (!ReadDataFile(raw, counter, say)) {
+            UserInteraction().ShowMessage(K4SequoraText::Timeout);
+            break;
+        }
+        const NextFile next = FindNextFile(raw);
+        try {
+            converted = true;
+            ConvertDataFile(FDataFile, sequenceFolder, counter);
+        } catch (const std::exception& error) {
+            const QString text = QString::fromUtf8(error.what());
+            UserInteraction().ShowMessage(text.isEmpty() ? K4SequoraText::DownloadError : text);
+        }
+        if (next == NextFile::Cut)
+            UserInteraction().ShowMessage(K4SequoraText::Timeout);
+        if (next != NextFile::Found)
+            break;
+    }
+    if (!converted)
+        SaveToStream(2, false, 0, 0);
+}

@@ -1,0 +1,196 @@
+// The window's side of the commands that work on the data set: the file
+// commands, the processing commands and, through the processing host, the
+// plot windows.
+#include "mainwindow/forms/TMainFrmHost.h"
+
+#include "mainwindow/Help.h"
+#include "mainwindow/forms/MeasurementGrid.h"
+#include "mainwindow/forms/TOpenOrAddFrm.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+void TMainFrm::BuildHost()
+{
+    m_host = std::make_unique<THost>(*this);
+    m_files = std::make_unique<TDataFileCommands>(*m_host);
+    m_processing = std::make_unique<TProcessingCommands>(*m_host);
+    setAcceptDrops(true);
+}
+
+TProcessingHost& TMainFrm::ProcessingHost()
+{
+    return *m_host;
+}
+
+// ---- Every command on the data set ----
+
+Interaction& TMainFrm::THost::UserInteraction()
+{
+    return *m_form.m_ui;
+}
+
+TKytral* TMainFrm::THost::Data()
+{
+    return m_form.FData.get();
+}
+
+TRowKeepList& TMainFrm::THost::RowKeep()
+{
+    return m_form.FRowKeep;
+}
+
+void TMainFrm::THost::RefreshDisplay(bool parse)
+{
+    m_form.RefreshDisplay(parse);
+}
+
+void TMainFrm::THost::SetSaved(bool saved)
+{
+    m_form.SetSaved(saved);
+}
+
+bool TMainFrm::THost::IsSaved() const
+{
+    return m_form.IsSaved();
+}
+
+void TMainFrm::THost::RunLong(const std::function<void()>& work, bool cancellable)
+{
+    TLongOperation operation(m_form, cancellable);
+    work();
+}
+
+bool TMainFrm::THost::LongSpacing() const
+{
+    return m_form.LongSpacing1->isChecked();
+}
+
+void TMainFrm::THost::SetLongSpacing(bool checked)
+{
+    m_form.LongSpacing1->setChecked(checked);
+}
+
+// ---- The processing commands ----
+
+void TMainFrm::THost::ShowBusyPanel(const QString& message)
+{
+    m_form.Label1->setText(message);
+    m_form.SetStatusText(0, QString());
+    m_form.DownloadGB->show();
+    m_form.DownloadGB->raise();
+    // Painted before the work holds the thread; clicks are not taken.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_form.StopDownload->hide();
+}
+
+void TMainFrm::THost::HideBusyPanel()
+{
+    m_form.ProgressBarLbl->clear();
+    m_form.StopDownload->show();
+    m_form.DownloadGB->hide();
+    m_form.ProgressBar1->setValue(0);
+    m_form.TabMesureCLstView->show();
+    m_form.Label1->setText(MainFrmText::DownloadWait);
+}
+
+QString TMainFrm::THost::ProgramFolder() const
+{
+    return m_form.m_programFolder;
+}
+
+void TMainFrm::THost::ShowHelp(int topic)
+{
+    ::ShowHelp(topic);
+}
+
+// ---- The file commands ----
+
+void TMainFrm::THost::SetData(std::unique_ptr<TKytral> data)
+{
+    m_form.SetData(std::move(data));
+}
+
+DataSetServices TMainFrm::THost::Services()
+{
+    return m_form.Services();
+}
+
+void TMainFrm::THost::EnableMenusAfterLoad()
+{
+    m_form.EnableMenusAfterLoad();
+}
+
+void TMainFrm::THost::ProcessPendingEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TMainFrm::THost::SetDeviceCaption(const QString& caption)
+{
+    m_form.NameLblx->setText(caption);
+}
+
+void TMainFrm::THost::SetFileNameText(const QString& text)
+{
+    m_form.SetStatusText(1, text);
+}
+
+void TMainFrm::THost::ShowDownloadPanel(bool shown)
+{
+    m_form.ProgressBar1->setValue(0);
+    m_form.DownloadGB->setVisible(shown);
+    if (shown)
+        m_form.DownloadGB->raise();
+}
+
+void TMainFrm::THost::SetDownloadText(const QString& text)
+{
+    m_form.ProgressBarLbl->setText(text);
+}
+
+void TMainFrm::THost::SetRecordingsCommandVisible(bool visible)
+{
+    if (QAction* command = m_form.Command(QStringLiteral("ShowIabandVmnfileinPelidromViewer1")))
+        command->setVisible(visible);
+}
+
+int TMainFrm::THost::AskOpenOrAdd()
+{
+    TOpenOrAddFrm dialog(&m_form);
+    return dialog.exec();
+}
+
+void TMainFrm::THost::StartReceiverViewer(const QString& vmnFile)
+{
+    m_form.StartReceiverViewer(vmnFile);
+}
+
+void TMainFrm::THost::RunReceiverViewer()
+{
+    const auto handler = m_form.m_handlers.constFind(QStringLiteral("RunPelidromViewer1Click"));
+    if (handler != m_form.m_handlers.constEnd())
+        (*handler)(nullptr);
+}
+
+QString TMainFrm::THost::AutosavePath() const
+{
+    return m_form.m_session.Autosave().Path();
+}
+
+QString TMainFrm::THost::SequoraIIFolder() const
+{
+    return m_form.FSequoraIIFolder;
+}
+
+QString& TMainFrm::THost::LastFile()
+{
+    return m_form.FLastFile;
+}
+
+uint32_t& TMainFrm::THost::DumpVersionField()
+{
+    return m_form.FDumpVersion;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "mainwindow/DataFileCommands.h"
+#include "mainwindow/forms/TMainFrm.h"
+#include "processing/ProcessingHost.h"
+
+// The window as its file commands, processing commands and plot windows see it.
+class TMainFrm::THost final : public TDataFileWindow, public TProcessingHost {
+public:
+    explicit THost(TMainFrm& form) : m_form(form) {}
+
+    // ---- Every command on the data set ----
+    Interaction& UserInteraction() override;
+    TKytral* Data() override;
+    TRowKeepList& RowKeep() override;
+    void RefreshDisplay(bool parse) override;
+    void SetSaved(bool saved) override;
+    bool IsSaved() const override;
+    void RunLong(const std::function<void()>& work, bool cancellable) override;
+    bool LongSpacing() const override;
+    void SetLongSpacing(bool checked) override;
+
+    // ---- The processing commands ----
+    void ShowBusyPanel(const QString& message) override;
+    void HideBusyPanel() override;
+    QString ProgramFolder() const override;
+    void ShowHelp(int topic) override;
+
+    // ---- The file commands ----
+    void SetData(std::unique_ptr<TKytral> data) override;
+    DataSetServices Services() override;
+    void EnableMenusAfterLoad() override;
+    void ProcessPendingEvents() override;
+    void SetDeviceCaption(const QString& caption) override;
+    void SetFileNameText(const QString& text) override;
+    void ShowDownloadPanel(bool shown) override;
+    void SetDownloadText(const QString& text) override;
+    void SetRecordingsCommandVisible(bool visible) override;
+    int AskOpenOrAdd() override;
+    void StartReceiverViewer(const QString& vmnFile) override;
+    void RunReceiverViewer() override;
+    QString AutosavePath() const override;
+    QString SequoraIIFolder() const override;
+    QString& LastFile() override;
+    uint32_t& DumpVersionField() override;
+
+private:
+    TMainFrm& m_form;
+};

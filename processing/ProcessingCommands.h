@@ -1,0 +1,72 @@
+#pragma once
+
+#include "processing/ProcessingFrame.h"
+#include "processing/ProcessingHost.h"
+
+#include <QString>
+#include <span>
+#include <utility>
+
+// The fixed texts of the processing commands.
+namespace ProcessingText {
+inline const QString InputError = QStringLiteral("Input error");
+inline const QString PleaseWait = QStringLiteral("Please wait during processing ...");
+inline const QString RoundingCaption = QStringLiteral("Merge node spacing");
+inline const QString RoundingPrompt = QStringLiteral("Rounding value:");
+inline const QString RoundingDefault = QStringLiteral("1");
+inline const QString ColeColeQuestion = QStringLiteral("Compute Cole-Cole parameters and clear unvalidated point");
+inline const QString ColeColeCaption =
+    QStringLiteral("Warning : Erroneous data may appear if less than 10 IP windows are used");
+}  // namespace ProcessingText
+
+// The spacing transform that ends every open: the kept rows that still hold
+// raw spacing values become positions, "Long Spacing ( or UTM )" goes off when
+// the transform switched it off, and the data set is committed (so a freshly
+// opened file is unsaved).
+void RunSpacingTransform(TDataSetHost& host);
+
+// The rounding step typed in: a text that is not a number gives 1, as it
+// always did; a step that is no positive finite number is refused later, by
+// the data set.
+float RoundingStep(const QString& text);
+
+// The Processing and Advanced commands that have no dialog of their own.
+// Each does nothing without a loaded data set, and runs its work inside the
+// window's long operation.
+class TProcessingCommands {
+public:
+    using THandler = void (TProcessingCommands::*)();
+
+    explicit TProcessingCommands(TProcessingHost& host) : m_host(host), m_frame(host) {}
+
+    void TransformspacingXYZ1Click();
+    void AbsoluteRhoValue1Click();
+    void Rejectgapfiller1Click();
+    void Ignoreoverloaddata1Click();
+    void Reversetransmitterpolarity1Click();
+    // The data set asks first; No changes no value but still commits.
+    void IpFilteringCompensationClick();
+    // "Remove duplicate automatically": over the keep list as it is.
+    void Sorttable1Click();
+    // The swaps run only when the first record holds positions; any failure
+    // shows "Input error".
+    void SwapXYnodespacing1Click();
+    void SwapABClick();
+    void SwapMNClick();
+    // Asks for the step first; a step the data set refuses shows "Input error"
+    // and changes nothing.
+    void Roundnodespacing1Click();
+    // Asks whether the unkept rows lose their Cole-Cole values (Cancel ends),
+    // then fits the kept rows under the busy panel.
+    void ComputeColeColeparameters1Click();
+
+    // The handlers above by the names the window's command table gives them
+    // (the spacing transform has no command of its own: every open runs it).
+    static std::span<const std::pair<const char*, THandler>> Handlers();
+
+private:
+    void Swap(TProcessingFrame::TOperation swap);
+
+    TProcessingHost& m_host;
+    TProcessingFrame m_frame;
+};

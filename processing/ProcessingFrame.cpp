@@ -1,0 +1,70 @@
+#include "processing/ProcessingFrame.h"
+
+#include "common/TKytral.h"
+
+bool TProcessingFrame::Guard() const
+{
+    const TKytral* data = m_host.Data();
+    return data && data->FDeviceType != DeviceType::Kytral;
+}
+
+bool TProcessingFrame::Run(const TWork& work) const
+{
+    return Guard() && RunLong(true, work);
+}
+
+bool TProcessingFrame::Run(TOperation operation) const
+{
+    return Run([operation](TKytral& data, const TRowKeepList& rows) {
+        (data.*operation)(rows);
+        return true;
+    });
+}
+
+bool TProcessingFrame::RunWholeSet(const TWork& work) const
+{
+    return m_host.Data() && RunLong(false, work);
+}
+
+bool TProcessingFrame::RunLong(bool mirror, const TWork& work) const
+{
+    bool committed = false;
+    m_host.RunLong([&] {
+        // Read inside the long operation: from here on nothing else can
+        // replace the data set.
+        TKytral* data = m_host.Data();
+        if (!data)
+            return;
+        if (mirror)
+            Mirror();
+        if (!work(*data, m_host.RowKeep()))
+            return;
+        Commit();
+        committed = true;
+    });
+    return committed;
+}
+
+void TProcessingFrame::Mirror() const
+{
+    MirrorRowKeep(m_host.Data(), m_host.RowKeep());
+}
+
+void TProcessingFrame::RebuildImage() const
+{
+    if (TKytral* data = m_host.Data())
+        data->SaveToStream(2, false, 0, 0);
+}
+
+void TProcessingFrame::Commit() const
+{
+    RebuildImage();
+    m_host.RefreshDisplay(false);
+    m_host.SetSaved(false);
+}
+
+void TProcessingFrame::RecomputeRho(TKytral& data, const TRowKeepList& rows) const
+{
+    RebuildImage();
+    data.RecomputeRho(rows);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "processing/DataSetHost.h"
+
+#include <functional>
+
+class TKytral;
+
+// How every processing command changes the data set. The keep flags become
+// the records' truth (the mirror step), operations run on the kept rows, then
+// the commit step rebuilds the file image from the records, refreshes the grid
+// from them (so rows an operation rejected show unkept, and the changed marks
+// show what this command changed) and marks the data unsaved.
+class TProcessingFrame {
+public:
+    // The operations between the mirror and the commit. Returning false stops
+    // the command before the commit: the saved mark stays as it was.
+    using TWork = std::function<bool(TKytral& data, const TRowKeepList& rows)>;
+    using TOperation = void (TKytral::*)(const TRowKeepList& rows);
+
+    explicit TProcessingFrame(TDataSetHost& host) : m_host(host) {}
+
+    // A data set is loaded, and a file or a download created it (device type
+    // not 0). A command whose guard fails changes nothing and shows nothing.
+    bool Guard() const;
+
+    // The standard frame: when the guard holds, inside the window's long
+    // operation: mirror, work, commit. True when it committed.
+    bool Run(const TWork& work) const;
+    bool Run(TOperation operation) const;
+    // The duplicate removals: any data set, the keep list taken as it is (no
+    // mirror), then the commit.
+    bool RunWholeSet(const TWork& work) const;
+
+    // The steps, for commands that compose them differently.
+    void Mirror() const;
+    void RebuildImage() const;
+    void Commit() const;
+    // After an operation that moved electrodes or changed the current: the
+    // image rebuilt, then Rho recomputed on the kept rows.
+    void RecomputeRho(TKytral& data, const TRowKeepList& rows) const;
+
+    TDataSetHost& Host() const { return m_host; }
+
+private:
+    bool RunLong(bool mirror, const TWork& work) const;
+
+    TDataSetHost& m_host;
+};

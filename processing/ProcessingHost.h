@@ -1,0 +1,36 @@
+#pragma once
+
+#include "processing/DataSetHost.h"
+
+#include <QString>
+
+// What the processing commands and their dialogs need of the main window
+// beyond the data set. The main window implements it; the plot windows reach
+// the main window through it (extended with what views need), never through
+// the window class itself.
+class TProcessingHost : public virtual TDataSetHost {
+public:
+    // The download panel as a busy panel: its message (in place of "Please
+    // wait during data download ..."), status panel 0 emptied, its Cancel
+    // button hidden; painted before this returns.
+    virtual void ShowBusyPanel(const QString& message) = 0;
+    // Hides the panel and puts back its message, its Cancel button and the
+    // progress bar at 0.
+    virtual void HideBusyPanel() = 0;
+    // The folder of the program, where "Filter.ini" is looked for.
+    virtual QString ProgramFolder() const = 0;
+    // Opens the help at a topic number.
+    virtual void ShowHelp(int topic) = 0;
+};
+
+// Shows the busy panel for its lifetime, so it is hidden again on every path.
+class TBusyPanelScope {
+public:
+    TBusyPanelScope(TProcessingHost& host, const QString& message) : m_host(host) { m_host.ShowBusyPanel(message); }
+    ~TBusyPanelScope() { m_host.HideBusyPanel(); }
+    TBusyPanelScope(const TBusyPanelScope&) = delete;
+    TBusyPanelScope& operator=(const TBusyPanelScope&) = delete;
+
+private:
+    TProcessingHost& m_host;
+};

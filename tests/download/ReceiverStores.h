@@ -1,0 +1,54 @@
+#pragma once
+
+// Small builders of receiver and V9 stores for the tests, fuzz seeds and
+// benchmarks: frames and stored records with chosen fields, and file images.
+
+#include "download/ReceiverRecords.h"
+#include "common/RowKeep.h"
+#include "download/StoredRecordFamily.h"
+
+#include <QByteArray>
+#include <cstring>
+#include <initializer_list>
+
+// A store that holds a measurement, with its array code and spacing values.
+template <typename Record>
+Record StoreOf(int arrayCode, std::initializer_list<float> g, float vp = 100.0f, float in = 10.0f)
+{
+    Record r;
+    std::memset(&r, 0, sizeof r);
+    r.Frame.StoreFlag = 1;
+    r.Frame.Array = int8_t(arrayCode);
+    int i = 0;
+    for (float value : g)
+        r.Frame.G[i++] = value;
+    r.Frame.Vp = vp;
+    r.Frame.In = in;
+    return r;
+}
+
+template <typename Record>
+QByteArray BytesOf(const Record& record)
+{
+    return QByteArray(reinterpret_cast<const char*>(&record), qsizetype(sizeof record));
+}
+
+// The file image of a fresh data set of the class followed by the records.
+template <typename Family, typename Record>
+QByteArray ImageOf(std::initializer_list<Record> records)
+{
+    Family family;
+    QByteArray image = family.FStream.Bytes();
+    for (const Record& r : records)
+        image += BytesOf(r);
+    return image;
+}
+
+// Every row kept, labelled from 1.
+inline TRowKeepList AllKept(int count)
+{
+    TRowKeepList rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back({true, QByteArray::number(i + 1)});
+    return rows;
+}

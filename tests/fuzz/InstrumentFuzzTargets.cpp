@@ -1,0 +1,111 @@
+#include "tests/fuzz/InstrumentFuzzTargets.h"
+
+#include "download/TKytralTiko.h"
+#include "download/TMx4.h"
+#include "download/TTavik10.h"
+#include "download/TTiko1_1.h"
+#include "platform/MemoryStream.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+QByteArray Bytes(const uint8_t* data, std::size_t size)
+{
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+TRowKeepList AllKept(const TKytral& data)
+{
+    return TRowKeepList(std::size_t(data.RecordCount()), TRowKeepEntry{true, QByteArray("1")});
+}
+
+// The native image a decoder built holds the header and every record of the
+// kind the decoder gives.
+void CheckNativeImage(const TKytral& decoded, int kind)
+{
+    const qint64 expected = TKytral::kHeaderSize + qint64(decoded.RecordCount()) * qint64(StoredRecordBytes(kind));
+    if (decoded.FStream.Size() != expected)
+        std::abort();
+}
+
+// A head rewrite keeps every stored record: in place behind a whole head, or
+// by rebuilding the image of a meter's short head whole.
+void CheckHeadRewrite(const QByteArray& input, const QByteArray& rewritten, const QByteArray& rebuilt)
+{
+    TDataFileVersion version = 0;
+    if (input.size() >= TKytral::kHeaderSize)
+        std::memcpy(&version, input.constData(), sizeof version);
+    const bool inPlace = SmallMeter::ImageHasComment(version);
+    if (inPlace ? rewritten.mid(TKytral::kHeaderSize) != input.mid(TKytral::kHeaderSize) : rewritten != rebuilt)
+        std::abort();
+}
+
+template <typename TData>
+int FuzzMeterImage(TData& data, TDeviceType deviceType, const uint8_t* bytes, std::size_t size)
+{
+    data.FDeviceType = deviceType;
+    data.FStream.Assign(Bytes(bytes, size));
+    data.LoadFromStream();
+    const int rows = data.RecordCount();
+    data.SaveToStream(2, false, 0, 0);
+    const QByteArray first = data.FStream.Bytes();
+    data.LoadFromStream();
+    data.SaveToStream(2, false, 0, 0);
+    if (data.RecordCount() != rows || data.FStream.Bytes() != first)
+        std::abort();
+
+    if (data.FDeviceType != DeviceType::Vorlex) {
+        const QByteArray input = Bytes(bytes, size);
+        data.FStream.Assign(input);
+        data.SaveToStream(1, false, 0, 0);
+        CheckHeadRewrite(input, data.FStream.Bytes(), first);
+    }
+
+    QStringList report;
+    data.ReportRecords(report, AllKept(data), {}, nullptr);
+    return 0;
+}
+
+}  // namespace
+
+int FuzzTavik10Dump(const uint8_t* bytes, std::size_t size)
+{
+    static auto data = std::make_unique<TTavik10>();
+    MemoryStream dump;
+    dump.Assign(Bytes(bytes, size));
+    data->DecodeDump(dump);
+    CheckNativeImage(*data, 1);
+    return 0;
+}
+
+int FuzzTikoImage(const uint8_t* bytes, std::size_t size)
+{
+    static auto data = std::make_unique<TKytralTiko>();
+    return FuzzMeterImage(*data, DeviceType::Tiko, bytes, size);
+}
+
+int FuzzTiko1_1Image(const uint8_t* bytes, std::size_t size)
+{
+    static auto data = std::make_unique<TTiko1_1>();
+    return FuzzMeterImage(*data, DeviceType::Tiko1_1, bytes, size);
+}
+
+int FuzzMx4Transfer(const uint8_t* bytes, std::size_t size)
+{
+    static auto data = std::make_unique<TMx4>();
+    data->FDeviceType = DeviceType::Mx4;
+    data->FStream.Assign(Bytes(bytes, size));
+    data->LoadFromStream();
+    if (data->FDeviceType != DeviceType::Vorlex)
+        std::abort();
+    data->SaveToStream(2, false, 0, 0);
+    CheckNativeImage(*data, 3);
+    QStringList report;
+    data->ReportRecords(report, AllKept(*data), {}, nullptr);
+    return 0;
+}

@@ -1,0 +1,55 @@
+#include "tests/fuzz/K3mFuzzTarget.h"
+
+#include "download/TKytralK4SequoraII.h"
+#include "platform/MemoryStream.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Every sequence file exists and holds the input's sequence bytes, so each
+// data file is converted without touching the disk.
+class InputSequence final : public SequenceFileSource {
+public:
+    QByteArray bytes;
+    bool Exists(const QString&) const override { return true; }
+    QByteArray Read(const QString&, qint64 maxSize) const override { return bytes.left(maxSize); }
+};
+
+struct Harness {
+    Harness() { data.SetSequenceSource(sequence); }
+    InputSequence sequence;
+    TKytralK4SequoraII data;
+};
+
+Harness& Shared()
+{
+    static Harness harness;
+    return harness;
+}
+
+}  // namespace
+
+int FuzzK3m(const uint8_t* data, std::size_t size)
+{
+    Harness& h = Shared();
+    const char* bytes = reinterpret_cast<const char*>(data);
+    const std::size_t sequenceSize = size < 2 ? 0 : std::min<std::size_t>(size - 2, data[0] | (data[1] << 8));
+    const std::size_t start = std::min<std::size_t>(size, 2) + sequenceSize;
+    h.sequence.bytes = QByteArray::fromRawData(bytes + std::min<std::size_t>(size, 2), qsizetype(sequenceSize));
+    MemoryStream raw;
+    // The reader only reads: the stream can stand on the input's own bytes.
+    raw.Assign(QByteArray::fromRawData(bytes + start, qsizetype(size - start)));
+    h.data.LoadRawDump(raw, QStringLiteral("/fuzz"));
+
+    const int rows = h.data.RecordCount();
+    if (rows > kK3mMaxEntries || h.data.FStream.Size() != TKytral::kHeaderSize + qint64(rows) * 248)
+        std::abort();
+    for (int row = 0; row < rows; ++row) {
+        if (h.data.Record(row)->ElArray < 0 || h.data.Record(row)->ElArray > 15)
+            std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,30 @@
+#include "platform/CFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+// What printf writes in the C locale, whatever the process locale is (the
+// locale run repeats these under de_DE).
+TEST(CFormat, WritesThePrintfConversionsWithAPoint)
+{
+    const struct {
+        const char* format;
+        std::initializer_list<CFormatArgument> arguments;
+        const char* expected;
+    } cases[] = {
+        {"Rho=%8.2f Ohm.m", {3769.9115}, "Rho= 3769.91 Ohm.m"},
+        {"%7.1f|%9.3f|%6.2f", {-0.04, 100.0, 12.345}, "   -0.0|  100.000| 12.35"},
+        {"%.1f %.1f %.2f", {0.25, 0.35, 2.675}, "0.2 0.3 2.67"},  // from the exact binary value
+        {"%5d|%-5d|%05d|%d", {42LL, 42LL, -42LL, -7LL}, "   42|42   |-0042|-7"},
+        {"%4d", {12.9}, "  12"},
+        {"%d", {-12.9}, "-12"},
+        {"%s array%s", {QByteArray("Pole Pole"), QByteArray()}, "Pole Pole array"},
+        {"Q=%7.1f%%", {1.0}, "Q=    1.0%"},
+        {"%d %s %f", {}, "0  0.000000"},
+        {"%x %", {1LL}, "%x %"},
+        {"%2d", {double(NAN)}, " 0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CFormat(c.format, c.arguments), QByteArray(c.expected)) << c.format;
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "common/GeometryOptions.h"
+#include "common/TKytral.h"
+#include "mainwindow/KeepFlags.h"
+#include "platform/Progress.h"
+#include "processing/ProcessingHost.h"
+#include "tests/support/ScriptedInteraction.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+// The main window as the processing commands see it, without widgets: it
+// rebuilds its keep list from the records as the grid does, and records what
+// the commands asked of it. Tests link vorlex_mainwindow for the rebuild.
+class HeadlessHost : public TProcessingHost {
+public:
+    // The progress of the data set: its positions, and a hook called at each.
+    class Progress final : public ProgressReporter {
+    public:
+        void SetRange(int minimum, int maximum) override { range = {minimum, maximum}; }
+        void SetPosition(int position) override
+        {
+            ++positions;
+            if (onPosition)
+                onPosition(position);
+        }
+        std::pair<int, int> range{0, 0};
+        int positions = 0;
+        std::function<void(int)> onPosition;
+    };
+
+    ScriptedInteraction ui;
+    std::unique_ptr<TKytral> data;
+    TRowKeepList rows;
+    GeometryOptions geometry;
+    Progress progress;
+    bool saved = true;
+    int refreshes = 0;
+    int longRuns = 0;
+    int busyDepth = 0;
+    // Set to make the next refresh fail, as a command's work can.
+    bool refreshThrows = false;
+    // The busy panel: shown now, its message, and how often it was shown.
+    bool panelShown = false;
+    QString panelMessage;
+    int panelShows = 0;
+    // Whether the saved mark and the refreshes came while the long operation ran.
+    std::vector<bool> savedWhileBusy;
+    std::vector<bool> refreshedWhileBusy;
+    std::vector<int> helpTopics;
+    QString programFolder = QStringLiteral("/opt/vorlex");
+
+    // Makes data the current data set and shows it, every row as its record says.
+    TKytral* Load(std::unique_ptr<TKytral> replacement)
+    {
+        data = std::move(replacement);
+        if (data)
+            data->SetServices({&ui, &progress, &geometry});
+        RebuildRowKeep(data.get(), false, rows);
+        return data.get();
+    }
+
+    Interaction& UserInteraction() override { return ui; }
+    TKytral* Data() override { return data.get(); }
+    TRowKeepList& RowKeep() override { return rows; }
+    void RefreshDisplay(bool parse) override
+    {
+        refreshedWhileBusy.push_back(busyDepth > 0);
+        ++refreshes;
+        if (refreshThrows)
+            throw std::runtime_error("refresh failed");
+        RebuildRowKeep(data.get(), parse, rows);
+    }
+    void SetSaved(bool value) override
+    {
+        savedWhileBusy.push_back(busyDepth > 0);
+        saved = value;
+    }
+    bool IsSaved() const override { return saved; }
+    void RunLong(const std::function<void()>& work, bool) override
+    {
+        ++longRuns;
+        ++busyDepth;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{busyDepth};
+        work();
+    }
+    bool LongSpacing() const override { return geometry.longSpacing; }
+    void SetLongSpacing(bool checked) override { geometry.longSpacing = checked; }
+
+    void ShowBusyPanel(const QString& message) override
+    {
+        panelShown = true;
+        panelMessage = message;
+        ++panelShows;
+    }
+    void HideBusyPanel() override
+    {
+        panelShown = false;
+        panelMessage.clear();
+    }
+    QString ProgramFolder() const override { return programFolder; }
+    void ShowHelp(int topic) override { helpTopics.push_back(topic); }
+};

@@ -1,0 +1,127 @@
+// Serves a simulated instrument for demonstrations and for trying the program
+// as a user would, without hardware:
+//   sim_instrument [--family poll] [--baud N] --tcp PORT   (127.0.0.1 only)
+//   sim_instrument [--family poll] [--baud N] --stdio      (for socat)
+//   sim_instrument [--family poll] [--baud N] --pty        (prints the terminal's path)
+#include "tests/support/sims/LoopbackTcpServer.h"
+#include "tests/support/sims/PtyLink.h"
+#include "tests/support/sims/SimSession.h"
+
+#include <QByteArray>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <string>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int)
+{
+    g_stop = true;
+}
+
+std::unique_ptr<SimInstrument> MakeSim(const std::string& family)
+{
+    if (family == "poll")
+        return std::make_unique<PollEchoSim>();
+    return nullptr;
+}
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: sim_instrument [--family poll] [--baud N] (--tcp PORT | --stdio | --pty)\n"
+                 "  --tcp PORT  listen on 127.0.0.1:PORT (0 picks a free port)\n"
+                 "  --stdio     talk on standard input and output\n"
+                 "  --pty       talk on a new pseudo-terminal\n");
+    return 2;
+}
+
+void WatchStop(SimSessionControl& control)
+{
+    std::thread([&control] {
+        while (!g_stop)
+            ::usleep(50000);
+        control.stop = true;
+    }).detach();
+}
+
+int ServeTcp(SimInstrument& sim, const SimLinkOptions& options, int port)
+{
+    if (port < 0 || port > 65535)
+        return Usage();
+    try {
+        LoopbackTcpServer server(sim, options, quint16(port));
+        std::fprintf(stderr, "sim_instrument: listening on 127.0.0.1:%u\n", unsigned(server.Port()));
+        while (!g_stop)
+            ::usleep(50000);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sim_instrument: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+int ServePty(SimInstrument& sim, const SimLinkOptions& options, SimSessionControl& control)
+{
+    QString slavePath;
+    const int master = PtyLink::OpenRawMaster(slavePath);
+    if (master < 0) {
+        std::perror("sim_instrument: pseudo-terminal");
+        return 1;
+    }
+    std::fprintf(stderr, "sim_instrument: terminal %s\n", qPrintable(slavePath));
+    while (!control.stop) {
+        RunSimSession(sim, master, master, options, control);
+        // The terminal's other side was closed; wait for the next user.
+        ::usleep(100000);
+    }
+    ::close(master);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string family = "poll";
+    std::string mode;
+    int port = -1;
+    SimLinkOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--family" && hasValue)
+            family = argv[++i];
+        else if (arg == "--baud" && hasValue)
+            options.baud = std::atoi(argv[++i]);
+        else if (arg == "--tcp" && hasValue) {
+            mode = "tcp";
+            port = std::atoi(argv[++i]);
+        } else if (arg == "--stdio" || arg == "--pty")
+            mode = arg.substr(2);
+        else
+            return Usage();
+    }
+    std::unique_ptr<SimInstrument> sim = MakeSim(family);
+    if (!sim || mode.empty() || options.baud < 0)
+        return Usage();
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    SimSessionControl control;
+    WatchStop(control);
+    if (mode == "tcp")
+        return ServeTcp(*sim, options, port);
+    if (mode == "pty")
+        return ServePty(*sim, options, control);
+    RunSimSession(*sim, STDIN_FILENO, STDOUT_FILENO, options, control);
+    return 0;
+}
