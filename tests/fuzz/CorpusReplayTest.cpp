@@ -1,4 +1,5 @@
 #include "tests/fuzz/DataFileFuzzTarget.h"
+#include "tests/fuzz/IniFileFuzzTarget.h"
 #include "tests/fuzz/K3mFuzzTarget.h"
 #include "tests/fuzz/ReceiverFuzzTargets.h"
 #include "tests/fuzz/UpdateFilesFuzzTarget.h"
@@ -74,4 +75,9 @@ TEST(FuzzCorpus, SmallInstrumentSeedsPassTheirTargets)
 TEST(FuzzCorpus, BlockTransferSeedsEnd)
 {
     ReplayCorpus("xbt", FuzzXbtTransfer);
+}
+
+TEST(FuzzCorpus, IniFileSeedsParse)
+{
+    ReplayCorpus("inifile", FuzzIniFile);
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/FilterLimits.h"
+
+class IniFile;
+
+// The settings of "Automatic filtering", read from "Filter.ini" (every key has
+// its default, so a missing file filters too). The batch processor's value
+// filter block takes the same settings.
+struct TAutomaticFilterSettings {
+    int Execute = 1;  // [RejectOverload]: non-zero rejects overloaded rows first
+    bool AbsVp = false;
+    // Bounds of the quantities 0 (Vp) to 6 (|Dev/M|); the Dev minimum is always 0.
+    TFilterLimits Limits = {
+        {FilterQuantity::Vp, {-15001.0f, 15001.0f}},      {FilterQuantity::In, {0.5f, 70000.0f}},
+        {FilterQuantity::Rho, {0.1f, 5000.0f}},           {FilterQuantity::Dev, {0.0f, 20.0f}},
+        {FilterQuantity::M, {0.0f, 80.0f}},               {FilterQuantity::K, {-1000000.0f, 1000000.0f}},
+        {FilterQuantity::DevOverM, {0.0f, 20.0f}},
+    };
+    // Window factors of the median and the mean pass; 0.01 or less skips a pass.
+    float MedianNbSpacing = 1.0f;
+    float SliceNbSpacing = 1.0f;
+
+    static TAutomaticFilterSettings Read(const IniFile& ini);
+
+    // The data set's own ranges with the quantities 0 to 6 replaced by these
+    // bounds: the other quantities then never reject a row.
+    void OverwriteLimits(TFilterLimits& dataRanges) const;
+};
+
+// A double narrowed to float, beyond the float range to an infinity of its
+// sign instead of an undefined conversion.
+float NarrowToFloat(double value);
