@@ -1,13 +1,16 @@
 #include "tests/fuzz/DataFileFuzzTarget.h"
+#include "tests/fuzz/RtfFuzzTarget.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
-// Every seed of the fuzz corpus goes through the fuzz target in each test run.
-TEST(FuzzCorpus, DataFileSeedsRoundTrip)
+namespace {
+
+// Every seed of a fuzz corpus goes through its fuzz target in each test run.
+void ReplayCorpus(const char* name, int (*target)(const uint8_t*, std::size_t))
 {
-    const QDir corpus(QStringLiteral(VORLEX_FUZZ_CORPUS "/datafile"));
+    const QDir corpus(QStringLiteral(VORLEX_FUZZ_CORPUS "/") + QLatin1String(name));
     const QStringList seeds = corpus.entryList(QDir::Files);
     ASSERT_FALSE(seeds.isEmpty()) << corpus.path().toStdString();
     for (const QString& seed : seeds) {
@@ -15,6 +18,11 @@ TEST(FuzzCorpus, DataFileSeedsRoundTrip)
         QFile file(corpus.filePath(seed));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        EXPECT_EQ(FuzzDataFile(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())), 0);
+        EXPECT_EQ(target(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())), 0);
     }
 }
+
+}  // namespace
+
+TEST(FuzzCorpus, DataFileSeedsRoundTrip) { ReplayCorpus("datafile", FuzzDataFile); }
+TEST(FuzzCorpus, RtfSeedsRoundTrip) { ReplayCorpus("rtf", FuzzRtf); }
