@@ -1,4 +1,5 @@
 #include "tests/fuzz/DataFileFuzzTarget.h"
+#include "tests/fuzz/RtfFuzzTarget.h"
 #include "tests/fuzz/IniFileFuzzTarget.h"
 #include "tests/fuzz/K3mFuzzTarget.h"
 #include "tests/fuzz/ReceiverFuzzTargets.h"
@@ -80,4 +81,9 @@ TEST(FuzzCorpus, BlockTransferSeedsEnd)
 TEST(FuzzCorpus, IniFileSeedsParse)
 {
     ReplayCorpus("inifile", FuzzIniFile);
+}
+
+TEST(FuzzCorpus, RtfSeedsRoundTrip)
+{
+    ReplayCorpus("rtf", FuzzRtf);
 }
