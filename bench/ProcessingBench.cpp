@@ -24,6 +24,25 @@ std::unique_ptr<TKytral> FullSurvey()
     return data;
 }
 
+// The smoothing survey of bench_averaging: 63680 rows, 20 levels on 32 lines,
+// values that differ from row to row with a spike now and then.
+std::unique_ptr<TKytral> SmoothingSurvey()
+{
+    auto data = std::make_unique<TKytralVorlex>();
+    SurveyBuilder()
+        .Electrodes(112, 1.0f)
+        .Levels(20)
+        .Lines(32, 5.0f)
+        .Each([](int row, TQuintMesure& r) {
+            r.Rho *= 1.0f + float((row * 7919) % 101) / 500.0f;
+            if (row % 97 == 0)
+                r.Rho *= 4.0f;
+            r.M = float((row * 31) % 17);
+        })
+        .AppendTo(*data);
+    return data;
+}
+
 // The Cole-Cole survey of bench_colecole: 20 windows of one shared timing.
 std::unique_ptr<TKytral> ColeColeSurvey()
 {
@@ -99,6 +118,20 @@ void AbsoluteRhoMainWindow64000(benchmark::State& state)
     state.counters["rows"] = double(window.form->FRowKeep.size());
 }
 
+// "Automatic filtering" with the default settings through the headless frame:
+// the core's passes plus three mirrors, file images and refreshes.
+void AutomaticFilteringHeadless64000(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        HeadlessHost host;
+        host.Load(SmoothingSurvey());
+        TProcessingCommands commands(host);
+        state.ResumeTiming();
+        commands.Oskaaverage1Click();
+    }
+}
+
 void ComputeColeColeOperation64000(benchmark::State& state)
 {
     auto data = ColeColeSurvey();
@@ -140,5 +173,6 @@ BENCHMARK(LongOperationProgress64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AbsoluteRhoOperation64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AbsoluteRhoHeadlessFrame64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AbsoluteRhoMainWindow64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(AutomaticFilteringHeadless64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ComputeColeColeOperation64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ComputeColeColeMainWindow64000)->Unit(benchmark::kMillisecond);

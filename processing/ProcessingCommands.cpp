@@ -1,8 +1,13 @@
 #include "processing/ProcessingCommands.h"
 
 #include "common/TKytral.h"
+#include "platform/IniFile.h"
 #include "platform/Interaction.h"
 #include "platform/NumberFormat.h"
+#include "processing/AutomaticFilterSettings.h"
+#include "processing/AutomaticFiltering.h"
+
+#include <QDir>
 
 namespace {
 
@@ -153,6 +158,14 @@ void TProcessingCommands::ComputeColeColeparameters1Click()
     });
 }
 
+void TProcessingCommands::Oskaaverage1Click()
+{
+    if (!m_frame.Guard())
+        return;
+    const IniFile ini(QDir(m_host.ProgramFolder()).filePath(QStringLiteral("Filter.ini")));
+    RunAutomaticFilter(m_frame, TAutomaticFilterSettings::Read(ini));
+}
+
 std::span<const std::pair<const char*, TProcessingCommands::THandler>> TProcessingCommands::Handlers()
 {
     using C = TProcessingCommands;
@@ -168,6 +181,7 @@ std::span<const std::pair<const char*, TProcessingCommands::THandler>> TProcessi
         {"SwapMNClick", &C::SwapMNClick},
         {"Roundnodespacing1Click", &C::Roundnodespacing1Click},
         {"ComputeColeColeparameters1Click", &C::ComputeColeColeparameters1Click},
+        {"Oskaaverage1Click", &C::Oskaaverage1Click},
     };
     return kHandlers;
 }

@@ -59,6 +59,9 @@ public:
     // Asks whether the unkept rows lose their Cole-Cole values (Cancel ends),
     // then fits the kept rows under the busy panel.
     void ComputeColeColeparameters1Click();
+    // "Automatic filtering", with the settings of "Filter.ini" in the
+    // program's folder, read afresh at each run.
+    void Oskaaverage1Click();
 
     // The handlers above by the names the window's command table gives them
     // (the spacing transform has no command of its own: every open runs it).

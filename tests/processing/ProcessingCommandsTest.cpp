@@ -60,6 +60,8 @@ TEST_F(ProcessingCommandsTest, EveryCommandNeedsALoadedDataSet)
         std::function<void(ScriptedInteraction&)> withData;
         // The duplicate removal takes any data set.
         bool wholeSet = false;
+        // The automatic filter shows each of its three stages.
+        int refreshes = 1;
     };
     const auto none = [](ScriptedInteraction&) {};
     const Command commandsTable[] = {
@@ -77,6 +79,7 @@ TEST_F(ProcessingCommandsTest, EveryCommandNeedsALoadedDataSet)
          [](ScriptedInteraction& ui) { ui.ExpectInput(ProcessingText::RoundingPrompt, QStringLiteral("1")); }, none},
         {"ComputeColeColeparameters1Click", &TProcessingCommands::ComputeColeColeparameters1Click, none,
          [](ScriptedInteraction& ui) { ui.Expect(ProcessingText::ColeColeQuestion, IdNo); }},
+        {"Oskaaverage1Click", &TProcessingCommands::Oskaaverage1Click, none, none, false, 3},
     };
     ASSERT_EQ(std::size(commandsTable), TProcessingCommands::Handlers().size());
 
@@ -100,7 +103,7 @@ TEST_F(ProcessingCommandsTest, EveryCommandNeedsALoadedDataSet)
 
             EXPECT_TRUE(host.ui.AllAnswered());
             EXPECT_EQ(host.saved, !runs);
-            EXPECT_EQ(host.refreshes, runs ? 1 : 0);
+            EXPECT_EQ(host.refreshes, runs ? command.refreshes : 0);
             if (!runs && host.data) {
                 EXPECT_EQ(RecordState(*host.data), before);
             }

@@ -1,0 +1,11 @@
+#pragma once
+
+class TProcessingFrame;
+struct TAutomaticFilterSettings;
+
+// "Automatic filtering": overloaded rows rejected (when the settings say so),
+// the value filter with the settings' bounds, then the median and mean passes,
+// each stage mirrored, written into the file image and shown; all in one long
+// operation, so nothing replaces the data set meanwhile, and the data marked
+// unsaved once at the end. Nothing without a loaded data set.
+void RunAutomaticFilter(const TProcessingFrame& frame, const TAutomaticFilterSettings& settings);
