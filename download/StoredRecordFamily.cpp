@@ -73,6 +73,14 @@ void StoredRecordFamily::LoadFromStream()
         TKytral::LoadFromStream();
         return;
     }
+    // An image whose header names the native type (as the spacing transform
+    // leaves it) holds native records, whatever class reads it; its header is
+    // then read by the native rules alone.
+    constexpr qsizetype kDeviceTypeOffset = sizeof(TDataFileVersion);
+    if (FStream.Size() > kDeviceTypeOffset && TDeviceType(FStream.Data()[kDeviceTypeOffset]) == DeviceType::Vorlex) {
+        TKytral::LoadFromStream();
+        return;
+    }
     ReadHeader();
     ClearRecords();
     StoredBytes().Reset(m_layout, m_recordSize);
