@@ -1,35 +1,15 @@
 // Smoothing operations over a full data set: 63680 dipole-dipole records with
 // 20 levels on 32 parallel lines of 112 electrodes, every row kept.
-#include "common/TKytralVorlex.h"
-
-#include "tests/support/SurveyBuilder.h"
+#include "bench/SmoothingSurvey.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-std::unique_ptr<TKytral> FullSurvey()
-{
-    auto data = std::make_unique<TKytralVorlex>();
-    SurveyBuilder()
-        .Electrodes(112, 1.0f)
-        .Levels(20)
-        .Lines(32, 5.0f)
-        .Each([](int row, TQuintMesure& r) {
-            // Values that differ from row to row, with a spike now and then.
-            r.Rho *= 1.0f + float((row * 7919) % 101) / 500.0f;
-            if (row % 97 == 0)
-                r.Rho *= 4.0f;
-            r.M = float((row * 31) % 17);
-        })
-        .AppendTo(*data);
-    return data;
-}
-
 template <typename Operation>
 void Smoothing(benchmark::State& state, Operation operation)
 {
-    auto data = FullSurvey();
+    auto data = SmoothingSurvey();
     const TRowKeepList rows(std::size_t(data->RecordCount()));
     TKytral::TKeyArray levels;
     levels.fill(0);

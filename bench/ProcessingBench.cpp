@@ -1,6 +1,7 @@
 // Processing commands on a full data set of 64000 records: what the command
 // frame (mirror, file image, grid refresh, saved mark) costs over the data
 // set's operation alone, headless and through the main window's item.
+#include "bench/SmoothingSurvey.h"
 #include "common/TKytralVorlex.h"
 #include "mainwindow/KeepFlags.h"
 #include "mainwindow/forms/TMainFrm.h"
@@ -21,25 +22,6 @@ std::unique_ptr<TKytral> FullSurvey()
 {
     auto data = std::make_unique<TKytralVorlex>();
     SurveyBuilder().Electrodes(100, 1.0f).Levels(7).Lines(100, 5.0f).IpWindows(20, 40.0f).AppendTo(*data);
-    return data;
-}
-
-// The smoothing survey of bench_averaging: 63680 rows, 20 levels on 32 lines,
-// values that differ from row to row with a spike now and then.
-std::unique_ptr<TKytral> SmoothingSurvey()
-{
-    auto data = std::make_unique<TKytralVorlex>();
-    SurveyBuilder()
-        .Electrodes(112, 1.0f)
-        .Levels(20)
-        .Lines(32, 5.0f)
-        .Each([](int row, TQuintMesure& r) {
-            r.Rho *= 1.0f + float((row * 7919) % 101) / 500.0f;
-            if (row % 97 == 0)
-                r.Rho *= 4.0f;
-            r.M = float((row * 31) % 17);
-        })
-        .AppendTo(*data);
     return data;
 }
 
