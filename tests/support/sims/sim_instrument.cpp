@@ -8,6 +8,7 @@
 #include "tests/support/sims/SimSession.h"
 
 #include <QByteArray>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,9 @@
 namespace {
 
 std::atomic<bool> g_stop{false};
+// At namespace scope because the watching thread is detached and may still
+// run after main's frame is gone.
+SimSessionControl g_control;
 
 void OnSignal(int)
 {
@@ -46,12 +50,12 @@ int Usage()
     return 2;
 }
 
-void WatchStop(SimSessionControl& control)
+void WatchStop()
 {
-    std::thread([&control] {
+    std::thread([] {
         while (!g_stop)
             ::usleep(50000);
-        control.stop = true;
+        g_control.stop = true;
     }).detach();
 }
 
@@ -116,12 +120,11 @@ int main(int argc, char** argv)
         return Usage();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    SimSessionControl control;
-    WatchStop(control);
+    WatchStop();
     if (mode == "tcp")
         return ServeTcp(*sim, options, port);
     if (mode == "pty")
-        return ServePty(*sim, options, control);
-    RunSimSession(*sim, STDIN_FILENO, STDOUT_FILENO, options, control);
+        return ServePty(*sim, options, g_control);
+    RunSimSession(*sim, STDIN_FILENO, STDOUT_FILENO, options, g_control);
     return 0;
 }
