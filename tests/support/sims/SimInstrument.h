@@ -40,10 +40,16 @@ public:
     // The time from the last byte of a request to the first of its answer.
     void SetTurnaroundUs(qint64 us) { m_turnaroundUs = us; }
 
+    // Whether the instrument has cut the link since the transport last asked;
+    // the transport then ends the connection (or the device leaves the bus).
+    bool TakeHangUp() { return m_hangUp.exchange(false); }
+
 protected:
     virtual void OnByte(quint8 b, qint64 nowUs) = 0;
     // Queues one frame to leave the turnaround after nowUs.
     void Send(const QByteArray& frame, qint64 nowUs);
+    // Cuts the link once what is queued has left.
+    void HangUp() { m_hangUp = true; }
 
 private:
     struct Frame {
@@ -55,6 +61,7 @@ private:
     std::atomic<qint64> m_bytesOut{0};
     std::array<std::atomic<int>, 256> m_valueCounts{};
     std::atomic<bool> m_silent{false};
+    std::atomic<bool> m_hangUp{false};
     qint64 m_turnaroundUs = 0;
 };
 
