@@ -10,6 +10,7 @@
 #include "tests/support/TcpPortRig.h"
 #include "tests/support/VirtualClock.h"
 #include "tests/support/sims/StoreSims.h"
+#include "tests/support/sims/WireTime.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -281,4 +282,31 @@ TEST(StoreDownloadFormats, ArrayMaskFromTheBoxes)
     EXPECT_EQ(ArrayMaskOf(boxes), 0);
     boxes[0] = boxes[9] = true;
     EXPECT_EQ(ArrayMaskOf(boxes), 0x201);
+}
+
+// A full memory over the fake bridge at 9600 baud keeps up with the line: the
+// loop adds little to the bytes' own time on the wire.
+TEST(StoreDownloadSpeed, FullMemoryNearWireTime)
+{
+    struct Row {
+        StoreFamily family;
+        int stores;
+    };
+    const std::vector<StoreFamily> families = Families();
+    const Row rows[] = {{families[0], 2500}, {families[1], 1890}, {families[2], 1022}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.family.name);
+        UsbStoreRig rig(row.family, row.family.stores(row.stores), row.stores);
+        rig.clock.SetWaitStepMs(1);
+        ASSERT_EQ(rig.port.Open(PortKindUsb, StoreLink::kBaud, QString(), false, QString(), 0), PortKindUsb);
+        const qint64 startMs = rig.clock.NowMs();
+        const StoreLoopResult result =
+            DownloadStores(rig.port, *rig.data, row.family.format, {1, row.stores, 0x3FF}, nullptr);
+        const double loopMs = double(rig.clock.NowMs() - startMs);
+        ASSERT_TRUE(result.Complete());
+        EXPECT_EQ(result.kept, row.stores);
+        const double wireMs = WireTime(StoreLink::kBaud).Bytes(qint64(row.stores) * (1 + row.family.format.frameSize)).Ms();
+        std::printf("%s: %.0f ms for %.0f ms on the wire (%.3f)\n", row.family.name, loopMs, wireMs, loopMs / wireMs);
+        EXPECT_LT(loopMs, 1.3 * wireMs);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/LinkClock.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -14,9 +15,19 @@ public:
     void Sleep(int ms) override { Advance(ms); }
     void WaitForData(LinkWaiter& link, int ms) override
     {
-        if (!link.WaitForEvent(0))
-            Advance(ms);
+        if (m_waitStepMs <= 0) {
+            if (!link.WaitForEvent(0))
+                Advance(ms);
+            return;
+        }
+        for (int waited = 0; waited < ms && !link.WaitForEvent(0); waited += m_waitStepMs)
+            Advance(std::min(m_waitStepMs, ms - waited));
     }
+
+    // Looks for arrived data every stepMs within a wait, as a wait that ends
+    // when the data come would: timing measurements then see the port's own
+    // cost, not the slices of its waits. 0 (the default) looks once a slice.
+    void SetWaitStepMs(int stepMs) { m_waitStepMs = stepMs; }
 
     void Advance(qint64 ms)
     {
@@ -37,5 +48,6 @@ public:
 
 private:
     qint64 m_now = 0;
+    int m_waitStepMs = 0;
     std::vector<std::function<void(qint64)>> m_listeners;
 };
