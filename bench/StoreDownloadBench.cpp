@@ -38,7 +38,6 @@ void FullMemoryFake(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         VirtualClock clock;
-        clock.SetWaitStepMs(1);
         ScriptedInteraction ui;
         ScriptedPump pump(clock);
         StoreSim sim(Family::kFrameSize, frames, stores);

@@ -297,7 +297,6 @@ TEST(StoreDownloadSpeed, FullMemoryNearWireTime)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.family.name);
         UsbStoreRig rig(row.family, row.family.stores(row.stores), row.stores);
-        rig.clock.SetWaitStepMs(1);
         ASSERT_EQ(rig.port.Open(PortKindUsb, StoreLink::kBaud, QString(), false, QString(), 0), PortKindUsb);
         const qint64 startMs = rig.clock.NowMs();
         const StoreLoopResult result =

@@ -2,7 +2,6 @@
 
 #include "platform/LinkClock.h"
 
-#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -13,21 +12,13 @@ class VirtualClock final : public LinkClock {
 public:
     qint64 NowMs() override { return m_now; }
     void Sleep(int ms) override { Advance(ms); }
+    // Ends at the millisecond the link has something, as a real wait would,
+    // instead of at the end of the slice asked for.
     void WaitForData(LinkWaiter& link, int ms) override
     {
-        if (m_waitStepMs <= 0) {
-            if (!link.WaitForEvent(0))
-                Advance(ms);
-            return;
-        }
-        for (int waited = 0; waited < ms && !link.WaitForEvent(0); waited += m_waitStepMs)
-            Advance(std::min(m_waitStepMs, ms - waited));
+        for (int waited = 0; waited < ms && !link.WaitForEvent(0); ++waited)
+            Advance(1);
     }
-
-    // Looks for arrived data every stepMs within a wait, as a wait that ends
-    // when the data come would: timing measurements then see the port's own
-    // cost, not the slices of its waits. 0 (the default) looks once a slice.
-    void SetWaitStepMs(int stepMs) { m_waitStepMs = stepMs; }
 
     void Advance(qint64 ms)
     {
@@ -48,6 +39,5 @@ public:
 
 private:
     qint64 m_now = 0;
-    int m_waitStepMs = 0;
     std::vector<std::function<void(qint64)>> m_listeners;
 };
