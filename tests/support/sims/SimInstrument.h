@@ -50,6 +50,18 @@ protected:
     void Send(const QByteArray& frame, qint64 nowUs);
     // Cuts the link once what is queued has left.
     void HangUp() { m_hangUp = true; }
+    // A frame has just been taken off the queue (a sim that streams queues
+    // its next byte here).
+    virtual void OnTaken(qint64 nowUs) { Q_UNUSED(nowUs); }
+    // Takes back what is queued and has not left yet.
+    void DropQueued() { m_out.clear(); }
+    // When the last frame queued is ready to leave; nothing when none is queued.
+    std::optional<qint64> LastReadyUs() const
+    {
+        return m_out.empty() ? std::nullopt : std::optional<qint64>(m_out.back().readyUs);
+    }
+    // Queues one frame to leave at readyUs exactly.
+    void SendAt(const QByteArray& frame, qint64 readyUs);
 
 private:
     struct Frame {
