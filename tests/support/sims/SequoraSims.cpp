@@ -13,7 +13,8 @@ SequoraSenderSim::SequoraSenderSim(QByteArray stream, int baud, Faults faults, q
 void SequoraSenderSim::Start(qint64 nowUs)
 {
     DropQueued();
-    m_lastReadyUs = nowUs + m_startDelayUs - m_byteUs;
+    m_startedAtUs = nowUs + m_startDelayUs;
+    m_lastReadyUs = m_startedAtUs - m_byteUs;
     QueueNext(nowUs + m_startDelayUs);
 }
 

@@ -31,6 +31,8 @@ public:
     // Bytes of the stream sent so far.
     qint64 Offset() const { return m_next; }
     bool Finished() const { return m_next >= m_stream.size(); }
+    // When the stream's first byte was ready to leave.
+    qint64 StartedAtUs() const { return m_startedAtUs; }
 
     void Start(qint64 nowUs) override;
 
@@ -51,6 +53,7 @@ private:
     qint64 m_next = 0;      // the next byte to queue
     qint64 m_lastReadyUs = 0;
     qint64 m_previousReadyUs = 0;
+    qint64 m_startedAtUs = 0;
     bool m_xon = true;
     qint64 m_xoffAtUs = 0;
     int m_overrunLeft = 0;
