@@ -270,6 +270,7 @@ void TMainFrm::showEvent(QShowEvent* event)
 
 void TMainFrm::FormShow()
 {
+    PlacePlotWindows();
     // The copy of an earlier session is offered before the command-line file
     // opens: opening a file marks the data saved, which would delete the copy
     // before it was ever offered. Each step on its own, so that one that fails
@@ -415,6 +416,7 @@ QString TMainFrm::CommonFolder(const QStringList& paths, QChar separator)
 TKytral* TMainFrm::SetData(std::unique_ptr<TKytral> data)
 {
     FData = std::move(data);
+    ForgetPlottedData();
     if (FData)
         FData->SetServices(Services());
     return FData.get();

@@ -12,6 +12,7 @@
 #include "platform/Busy.h"
 #include "platform/FileDialog.h"
 #include "platform/forms/BusyScope.h"
+#include "plots/PseudoSection.h"
 #include "processing/ProcessingCommands.h"
 
 #include <QHash>
@@ -204,6 +205,16 @@ public:
     void StartReceiverViewer(const QString& vmnFile);
     TDataFileCommands& Files() { return *m_files; }
 
+    // ---- The pseudo-section commands (TMainFrmSections.cpp) ----
+    void Graph1Click(QObject* sender);
+    void IPpseudosection1Click(QObject* sender);
+    void SPpseudosection1Click(QObject* sender);
+    // The plot windows after the data set was replaced (opened, added to,
+    // downloaded): they show nothing of the old one.
+    void ForgetPlottedData();
+    // The plot windows take the main window's place when it is first shown.
+    void PlacePlotWindows();
+
     // ---- The grid's keep flags and selection ----
     void Displayoptions1Click(QObject* sender);
     void Selectalldata1Click(QObject* sender);
@@ -258,6 +269,8 @@ public:
     GeometryOptions FGeometry;
     // The folder of the help pages.
     QString FHelpFile;
+    // The pseudo-section build's value range and the section-scale choice.
+    TPlotFields FPlotFields;
 
     // ---- Controls ----
     QToolBar* ToolBar1 = nullptr;

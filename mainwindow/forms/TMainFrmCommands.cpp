@@ -209,6 +209,9 @@ void TMainFrm::BindBuiltHandlers()
         {"RunIx1D1Click", &TMainFrm::RunIx1D1Click},
         {"RunPelidromViewer1Click", &TMainFrm::RunPelidromViewer1Click},
         {"ShowIabandVmnfileinPelidromViewer1Click", &TMainFrm::ShowIabandVmnfileinPelidromViewer1Click},
+        {"Graph1Click", &TMainFrm::Graph1Click},
+        {"IPpseudosection1Click", &TMainFrm::IPpseudosection1Click},
+        {"SPpseudosection1Click", &TMainFrm::SPpseudosection1Click},
     };
     for (const auto& [name, member] : kHandlers)
         BindHandler(QString::fromLatin1(name), [this, member](QObject* sender) { (this->*member)(sender); });

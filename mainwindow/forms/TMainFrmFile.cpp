@@ -31,6 +31,7 @@ void TMainFrm::EnableMenusAfterLoad()
 {
     SetCommandsEnabled(CommandsEnabledAfterLoad(), true);
     SetCommandEnabled(QStringLiteral("ComputeColeColeparameters1"), FData && FData->FHasIpWindows != 0);
+    ForgetPlottedData();
     // Repaint now; clicks wait for their turn.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ProgressBar1->setValue(0);

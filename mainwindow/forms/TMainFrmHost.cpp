@@ -106,6 +106,11 @@ void TMainFrm::THost::ShowHelp(int topic)
     ::ShowHelp(topic);
 }
 
+TPlotFields& TMainFrm::THost::PlotFields()
+{
+    return m_form.FPlotFields;
+}
+
 // ---- The file commands ----
 
 void TMainFrm::THost::SetData(std::unique_ptr<TKytral> data)

@@ -25,6 +25,7 @@ public:
     void HideBusyPanel() override;
     QString ProgramFolder() const override;
     void ShowHelp(int topic) override;
+    TPlotFields& PlotFields() override;
 
     // ---- The file commands ----
     void SetData(std::unique_ptr<TKytral> data) override;
