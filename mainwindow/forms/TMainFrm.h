@@ -13,6 +13,7 @@
 #include "platform/FileDialog.h"
 #include "platform/forms/BusyScope.h"
 #include "processing/ProcessingCommands.h"
+#include "processing/forms/NodeCommandForms.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -198,6 +199,8 @@ public:
     // of the window.
     TProcessingHost& ProcessingHost();
     TProcessingCommands& Processing() { return *m_processing; }
+    // "Replace node spacing..." with the dialog at a node (the position map's click).
+    void ReplaceNodeSpacing(double x, double y, double z, bool presetXY, bool presetZ);
     // Files dropped on the window.
     void WMDropFiles(const QStringList& files);
     // Starts the receiver viewer on a block dump written beside a data file.
@@ -347,6 +350,7 @@ private:
     std::unique_ptr<THost> m_host;
     std::unique_ptr<TDataFileCommands> m_files;
     std::unique_ptr<TProcessingCommands> m_processing;
+    std::unique_ptr<TNodeCommandForms> m_nodeCommands;
     MakerSites m_sites;
     QString m_exeRunner;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;
