@@ -173,6 +173,8 @@ void TReplaceNodeMapFrm::BuildControls()
 
 void TReplaceNodeMapFrm::Fill(const TReplaceNodeValues& values)
 {
+    // Drawn once, when everything is in place.
+    m_building = true;
     m_nodes = values.nodes;
     m_chooseFile = values.chooseFile;
     m_recomputeRhoCheckbox->setChecked(values.recomputeRho);
@@ -190,6 +192,8 @@ void TReplaceNodeMapFrm::Fill(const TReplaceNodeValues& values)
         ShowReplacementMarkers();
     }
     CopySelectedNodeToFields();
+    m_building = false;
+    m_map->Redraw();
 }
 
 void TReplaceNodeMapFrm::Take(TReplaceNodeValues& values) const
@@ -300,7 +304,8 @@ void TReplaceNodeMapFrm::ShowReplacementMarkers()
         const TXYZPoint to = GetReplacementPosition();
         m_map->SetPoints(MarkerSeries, {{from.x, from.y, kOldPositionColour, QString()},
                                         {to.x, to.y, kNewPositionColour, QString()}});
-        m_map->Redraw();
+        if (!m_building)
+            m_map->Redraw();
     } catch (const AppError&) {
     }
 }
@@ -374,5 +379,6 @@ void TReplaceNodeMapFrm::m_mapResize()
     m_map->SetAxisRange(Chart::Axis::X, layout.ranges.xLower, layout.ranges.xUpper);
     m_map->SetAxisRange(Chart::Axis::Y, layout.ranges.yLower, layout.ranges.yUpper);
     m_map->setFixedSize(std::max(layout.width, 1), std::max(layout.height, 1));
-    m_map->Redraw();
+    if (!m_building)
+        m_map->Redraw();
 }

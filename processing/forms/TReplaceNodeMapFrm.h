@@ -82,4 +82,5 @@ private:
     std::function<std::optional<QString>()> m_chooseFile;
     QString m_fileName;
     bool m_filling = false;
+    bool m_building = false;
 };
