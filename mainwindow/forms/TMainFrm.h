@@ -13,6 +13,7 @@
 #include "platform/FileDialog.h"
 #include "platform/forms/BusyScope.h"
 #include "processing/ProcessingCommands.h"
+#include "processing/forms/CorrectionCommandForms.h"
 #include "processing/forms/NodeCommandForms.h"
 
 #include <QHash>
@@ -351,6 +352,7 @@ private:
     std::unique_ptr<TDataFileCommands> m_files;
     std::unique_ptr<TProcessingCommands> m_processing;
     std::unique_ptr<TNodeCommandForms> m_nodeCommands;
+    std::unique_ptr<TCorrectionCommandForms> m_corrections;
     MakerSites m_sites;
     QString m_exeRunner;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;

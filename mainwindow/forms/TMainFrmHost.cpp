@@ -18,6 +18,7 @@ void TMainFrm::BuildHost()
     m_files = std::make_unique<TDataFileCommands>(*m_host);
     m_processing = std::make_unique<TProcessingCommands>(*m_host);
     m_nodeCommands = std::make_unique<TNodeCommandForms>(*m_host, this);
+    m_corrections = std::make_unique<TCorrectionCommandForms>(*m_host, this);
     setAcceptDrops(true);
 }
 
