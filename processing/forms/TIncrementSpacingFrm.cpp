@@ -52,14 +52,16 @@ TIncrementSpacingFrm::TIncrementSpacingFrm(QWidget* owner) : QDialog(owner)
     FromGb = new QGroupBox(QStringLiteral("   "), this);
     FromGb->setObjectName(QStringLiteral("FromGb"));
     auto* from = new QVBoxLayout(FromGb);
-    from->addWidget(new QLabel(QStringLiteral("Xfrom, Yfrom and Zfrom location :"), FromGb));
+    auto* label = new QLabel(QStringLiteral("Xfrom, Yfrom and Zfrom location :"), FromGb);
+    label->setWordWrap(true);
+    from->addWidget(label);
     auto* boxes = new QHBoxLayout;
     const char* names[] = {"XLblx", "YLblx", "ZLblx"};
     QComboBox** combos[] = {&XLblx, &YLblx, &ZLblx};
     for (int i = 0; i < 3; ++i) {
         *combos[i] = NewLocationBox(FromGb);
         (*combos[i])->setObjectName(QString::fromLatin1(names[i]));
-        (*combos[i])->setFixedWidth(80);
+        (*combos[i])->setFixedWidth(58);
         boxes->addWidget(*combos[i]);
     }
     from->addLayout(boxes);
