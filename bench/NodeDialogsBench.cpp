@@ -2,27 +2,19 @@
 // 98 parallel lines of 100 electrodes (9800 distinct electrodes), against the
 // electrode list alone. Each case builds the dialog and fills it as the
 // command does before showing it.
-#include "common/TKytralVorlex.h"
+#include "bench/ElectrodeGridSurvey.h"
 #include "processing/NodeBox.h"
 #include "processing/NodeCommands.h"
 #include "processing/forms/TRejectNodeFrm.h"
 #include "processing/forms/TReplaceNodeMapFrm.h"
-#include "tests/support/SurveyBuilder.h"
 
 #include <QComboBox>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-std::unique_ptr<TKytral> FullSurvey()
-{
-    auto data = std::make_unique<TKytralVorlex>();
-    SurveyBuilder().Electrodes(100, 1.0f).Levels(7).Lines(100, 5.0f).AppendTo(*data);
-    return data;
-}
-
 struct Survey {
-    std::unique_ptr<TKytral> data = FullSurvey();
+    std::unique_ptr<TKytral> data = ElectrodeGridSurvey();
     TRowKeepList rows = TRowKeepList(std::size_t(data->RecordCount()));
 };
 
