@@ -14,6 +14,8 @@
 #include "platform/forms/BusyScope.h"
 #include "plots/PseudoSection.h"
 #include "processing/ProcessingCommands.h"
+#include "processing/forms/CorrectionCommandForms.h"
+#include "processing/forms/NodeCommandForms.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -199,6 +201,8 @@ public:
     // of the window.
     TProcessingHost& ProcessingHost();
     TProcessingCommands& Processing() { return *m_processing; }
+    // "Replace node spacing..." with the dialog at a node (the position map's click).
+    void ReplaceNodeSpacing(double x, double y, double z, bool presetXY, bool presetZ);
     // Files dropped on the window.
     void WMDropFiles(const QStringList& files);
     // Starts the receiver viewer on a block dump written beside a data file.
@@ -360,6 +364,8 @@ private:
     std::unique_ptr<THost> m_host;
     std::unique_ptr<TDataFileCommands> m_files;
     std::unique_ptr<TProcessingCommands> m_processing;
+    std::unique_ptr<TNodeCommandForms> m_nodeCommands;
+    std::unique_ptr<TCorrectionCommandForms> m_corrections;
     MakerSites m_sites;
     QString m_exeRunner;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;

@@ -217,6 +217,10 @@ void TMainFrm::BindBuiltHandlers()
         BindHandler(QString::fromLatin1(name), [this, member](QObject* sender) { (this->*member)(sender); });
     for (const auto& [name, command] : TProcessingCommands::Handlers())
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_processing.get()->*command)(); });
+    for (const auto& [name, command] : TNodeCommands::Handlers())
+        BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_nodeCommands->Commands().*command)(); });
+    for (const auto& [name, command] : TCorrectionCommands::Handlers())
+        BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_corrections->Commands().*command)(); });
 }
 
 const TMainFrm::TCommandEntry* TMainFrm::Entry(const QString& name) const
