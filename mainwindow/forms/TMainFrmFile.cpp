@@ -137,4 +137,3 @@ void TMainFrm::dropEvent(QDropEvent* event)
 }
 
 // The link indicator belongs to the downloads.
-void TMainFrm::ShowPortImage() {}
