@@ -1,5 +1,7 @@
 #include "mainwindow/forms/TMainFrm.h"
 
+#include "download/DownloadCommands.h"
+#include "download/forms/BusyScopePump.h"
 #include "mainwindow/FilePaths.h"
 #include "mainwindow/Help.h"
 #include "mainwindow/KeepFlags.h"
@@ -13,6 +15,7 @@
 #include "platform/Interaction.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"
+#include "platform/forms/DeviceChangeWatch.h"
 #include "platform/forms/GuardedCommand.h"
 #include "platform/forms/QtInteraction.h"
 
@@ -76,12 +79,19 @@ TMainFrm::TMainFrm(const TMainFrmSetup& setup)
     BuildCommands();
     BuildHost();
     BindBuiltHandlers();
+    SetUpDownloads(setup);
 
     m_busy.SetListener([this](bool) { ApplyCommandStates(); });
-    m_busy.SetCancelListener([this] { FContinue = false; });
+    // A close request or Cancel during a transfer ends it: the port closes
+    // and the waiting transfer raises.
+    m_busy.SetCancelListener([this] {
+        FContinue = false;
+        m_ports->CloseIfOpen();
+    });
 
     ReadSettings();
     SetUpHelpAndPrograms(setup);
+    ShowPortImage();
     // The process keeps its normal priority here: a raised one would change
     // nothing the user sees.
 }
@@ -179,11 +189,6 @@ void TMainFrm::BuildControls()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &QTimer::timeout, this, [this] { RunCommand(*m_ui, [this] { Timer1Timer(); }); });
-}
-
-void TMainFrm::StopDownloadClick()
-{
-    FContinue = false;
 }
 
 std::unique_ptr<SettingsStore> TMainFrm::OpenSettings() const
@@ -312,6 +317,7 @@ bool TMainFrm::FormCloseQuery()
         break;
     }
     WriteSettings();
+    m_ports->CloseIfOpen();
     FData.reset();
     return true;
 }

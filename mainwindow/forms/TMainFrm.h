@@ -3,6 +3,7 @@
 #include "common/GeometryOptions.h"
 #include "common/RowKeep.h"
 #include "common/TKytral.h"
+#include "download/LinkPortHolder.h"
 #include "mainwindow/ColumnCaptions.h"
 #include "mainwindow/DataFileCommands.h"
 #include "mainwindow/MainCommands.h"
@@ -24,6 +25,8 @@
 #include <functional>
 #include <memory>
 
+class BusyScopePump;
+class DeviceChangeWatch;
 class HttpFetcher;
 class Interaction;
 class OutsidePrograms;
@@ -37,6 +40,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class SettingsStore;
+class TDownloadCommands;
 class TMeasurementGrid;
 class TMeasurementGridModel;
 class UpdateCheck;
@@ -63,6 +67,11 @@ struct TMainFrmSetup {
     ProcessLauncher* launcher = nullptr;
     // Null: the network, for the update check.
     HttpFetcher* fetcher = nullptr;
+    // Null: the program's link ports (USB over the settings' backend, the
+    // wireless box over TCP/IP). They get the window's interaction, clock and pump.
+    std::function<std::unique_ptr<TPortVirt>(int linkKind, LinkServices services)> linkPorts;
+    // Null: the USB devices the settings' backend lists.
+    std::function<int()> usbDeviceCount;
 };
 
 // The main window: owns the data set, the keep list and the settings, shows
@@ -150,6 +159,7 @@ public:
     void RefreshDisplay(bool parse);
     // The grid's columns from FColumnVisible and the header set.
     void SetupColumns();
+    // The link picture from the chosen link and the USB devices last counted.
     void ShowPortImage();
     // Status bar panel 0 ("Data :" counts) and 1 (the current file name).
     QString StatusText(int panel) const;
@@ -218,6 +228,15 @@ public:
     void ForgetPlottedData();
     // The plot windows take the main window's place when it is first shown.
     void PlacePlotWindows();
+
+    // ---- Data download and the link (TMainFrmDownload.cpp) ----
+    void ComCheck(QObject* sender);
+    void COMModem(QObject* sender);
+    void DownloadGBEnter();
+    // The window's one link port; closed when the window goes.
+    LinkPortHolder& Ports() { return *m_ports; }
+    // The picture shown in Image2: 0 no USB device, 1 a USB device, 7 the wireless box.
+    int PortPictureIndex() const { return m_portPicture; }
 
     // ---- The grid's keep flags and selection ----
     void Displayoptions1Click(QObject* sender);
@@ -331,6 +350,8 @@ private:
     QString StoreSettings();
     void PlaceWindow(const TMainSettings& settings);
     void StopDownloadClick();
+    void SetUpDownloads(const TMainFrmSetup& setup);
+    void BindDownloadHandlers();
     void BuildGrid(QWidget* parent);
     void SortRows(bool ascending);
     // Status panel 0 after keep flags changed: the counts, the grid repainted.
@@ -374,6 +395,11 @@ private:
     // After the fetcher and launcher it uses, so it goes before them.
     std::unique_ptr<UpdateCheck> m_update;
     std::unique_ptr<OutsidePrograms> m_outside;
+    std::unique_ptr<BusyScopePump> m_linkPump;
+    std::unique_ptr<LinkPortHolder> m_ports;
+    std::unique_ptr<TDownloadCommands> m_downloads;
+    DeviceChangeWatch* m_deviceWatch = nullptr;
+    int m_portPicture = -1;
 };
 
 // The one main window, set as soon as its construction begins.

@@ -138,4 +138,3 @@ void TMainFrm::dropEvent(QDropEvent* event)
 }
 
 // The link indicator belongs to the downloads.
-void TMainFrm::ShowPortImage() {}
