@@ -1,5 +1,7 @@
 #include "download/StoreDownload.h"
 
+#include "download/DownloadCommands.h"
+
 #include <vector>
 
 namespace {
@@ -35,12 +37,12 @@ int ArrayMaskOf(const bool (&checked)[StoreLink::kArrayBoxes])
 
 StoreDownloadScript ReceiverStoreScript()
 {
-    return {QStringLiteral("On TAVIK 6"), QStringLiteral("Port error"), false};
+    return {QStringLiteral("On TAVIK 6"), DownloadText::PortError, false};
 }
 
 StoreDownloadScript KytralV9StoreScript()
 {
-    return {QStringLiteral("On KYTRAL"), QStringLiteral("Read error"), true};
+    return {DownloadText::OnKytral, QStringLiteral("Read error"), true};
 }
 
 StoreLoopResult DownloadStores(TPortVirt& port, StoredRecordFamily& data, const StoreFormat& format,

@@ -1,5 +1,6 @@
 #include "download/forms/TStoreDownloadFrm.h"
 
+#include "download/DownloadCommands.h"
 #include "download/LinkPortHolder.h"
 #include "download/forms/BusyScopePump.h"
 #include "mainwindow/Help.h"
@@ -139,10 +140,10 @@ void TStoreDownloadFrm::OkBtnClick()
         checked[code] = boxes[code]->isChecked();
     FArrayMask = ArrayMaskOf(checked);
 
-    Interaction& ui = *m_link.ui;
+    Interaction& ui = m_link.ui ? *m_link.ui : SilentInteraction::Instance();
     TPortVirt* port = FData ? DownloadPort() : nullptr;
     if (!port) {
-        ui.ShowMessage(QStringLiteral("Not supported"));
+        ui.ShowMessage(DownloadText::NotSupported);
         return;
     }
     m_downloading = true;

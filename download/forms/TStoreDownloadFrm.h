@@ -20,7 +20,7 @@ class QSpinBox;
 
 // What the command that opens a store download dialog hands it.
 struct TStoreDownloadLink {
-    // The window's boxes.
+    // The window's boxes; none shows nothing.
     Interaction* ui = nullptr;
     // The window's one link port.
     LinkPortHolder* ports = nullptr;
