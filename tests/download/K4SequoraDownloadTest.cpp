@@ -276,3 +276,25 @@ TEST(K4SequoraDownloadSpeed, FullFileNearWireTime)
     std::printf("%.0f ms for %.0f ms on the wire (%.3f)\n", elapsedMs, wireMs, elapsedMs / wireMs);
     EXPECT_LT(elapsedMs, 1.3 * wireMs);
 }
+
+// A file claiming more quadrupoles and measurements than the tables hold: the
+// extra entries are read and dropped, so the next file comes in step; the
+// user is warned once.
+TEST(K4SequoraDownload, CountsAboveTheTablesStayInStep)
+{
+    Survey survey;
+    SequoraDataFile big = enc::SampleFile(kK3mMaxEntries + 100, 60);
+    big.name = "Big";
+    survey.WriteSequence(big);
+    SequoraSenderSim sim(survey.Stream({big, survey.second}), kBaud);
+    UsbLinkRig usb(&sim, kBaud);
+    ASSERT_TRUE(usb.OpenQuietly(kBaud));
+    usb.device->SetLogging(false);
+    SerialRig rig(usb.port, usb.ui);
+    usb.ui.Expect(K4SequoraText::SerialPrompt).Expect(K4SequoraText::EntryLimit());
+    usb.ui.Expect(K4SequoraText::BadDataFile).ExpectSave(std::nullopt).ExpectSave(std::nullopt);
+    rig.Run(survey.dir.path());
+    EXPECT_EQ(rig.RowsAfterRefresh(), 9);
+    EXPECT_FLOAT_EQ(rig.data.Record(8)->Vp, survey.second.measures[8].vp);
+    EXPECT_TRUE(usb.ui.AllAnswered());
+}
