@@ -1,0 +1,76 @@
+#pragma once
+
+#include "download/TKytralZorvan.h"
+#include "download/TPortUSB.h"
+#include "tests/support/FakeD2xx.h"
+#include "tests/support/QuintEncoder.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/ScriptedPump.h"
+#include "tests/support/VirtualClock.h"
+#include "tests/support/sims/QuintSim.h"
+
+#include <QStringList>
+#include <memory>
+
+// Stores 1..count of an instrument version, with distinct readings.
+inline QList<QuintStore> QuintStores(int count, int version, int firstNumber = 1)
+{
+    QList<QuintStore> stores;
+    const std::vector<QuintReading> readings = QuintEncoder::Samples(count);
+    for (int i = 0; i < count; ++i) {
+        const QuintReading& r = readings[std::size_t(i)];
+        stores.append({firstNumber + i, r.dateWord, QuintEncoder::Record(r, version)});
+    }
+    return stores;
+}
+
+// An unused store of the instrument: its name is eleven 0xFF and a zero byte.
+inline QuintStore EmptyQuintStore(int number, int version)
+{
+    QuintReading reading;
+    QByteArray record = QuintEncoder::Record(reading, version);
+    record.replace(0, 12, QuintEncoder::EmptySlotName());
+    return {number, 0, record};
+}
+
+// The status lines a download showed, in order.
+struct StatusLines {
+    ZorvanDownloadStatus Status()
+    {
+        return {[this](const QString& text) { lines.append(text); }, [this](bool shown) { shownSwitches.append(shown); }};
+    }
+    QStringList lines;
+    QList<bool> shownSwitches;
+};
+
+// The instrument behind the fake USB bridge at 273000 baud, all on one
+// virtual clock, with a USB port opened on it.
+struct UsbQuintRig {
+    static constexpr int kBaud = 273000;
+
+    explicit UsbQuintRig(QuintSim::Options options)
+        : sim(std::move(options)), pump(clock), device(std::make_shared<FakeD2xx>(clock, &sim, kBaud)),
+          port(LinkServices{&ui, &clock, &pump}, device)
+    {
+        device->SetLogging(false);
+        data.SetServices({&ui, nullptr, nullptr});
+        opened = port.Open(PortKindUsb, kBaud, QString(), false, QString(), 0);
+        pump.Restart();
+    }
+
+    ZorvanDownloadResult Download(int first, int last, const QByteArray& selection = {},
+                                  const QByteArray& linkText = {})
+    {
+        return data.Download(port, first, last, selection, nullptr, status.Status(), linkText);
+    }
+
+    QuintSim sim;
+    VirtualClock clock;
+    ScriptedInteraction ui;
+    ScriptedPump pump;
+    std::shared_ptr<FakeD2xx> device;
+    TPortUSB port;
+    TKytralZorvan data;
+    StatusLines status;
+    int opened = 0;
+};
