@@ -33,6 +33,25 @@ inline QuintStore EmptyQuintStore(int number, int version)
     return {number, 0, record};
 }
 
+// The Rho of every row, which tells the readings apart.
+inline QList<float> Rhos(const TKytral& data)
+{
+    QList<float> rhos;
+    for (int i = 0; i < data.RecordCount(); ++i)
+        rhos.append(data.Record(i)->Rho);
+    return rhos;
+}
+
+// The Rho of count sample readings from the index from.
+inline QList<float> SampleRhos(int count, int from = 0)
+{
+    QList<float> rhos;
+    const auto samples = QuintEncoder::Samples(from + count);
+    for (int i = from; i < from + count; ++i)
+        rhos.append(samples[std::size_t(i)].rho);
+    return rhos;
+}
+
 // The status lines a download showed, in order.
 struct StatusLines {
     ZorvanDownloadStatus Status()

@@ -25,24 +25,6 @@ QuintSim::Options BlockInstrument(quint32 version, int readings)
     return options;
 }
 
-// The Rho of every row, which tells the readings apart.
-QList<float> Rhos(const TKytral& data)
-{
-    QList<float> rhos;
-    for (int i = 0; i < data.RecordCount(); ++i)
-        rhos.append(data.Record(i)->Rho);
-    return rhos;
-}
-
-QList<float> SampleRhos(int count, int from = 0)
-{
-    QList<float> rhos;
-    const auto samples = QuintEncoder::Samples(from + count);
-    for (int i = from; i < from + count; ++i)
-        rhos.append(samples[std::size_t(i)].rho);
-    return rhos;
-}
-
 }  // namespace
 
 TEST(ZorvanDownloadHeaderTest, VersionAndSizeDecideTheTransfer)
