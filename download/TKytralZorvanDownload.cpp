@@ -187,9 +187,18 @@ bool TKytralZorvan::Transfer::ReadWord(uint32_t& value, int timeoutMs)
     return true;
 }
 
+// Each stretch of timeoutMs must bring at least one byte, as when every byte
+// is waited for on its own; the bytes are taken as they come, not one by one.
 bool TKytralZorvan::Transfer::ReadExactly(void* buffer, int count, int timeoutMs)
 {
-    return m_port.ReadBytesTimeout(static_cast<uint8_t*>(buffer), count, timeoutMs) == count;
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    for (int read = 0; read < count;) {
+        const int taken = m_port.ReadBlockTimeout(bytes + read, count - read, timeoutMs);
+        if (taken <= 0)
+            return false;
+        read += taken;
+    }
+    return true;
 }
 
 void TKytralZorvan::Transfer::SendWord(int32_t value)

@@ -8,6 +8,7 @@
 #include "tests/support/ScriptedPump.h"
 #include "tests/support/VirtualClock.h"
 #include "tests/support/sims/QuintSim.h"
+#include "tests/support/sims/WireTime.h"
 
 #include <QStringList>
 #include <memory>
@@ -50,6 +51,41 @@ inline QList<float> SampleRhos(int count, int from = 0)
     for (int i = from; i < from + count; ++i)
         rhos.append(samples[std::size_t(i)].rho);
     return rhos;
+}
+
+// What the USB bridge adds to each request and answer: the host's byte
+// reaches the instrument a moment after its wire time, and the answer's last
+// bytes wait in the chip for its latency timer.
+inline constexpr double kUsbBridgeTurnaroundMs = FakeD2xx::kDeliveryDelayMs + TPortUSB::kLatencyMs;
+
+// The poll echo, the two identification lines, the version and size, the range.
+inline qint64 QuintGreetingBytes(const QuintSim::Options& options)
+{
+    return 1 + options.where.size() + 2 + options.name.size() + 2 + 8 + 8;
+}
+
+// A record transfer on the line: per store the control byte and the frame
+// (number, date word, record, check), the selection's zero byte, the end
+// number, the pause before the first store.
+inline double RecordTransferWireMs(const QuintSim::Options& options, int baud, int records, double turnaroundMs)
+{
+    constexpr qint64 kExchangeBytes = 1 + 4 + 4 + 272 + 4;
+    return WireTime(baud, turnaroundMs)
+        .Bytes(QuintGreetingBytes(options) + 1 + qint64(records) * kExchangeBytes + 1 + 4)
+        .Exchanges(records + 1)
+        .Pause(300)
+        .Ms();
+}
+
+// A C transfer on the line: the sync and total, per block its number out
+// and the echo, length word, 528 bytes and check back, and the end exchange.
+inline double BlockTransferWireMs(const QuintSim::Options& options, int baud, int blocks, double turnaroundMs)
+{
+    constexpr qint64 kExchangeBytes = 2 + 2 + 2 + 528 + 2;
+    return WireTime(baud, turnaroundMs)
+        .Bytes(QuintGreetingBytes(options) + 1 + 5 + qint64(blocks) * kExchangeBytes + 4)
+        .Exchanges(blocks + 2)
+        .Ms();
 }
 
 // The status lines a download showed, in order.

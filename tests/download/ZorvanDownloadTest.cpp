@@ -308,3 +308,27 @@ TEST(ZorvanDownloadLoopbackTest, DroppedLinkKeepsTheStoresReceived)
     EXPECT_EQ(Rhos(data), SampleRhos(2));
     EXPECT_TRUE(bench.rig.ui.AllAnswered());
 }
+// On the fake bridge's virtual clock a whole transfer takes little more than
+// its bytes on the line and the bridge's delay on each exchange.
+TEST(ZorvanDownloadTimingTest, TransfersKeepToTheWireTime)
+{
+    constexpr int kCount = 2000;
+    QuintSim::Options blocks = BlockInstrument(TKytralZorvan::kBlockDumpVersionIab, kCount);
+    const struct {
+        const char* name;
+        QuintSim::Options options;
+        double wireMs;
+    } cases[] = {
+        {"records", RecordInstrument(3, kCount),
+         RecordTransferWireMs(RecordInstrument(3, 0), UsbQuintRig::kBaud, kCount, kUsbBridgeTurnaroundMs)},
+        {"blocks", blocks, BlockTransferWireMs(blocks, UsbQuintRig::kBaud, kCount, kUsbBridgeTurnaroundMs)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UsbQuintRig rig(c.options);
+        const qint64 start = rig.clock.NowMs();
+        ASSERT_TRUE(rig.Download(1, kCount).Complete());
+        EXPECT_EQ(rig.data.RecordCount(), kCount);
+        EXPECT_LE(double(rig.clock.NowMs() - start), 1.3 * c.wireMs);
+    }
+}

@@ -19,6 +19,7 @@ FakeD2xx::FakeD2xx(VirtualClock& clock, SimInstrument* instrument, int instrumen
     : m_clock(clock), m_instrument(instrument), m_instrumentBaud(instrumentBaud)
 {
     m_clock.OnAdvance([this](qint64 nowMs) { OnTime(nowMs); });
+    m_clock.SetLinkMovesTime(true);
 }
 
 void FakeD2xx::SetVersions(std::optional<uint32_t> driver, std::optional<uint32_t> library)

@@ -2,21 +2,26 @@
 
 #include "platform/LinkClock.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 // Link time that passes only when a port waits or sleeps, so a port's
 // minutes-long time-outs run in an instant. A wait still lets the link
-// deliver what has really arrived (without blocking).
+// deliver what has really arrived (without blocking). A link that moves this
+// clock itself while it waits (the fake USB device) may end a wait as soon as
+// its data are there, as a real wait on the driver's event ends.
 class VirtualClock final : public LinkClock {
 public:
     qint64 NowMs() override { return m_now; }
     void Sleep(int ms) override { Advance(ms); }
     void WaitForData(LinkWaiter& link, int ms) override
     {
-        if (!link.WaitForEvent(0))
-            Advance(ms);
+        const qint64 until = m_now + std::max(ms, 0);
+        if (!link.WaitForEvent(m_linkMovesTime ? ms : 0))
+            AdvanceTo(until);
     }
+    void SetLinkMovesTime(bool on) { m_linkMovesTime = on; }
 
     void Advance(qint64 ms)
     {
@@ -37,5 +42,6 @@ public:
 
 private:
     qint64 m_now = 0;
+    bool m_linkMovesTime = false;
     std::vector<std::function<void(qint64)>> m_listeners;
 };
