@@ -82,6 +82,8 @@ public:
     ZorvanDownloadResult Run(int first, int last, const QByteArray& selection, const QByteArray& linkText);
 
 private:
+    ZorvanDownloadResult Exchange(int first, int last, const QByteArray& selection, const QByteArray& linkText);
+
     void Say(const QString& text) const
     {
         if (m_status.text)
@@ -103,6 +105,7 @@ private:
     TPortVirt& m_port;
     TrackedBar m_bar;
     const ZorvanDownloadStatus& m_status;
+    bool m_blocksStarted = false;
 };
 
 ZorvanDownloadResult TKytralZorvan::Download(TPortVirt& port, int first, int last, const QByteArray& selection,
@@ -112,6 +115,8 @@ ZorvanDownloadResult TKytralZorvan::Download(TPortVirt& port, int first, int las
     return Transfer(*this, port, bar, status).Run(first, last, selection, linkText);
 }
 
+// The image is rebuilt however the transfer ends, so it always holds the
+// rows the data set shows.
 ZorvanDownloadResult TKytralZorvan::Transfer::Run(int first, int last, const QByteArray& selection,
                                                   const QByteArray& linkText)
 {
@@ -120,46 +125,46 @@ ZorvanDownloadResult TKytralZorvan::Transfer::Run(int first, int last, const QBy
     m_data.m_limitWarned = false;
     Say(ZorvanDownloadText::Synchronization);
     m_data.FStream.Rewind();
-    bool blocksStarted = false;
     try {
-        Identify(linkText);
-        uint32_t version = 0;
-        uint32_t size = 0;
-        if (!ReadWord(version, kHeaderWaitMs)) {
-            m_data.UserInteraction().ShowMessage(ZorvanDownloadText::VersionTimeout);
-            result.end = ZorvanDownloadResult::End::TimedOut;
-            return result;
-        }
-        if (!ReadWord(size, kHeaderWaitMs)) {
-            m_data.UserInteraction().ShowMessage(ZorvanDownloadText::SizeTimeout);
-            result.end = ZorvanDownloadResult::End::TimedOut;
-            return result;
-        }
-        const ::Transfer kind = TransferOf(version, size);
-        if (kind == ::Transfer::Refused) {
-            m_data.UserInteraction().ShowMessage(ZorvanDownloadText::BadVersion);
-            result.end = ZorvanDownloadResult::End::Refused;
-            return result;
-        }
-        SendWord(first);
-        SendWord(last);
-        if (kind == ::Transfer::Blocks) {
-            blocksStarted = true;
-            result.dumpVersion = ReceiveBlocks(version);
-        } else {
-            SendSelection(selection);
-            ReceiveRecords(first, last, version);
-        }
-        result.end = ZorvanDownloadResult::End::Complete;
+        result = Exchange(first, last, selection, linkText);
     } catch (const std::exception&) {
         // A block transfer cut short still holds its complete blocks.
-        if (blocksStarted)
+        if (m_blocksStarted)
             m_data.DecodeRecords(QByteArrayView(m_port.FReceiveStream.Bytes()));
         m_data.UserInteraction().ShowMessage(ZorvanDownloadText::ErrorOnData + QString::number(m_bar.Position()));
         result = {};
     }
     m_data.SaveToStream(2, false, 0, 0);
     return result;
+}
+
+ZorvanDownloadResult TKytralZorvan::Transfer::Exchange(int first, int last, const QByteArray& selection,
+                                                       const QByteArray& linkText)
+{
+    using End = ZorvanDownloadResult::End;
+    const auto endWith = [this](const QString& message, End end) {
+        m_data.UserInteraction().ShowMessage(message);
+        return ZorvanDownloadResult{end, 0};
+    };
+    Identify(linkText);
+    uint32_t version = 0;
+    uint32_t size = 0;
+    if (!ReadWord(version, kHeaderWaitMs))
+        return endWith(ZorvanDownloadText::VersionTimeout, End::TimedOut);
+    if (!ReadWord(size, kHeaderWaitMs))
+        return endWith(ZorvanDownloadText::SizeTimeout, End::TimedOut);
+    const ::Transfer kind = TransferOf(version, size);
+    if (kind == ::Transfer::Refused)
+        return endWith(ZorvanDownloadText::BadVersion, End::Refused);
+    SendWord(first);
+    SendWord(last);
+    if (kind == ::Transfer::Blocks) {
+        m_blocksStarted = true;
+        return {End::Complete, ReceiveBlocks(version)};
+    }
+    SendSelection(selection);
+    ReceiveRecords(first, last, version);
+    return {End::Complete, 0};
 }
 
 void TKytralZorvan::Transfer::Identify(const QByteArray& linkText)
