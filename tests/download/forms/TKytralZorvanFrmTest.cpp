@@ -3,13 +3,18 @@
 #include "download/forms/RadioGroup.h"
 #include "download/forms/TKytralZorvanFrm.h"
 #include "tests/download/ZorvanDownloadRig.h"
+#include "mainwindow/Help.h"
 #include "tests/support/LoopbackVirtualClock.h"
+#include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/RecordingTcpConnector.h"
 #include "tests/support/RenderReview.h"
 #include "tests/support/TcpPortRig.h"
 #include "tests/support/sims/LoopbackTcpServer.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -369,4 +374,20 @@ TEST(TKytralZorvanFrmTest, Picture)
         EXPECT_GT(image.width(), 300);
         EXPECT_EQ(dialog->DeleteDataCB->isVisible(), !linkText.isEmpty());
     }
+}
+
+TEST(TKytralZorvanFrmTest, HelpOpensItsOwnPage)
+{
+    QTemporaryDir help;
+    const QString page = QDir(help.path()).filePath(HelpPageName(HelpTopic::QuintDownload));
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    RecordingProcessLauncher launcher;
+    SetHelpService(&launcher, help.path());
+    UsbWindow window(Instrument(1));
+    window.Dialog({}, 1, PortKindUsb, true, false)->BitBtn3Click();
+    SetHelpService(nullptr, QString());
+    ASSERT_EQ(launcher.Calls().size(), 1u);
+    EXPECT_EQ(launcher.Calls()[0].program, page);
 }
