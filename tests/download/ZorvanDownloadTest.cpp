@@ -213,7 +213,11 @@ TEST(ZorvanDownloadRecordTest, TransferEndedMidwayKeepsWhatCame)
         const ZorvanDownloadResult result = rig.Download(1, 100);
         EXPECT_EQ(result.end, End::Failed);
         EXPECT_EQ(Rhos(rig.data), SampleRhos(kStoresBefore));
-        EXPECT_EQ(rig.data.FStream.Size(), TKytral::kHeaderSize + kStoresBefore * qint64(sizeof(TQuintMesure)));
+        // The window's refresh parses the image: the same rows.
+        TKytralZorvan shown;
+        shown.FStream.Assign(rig.data.FStream.Bytes());
+        shown.LoadFromStream();
+        EXPECT_EQ(Rhos(shown), SampleRhos(kStoresBefore));
         EXPECT_TRUE(rig.ui.AllAnswered());
     }
 }
@@ -237,17 +241,33 @@ TEST(ZorvanDownloadLinkTest, MissingPromptEndsWithTheDataError)
     EXPECT_EQ(rig.data.RecordCount(), 0);
 }
 
+// Blocks of other kinds ('R' and 'C') travel in the dump and are kept in the
+// text stream, but hold no reading.
 TEST(ZorvanDownloadBlockTest, DumpIsCopiedAndDecoded)
 {
-    for (const quint32 version : {TKytralZorvan::kBlockDumpVersionVmn, TKytralZorvan::kBlockDumpVersionIab}) {
-        SCOPED_TRACE(version);
-        UsbQuintRig rig(BlockInstrument(version, 5));
+    const auto samples = QuintEncoder::Samples(5);
+    const QByteArray mixed = QuintEncoder::Block(samples[0]) + QuintEncoder::Block(samples[3], 'R') +
+                             QuintEncoder::Block(samples[1]) + QuintEncoder::Block(samples[4], 'C') +
+                             QuintEncoder::Block(samples[2]);
+    const struct {
+        quint32 version;
+        QByteArray dump;
+        int readings;
+    } cases[] = {
+        {TKytralZorvan::kBlockDumpVersionVmn, QuintEncoder::BlockDump(samples), 5},
+        {TKytralZorvan::kBlockDumpVersionIab, mixed, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        QuintSim::Options options = BlockInstrument(c.version, 0);
+        options.dump = c.dump;
+        UsbQuintRig rig(options);
         const ZorvanDownloadResult result = rig.Download(1, 100);
         EXPECT_TRUE(result.Complete());
-        EXPECT_EQ(result.dumpVersion, version);
-        EXPECT_EQ(rig.data.FTextStream.Bytes(), QuintEncoder::BlockDump(QuintEncoder::Samples(5)));
-        EXPECT_EQ(Rhos(rig.data), SampleRhos(5));
-        EXPECT_EQ(rig.data.FStream.Size(), TKytral::kHeaderSize + 5 * qint64(sizeof(TQuintMesure)));
+        EXPECT_EQ(result.dumpVersion, c.version);
+        EXPECT_EQ(rig.data.FTextStream.Bytes(), c.dump);
+        EXPECT_EQ(Rhos(rig.data), SampleRhos(c.readings));
+        EXPECT_EQ(rig.data.FStream.Size(), TKytral::kHeaderSize + c.readings * qint64(sizeof(TQuintMesure)));
     }
 }
 
