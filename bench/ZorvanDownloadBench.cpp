@@ -5,7 +5,6 @@
 // 115200 baud, in real time.
 #include "tests/download/ZorvanDownloadRig.h"
 #include "tests/support/TcpPortRig.h"
-#include "tests/support/sims/WireTime.h"
 
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
@@ -14,8 +13,8 @@ namespace {
 
 constexpr int kFullMemory = 45000;
 
-// The ratio to the bare wire time, and to the wire time with the USB
-// bridge's delay on each exchange (nothing on a loopback line).
+// The link time against the bare wire time, and against the wire time with
+// the USB bridge's delay on each exchange (nothing on a loopback line).
 void ReportAgainstWire(benchmark::State& state, double linkMs, double wireMs, double withBridgeMs, int records)
 {
     state.counters["records"] = records;
@@ -25,23 +24,30 @@ void ReportAgainstWire(benchmark::State& state, double linkMs, double wireMs, do
     state.counters["ratio_to_wire_and_bridge"] = linkMs / withBridgeMs;
 }
 
+// A whole download of count rows through the fake USB bridge.
+void DownloadOverFakeUsb(benchmark::State& state, const QuintSim::Options& options, int count, qint64 exchanges,
+                         double pausesMs)
+{
+    for (auto _ : state) {
+        UsbQuintRig rig(options);
+        const qint64 start = rig.clock.NowMs();
+        if (!rig.Download(1, count).Complete() || rig.data.RecordCount() != count) {
+            state.SkipWithError("the transfer did not complete");
+            return;
+        }
+        const double linkMs = double(rig.clock.NowMs() - start);
+        ReportAgainstWire(state, linkMs, QuintWireMs(rig.sim, UsbQuintRig::kBaud, exchanges, 0, pausesMs),
+                          QuintWireMs(rig.sim, UsbQuintRig::kBaud, exchanges, kUsbBridgeTurnaroundMs, pausesMs),
+                          count);
+    }
+}
+
 void BM_ZorvanRecordsFakeUsb(benchmark::State& state)
 {
     const int records = int(state.range(0));
     QuintSim::Options options;
     options.stores = QuintStores(records, 3);
-    double linkMs = 0;
-    for (auto _ : state) {
-        UsbQuintRig rig(options);
-        const qint64 start = rig.clock.NowMs();
-        if (!rig.Download(1, records).Complete() || rig.data.RecordCount() != records) {
-            state.SkipWithError("the transfer did not complete");
-            return;
-        }
-        linkMs = double(rig.clock.NowMs() - start);
-    }
-    ReportAgainstWire(state, linkMs, RecordTransferWireMs(options, UsbQuintRig::kBaud, records, 0),
-                      RecordTransferWireMs(options, UsbQuintRig::kBaud, records, kUsbBridgeTurnaroundMs), records);
+    DownloadOverFakeUsb(state, options, records, records + 1, kRecordTransferPauseMs);
 }
 BENCHMARK(BM_ZorvanRecordsFakeUsb)->Arg(kFullMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -52,18 +58,7 @@ void BM_ZorvanBlocksFakeUsb(benchmark::State& state)
     options.version = TKytralZorvan::kBlockDumpVersionIab;
     options.size = 0;
     options.dump = QuintEncoder::BlockDump(QuintEncoder::Samples(blocks));
-    double linkMs = 0;
-    for (auto _ : state) {
-        UsbQuintRig rig(options);
-        const qint64 start = rig.clock.NowMs();
-        if (!rig.Download(1, blocks).Complete() || rig.data.RecordCount() != blocks) {
-            state.SkipWithError("the transfer did not complete");
-            return;
-        }
-        linkMs = double(rig.clock.NowMs() - start);
-    }
-    ReportAgainstWire(state, linkMs, BlockTransferWireMs(options, UsbQuintRig::kBaud, blocks, 0),
-                      BlockTransferWireMs(options, UsbQuintRig::kBaud, blocks, kUsbBridgeTurnaroundMs), blocks);
+    DownloadOverFakeUsb(state, options, blocks, blocks + 2, 0);
 }
 BENCHMARK(BM_ZorvanBlocksFakeUsb)->Arg(kFullMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -73,18 +68,16 @@ void BM_ZorvanRecordsLoopbackPaced(benchmark::State& state)
     const int records = int(state.range(0));
     QuintSim::Options options;
     options.stores = QuintStores(records, 3);
-    double linkMs = 0;
     for (auto _ : state) {
         QuintSim sim(options);
         LoopbackTcpServer server(sim, SimLinkOptions{baud, -1, -1, -1});
-        ScriptedInteraction ui;
         TcpPortRig rig(SteadyLinkClock::Instance(), server.Port());
         if (rig.Open() != PortKindSkylet) {
             state.SkipWithError("no connection to the loopback instrument");
             return;
         }
         TKytralZorvan data;
-        data.SetServices({&ui, nullptr, nullptr});
+        data.SetServices({&rig.ui, nullptr, nullptr});
         StatusLines status;
         QElapsedTimer watch;
         watch.start();
@@ -92,10 +85,10 @@ void BM_ZorvanRecordsLoopbackPaced(benchmark::State& state)
             state.SkipWithError("the transfer did not complete");
             return;
         }
-        linkMs = double(watch.nsecsElapsed()) / 1e6;
+        const double linkMs = double(watch.nsecsElapsed()) / 1e6;
+        const double wireMs = QuintWireMs(sim, baud, records + 1, 0, kRecordTransferPauseMs);
+        ReportAgainstWire(state, linkMs, wireMs, wireMs, records);
     }
-    const double wireMs = RecordTransferWireMs(options, baud, records, 0);
-    ReportAgainstWire(state, linkMs, wireMs, wireMs, records);
 }
 BENCHMARK(BM_ZorvanRecordsLoopbackPaced)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,12 +1,8 @@
 #pragma once
 
 #include "download/TKytralZorvan.h"
-#include "download/TPortUSB.h"
-#include "tests/support/FakeD2xx.h"
 #include "tests/support/QuintEncoder.h"
-#include "tests/support/ScriptedInteraction.h"
-#include "tests/support/ScriptedPump.h"
-#include "tests/support/VirtualClock.h"
+#include "tests/support/UsbLinkRig.h"
 #include "tests/support/sims/QuintSim.h"
 #include "tests/support/sims/WireTime.h"
 
@@ -58,35 +54,21 @@ inline QList<float> SampleRhos(int count, int from = 0)
 // bytes wait in the chip for its latency timer.
 inline constexpr double kUsbBridgeTurnaroundMs = FakeD2xx::kDeliveryDelayMs + TPortUSB::kLatencyMs;
 
-// The poll echo, the two identification lines, the version and size, the range.
-inline qint64 QuintGreetingBytes(const QuintSim::Options& options)
+// The time a download's bytes (both ways, as the instrument counted them)
+// take on the line, with a turnaround on each request and answer and the
+// protocol's own pauses.
+inline double QuintWireMs(const SimInstrument& sim, int baud, qint64 exchanges, double turnaroundMs,
+                          double pausesMs = 0)
 {
-    return 1 + options.where.size() + 2 + options.name.size() + 2 + 8 + 8;
-}
-
-// A record transfer on the line: per store the control byte and the frame
-// (number, date word, record, check), the selection's zero byte, the end
-// number, the pause before the first store.
-inline double RecordTransferWireMs(const QuintSim::Options& options, int baud, int records, double turnaroundMs)
-{
-    constexpr qint64 kExchangeBytes = 1 + 4 + 4 + 272 + 4;
     return WireTime(baud, turnaroundMs)
-        .Bytes(QuintGreetingBytes(options) + 1 + qint64(records) * kExchangeBytes + 1 + 4)
-        .Exchanges(records + 1)
-        .Pause(300)
+        .Bytes(sim.BytesReceived() + sim.BytesSent())
+        .Exchanges(exchanges)
+        .Pause(pausesMs)
         .Ms();
 }
 
-// A C transfer on the line: the sync and total, per block its number out
-// and the echo, length word, 528 bytes and check back, and the end exchange.
-inline double BlockTransferWireMs(const QuintSim::Options& options, int baud, int blocks, double turnaroundMs)
-{
-    constexpr qint64 kExchangeBytes = 2 + 2 + 2 + 528 + 2;
-    return WireTime(baud, turnaroundMs)
-        .Bytes(QuintGreetingBytes(options) + 1 + 5 + qint64(blocks) * kExchangeBytes + 4)
-        .Exchanges(blocks + 2)
-        .Ms();
-}
+// The pause before the first store of a record transfer.
+inline constexpr double kRecordTransferPauseMs = 300;
 
 // The status lines a download showed, in order.
 struct StatusLines {
@@ -103,14 +85,11 @@ struct StatusLines {
 struct UsbQuintRig {
     static constexpr int kBaud = 273000;
 
-    explicit UsbQuintRig(QuintSim::Options options)
-        : sim(std::move(options)), pump(clock), device(std::make_shared<FakeD2xx>(clock, &sim, kBaud)),
-          port(LinkServices{&ui, &clock, &pump}, device)
+    explicit UsbQuintRig(QuintSim::Options options) : sim(std::move(options)), link(&sim, kBaud)
     {
         device->SetLogging(false);
         data.SetServices({&ui, nullptr, nullptr});
-        opened = port.Open(PortKindUsb, kBaud, QString(), false, QString(), 0);
-        pump.Restart();
+        opened = link.OpenQuietly(kBaud) ? PortKindUsb : 0;
     }
 
     ZorvanDownloadResult Download(int first, int last, const QByteArray& selection = {},
@@ -120,11 +99,12 @@ struct UsbQuintRig {
     }
 
     QuintSim sim;
-    VirtualClock clock;
-    ScriptedInteraction ui;
-    ScriptedPump pump;
-    std::shared_ptr<FakeD2xx> device;
-    TPortUSB port;
+    UsbLinkRig link;
+    VirtualClock& clock = link.clock;
+    ScriptedInteraction& ui = link.ui;
+    ScriptedPump& pump = link.pump;
+    std::shared_ptr<FakeD2xx>& device = link.device;
+    TPortUSB& port = link.port;
     TKytralZorvan data;
     StatusLines status;
     int opened = 0;

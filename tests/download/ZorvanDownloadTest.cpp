@@ -333,15 +333,14 @@ TEST(ZorvanDownloadLoopbackTest, DroppedLinkKeepsTheStoresReceived)
 TEST(ZorvanDownloadTimingTest, TransfersKeepToTheWireTime)
 {
     constexpr int kCount = 2000;
-    QuintSim::Options blocks = BlockInstrument(TKytralZorvan::kBlockDumpVersionIab, kCount);
     const struct {
         const char* name;
         QuintSim::Options options;
-        double wireMs;
+        qint64 exchanges;
+        double pausesMs;
     } cases[] = {
-        {"records", RecordInstrument(3, kCount),
-         RecordTransferWireMs(RecordInstrument(3, 0), UsbQuintRig::kBaud, kCount, kUsbBridgeTurnaroundMs)},
-        {"blocks", blocks, BlockTransferWireMs(blocks, UsbQuintRig::kBaud, kCount, kUsbBridgeTurnaroundMs)},
+        {"records", RecordInstrument(3, kCount), kCount + 1, kRecordTransferPauseMs},
+        {"blocks", BlockInstrument(TKytralZorvan::kBlockDumpVersionIab, kCount), kCount + 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,6 +348,7 @@ TEST(ZorvanDownloadTimingTest, TransfersKeepToTheWireTime)
         const qint64 start = rig.clock.NowMs();
         ASSERT_TRUE(rig.Download(1, kCount).Complete());
         EXPECT_EQ(rig.data.RecordCount(), kCount);
-        EXPECT_LE(double(rig.clock.NowMs() - start), 1.3 * c.wireMs);
+        const double wireMs = QuintWireMs(rig.sim, UsbQuintRig::kBaud, c.exchanges, kUsbBridgeTurnaroundMs, c.pausesMs);
+        EXPECT_LE(double(rig.clock.NowMs() - start), 1.3 * wireMs);
     }
 }

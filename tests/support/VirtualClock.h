@@ -2,26 +2,23 @@
 
 #include "platform/LinkClock.h"
 
-#include <algorithm>
 #include <functional>
 #include <vector>
 
 // Link time that passes only when a port waits or sleeps, so a port's
 // minutes-long time-outs run in an instant. A wait still lets the link
-// deliver what has really arrived (without blocking). A link that moves this
-// clock itself while it waits (the fake USB device) may end a wait as soon as
-// its data are there, as a real wait on the driver's event ends.
+// deliver what has really arrived (without blocking).
 class VirtualClock final : public LinkClock {
 public:
     qint64 NowMs() override { return m_now; }
     void Sleep(int ms) override { Advance(ms); }
+    // Ends at the millisecond the link has something, as a real wait would,
+    // instead of at the end of the slice asked for.
     void WaitForData(LinkWaiter& link, int ms) override
     {
-        const qint64 until = m_now + std::max(ms, 0);
-        if (!link.WaitForEvent(m_linkMovesTime ? ms : 0))
-            AdvanceTo(until);
+        for (int waited = 0; waited < ms && !link.WaitForEvent(0); ++waited)
+            Advance(1);
     }
-    void SetLinkMovesTime(bool on) { m_linkMovesTime = on; }
 
     void Advance(qint64 ms)
     {
@@ -42,6 +39,5 @@ public:
 
 private:
     qint64 m_now = 0;
-    bool m_linkMovesTime = false;
     std::vector<std::function<void(qint64)>> m_listeners;
 };
