@@ -7,6 +7,7 @@
 #include "platform/Interaction.h"
 #include "platform/Progress.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -273,7 +274,8 @@ void TKytralZorvan::Transfer::ReceiveRecords(int first, int last, uint32_t versi
         }
         if (number == kEndOfStores || number > last || m_data.RecordCount() >= kMaxRecords)
             return;
-        const int position = number - first;
+        // The bar's place of the store; a number from the wire stays on the bar.
+        const int position = int(std::clamp<qint64>(qint64(number) - first, 0, qint64(last) - first + 1));
         uint32_t dateWord = 0;
         uint32_t check = 0;
         if (!ReadRecord(version, dateWord, check))
