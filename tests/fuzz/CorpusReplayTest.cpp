@@ -7,6 +7,7 @@
 #include "tests/fuzz/UpdateFilesFuzzTarget.h"
 #include "tests/fuzz/InstrumentFuzzTargets.h"
 #include "tests/fuzz/XbtFuzzTarget.h"
+#include "tests/fuzz/ZorvanDownloadFuzzTarget.h"
 #include "tests/fuzz/ZorvanFuzzTargets.h"
 
 #include <QDir>
@@ -54,6 +55,7 @@ TEST(FuzzCorpus, CurrentGenerationSeedsRebuild)
     ReplayCorpus("zorvan_dump", FuzzZorvanDump);
     ReplayCorpus("zorvan_qnt", FuzzZorvanQnt);
     ReplayCorpus("zorvan_records", FuzzZorvanRecords);
+    ReplayCorpus("zorvan_download", FuzzZorvanDownload);
 }
 
 TEST(FuzzCorpus, MultiElectrodeSeedsRebuild)

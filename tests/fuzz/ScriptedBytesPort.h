@@ -85,7 +85,9 @@ public:
     void SetRtsCts(bool) override {}
     void SetDtr(bool) override {}
     void SetRts(bool) override {}
-    int RxCount() override { return m_open ? int(m_size - m_next) : -1; }
+    // The instrument's bytes arrive as the host asks for them: none ever
+    // waits unread, so a drain before a poll cannot swallow the script.
+    int RxCount() override { return m_open ? 0 : -1; }
     int TxCount() override { return m_open ? 0 : -1; }
     int GetPortNumber() override { return m_open ? 1 : 0; }
     int GetSocketPort() override { return 0; }
