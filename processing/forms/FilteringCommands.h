@@ -18,6 +18,14 @@ public:
 
     // "Value...".
     void Filtering1Click();
+    // "Sliding average...", "Median average...", "Despike...".
+    void Average1Click();
+    void Medianaverage1Click();
+    void Despike1Click();
+    // "Select channel...", "Select level...", "Select Y location...".
+    void Rejectchannel1Click();
+    void RejectLevel1Click();
+    void SelectmidYlocation1Click();
 
     // The handlers above by the names the window's command table gives them.
     static std::span<const std::pair<const char*, THandler>> Handlers();

@@ -5,6 +5,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/forms/Cursor.h"
 #include "processing/ProcessingHost.h"
+#include "processing/forms/DialogControls.h"
 #include "processing/forms/FormDialog.h"
 #include "processing/forms/TBarPlotFrm.h"
 
@@ -46,10 +47,8 @@ TBarPlotFrm* AddHistogram(QWidget* panel, const QString& name)
 
 QPushButton* PanelButton(QWidget* parent, const QString& name, const QString& caption)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
+    QPushButton* button = CommandButton(parent, name, caption);
     button->setFixedSize(89, 25);
-    button->setAutoDefault(false);
     return button;
 }
 
