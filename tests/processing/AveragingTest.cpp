@@ -141,6 +141,7 @@ TEST_F(AveragingCommand, TheTypedValuesAndLevelsReachTheOperation)
     for (const Case& c : cases) {
         host.Load(SpikedLine());
         const int longRunsBefore = host.longRuns;
+        const int positionsBefore = host.progress.positions;
         Run(c.kind, [&](TAveragingChoice& choice) {
             choice.distance = c.distance;
             choice.spikeFactor = c.spikeFactor;
@@ -153,6 +154,7 @@ TEST_F(AveragingCommand, TheTypedValuesAndLevelsReachTheOperation)
         EXPECT_EQ(M(kSpikeRow) == 40.0f, c.spikeStays) << label;
         EXPECT_TRUE(host.data->FChanged[kSpikeRow]) << "written rows are marked, changed or not; " << label;
         EXPECT_FALSE(host.saved) << label;
+        EXPECT_GT(host.progress.positions, positionsBefore) << "the operation reports its progress; " << label;
         EXPECT_EQ(host.longRuns - longRunsBefore, 2) << "the mirror, then the operation with the commit; " << label;
     }
 }
