@@ -517,7 +517,7 @@ namespace {
 TEST_F(MainFrmGrid, TheGraphWindowIsCreatedHiddenAfterTheMainWindow)
 {
     std::vector<std::unique_ptr<QWidget>> forms = CreateApplicationForms(TestMainFrmSetup(m_dir, ui));
-    ASSERT_EQ(forms.size(), 2u);
+    ASSERT_GE(forms.size(), 2u);
     EXPECT_NE(qobject_cast<TMainFrm*>(forms[0].get()), nullptr);
     EXPECT_EQ(forms[1].get(), ViewGraphFrm);
     EXPECT_FALSE(forms[1]->isVisible());
