@@ -1,6 +1,8 @@
 #include "mainwindow/forms/TMainFrm.h"
 
+#include "mainwindow/forms/TMainFrmHost.h"
 #include "platform/forms/GuardedCommand.h"
+#include "processing/forms/FilteringCommands.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -221,6 +223,11 @@ void TMainFrm::BindBuiltHandlers()
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_nodeCommands->Commands().*command)(); });
     for (const auto& [name, command] : TCorrectionCommands::Handlers())
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_corrections->Commands().*command)(); });
+    for (const auto& [name, command] : TFilteringCommands::Handlers())
+        BindHandler(QString::fromLatin1(name), [this, command](QObject*) {
+            TFilteringCommands commands(*m_host, this);
+            (commands.*command)();
+        });
 }
 
 const TMainFrm::TCommandEntry* TMainFrm::Entry(const QString& name) const

@@ -171,6 +171,11 @@ void Chart::SetTitle(const QString& text)
     m_title->setText(text);
 }
 
+QString Chart::Title() const
+{
+    return m_title->text();
+}
+
 void Chart::SetSubtitle(const QString& text)
 {
     QCPLayoutGrid* grid = m_plot->plotLayout();

@@ -80,6 +80,7 @@ public:
     // A bold title above the plot; the subtitle goes under it and takes no
     // room while it is empty.
     void SetTitle(const QString& text);
+    QString Title() const;
     void SetSubtitle(const QString& text);
     void SetAxisTitle(Axis axis, const QString& text);
 

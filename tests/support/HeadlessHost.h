@@ -66,6 +66,16 @@ public:
         return data.get();
     }
 
+    // The records' ignored flags, as the commands left them.
+    bool Ignored(int row) const { return data->Record(row)->Ignored != 0; }
+    int IgnoredCount() const
+    {
+        int count = 0;
+        for (int row = 0; row < data->RecordCount(); ++row)
+            count += Ignored(row) ? 1 : 0;
+        return count;
+    }
+
     Interaction& UserInteraction() override { return ui; }
     TKytral* Data() override { return data.get(); }
     TRowKeepList& RowKeep() override { return rows; }
