@@ -38,6 +38,8 @@ public:
     }
     ProgressReporter& DownloadProgress() override { return NullProgress::Instance(); }
     void ResetDownloadProgress() override {}
+    void RunDialog(const std::function<void()>& work) override { work(); }
+    QString ModemDevice() const override { return modemDevice; }
 
     VirtualClock clock;
     ScriptedPump pump;
@@ -46,6 +48,7 @@ public:
     LinkPortHolder ports;
     bool gridShown = true;
     QString statusCounts;
+    QString modemDevice;
 };
 
 const TReceiveCommand& Command(const char* handler)
