@@ -322,6 +322,15 @@ TEST_F(DownloadMainFrm, MultiElectrodesMode)
         auto form = MakeWindow(&sim, 9600);
         form->Command(QStringLiteral("Usb"))->trigger();
         form->FSequoraIIFolder = dir.path();
+        bool panelSeen = false;
+        clock->OnAdvance([&](qint64) {
+            if (!panelSeen && form->DownloadGB->isVisible() && !form->ProgressBarLbl->text().isEmpty()) {
+                panelSeen = true;
+                // The panel's layout follows the new line as the window's pump would.
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                KeepForReview(form->grab().toImage(), QStringLiteral("download-panel-multi-electrodes"));
+            }
+        });
         const QString firstFile = dir.filePath(QStringLiteral("LineA_1.bin"));
         const QString secondFile = dir.filePath(QStringLiteral("LineB_2.bin"));
         QFile::remove(firstFile);
@@ -337,6 +346,7 @@ TEST_F(DownloadMainFrm, MultiElectrodesMode)
         EXPECT_EQ(DeviceTypeWritten(firstFile), DeviceType::K4SequoraII);
         EXPECT_EQ(QFile::exists(secondFile), lastWritten);
         EXPECT_EQ(form->IsSaved(), lastWritten);
+        EXPECT_TRUE(panelSeen) << "the panel shows the transfer's progress lines";
         EXPECT_FALSE(form->DownloadGB->isVisible());
         EXPECT_FALSE(device->IsOpen());
         EXPECT_EQ(ui.FileDialogsShown().size(), 2u) << "no save offered after the last file";
