@@ -1,6 +1,7 @@
 #include "mainwindow/forms/ApplicationForms.h"
 
 #include "mainwindow/forms/TMainFrm.h"
+#include "plots/forms/TPlotFrm.h"
 #include "plots/forms/TViewGraphFrm.h"
 
 namespace {
@@ -18,7 +19,7 @@ struct FormSlot {
 constexpr FormSlot kLaterForms[] = {
     {"TInputBoxFrm", nullptr},      {"TViewIpFrm", nullptr},       {"TViewGraphFrm", &CreateViewGraphFrm},
     {"TViewSoundingFrm", nullptr},  {"TPEGraphFrm", nullptr},      {"TGraphScaleFrm", nullptr},
-    {"TPlotFrm", nullptr},          {"TChooseIpFrm", nullptr},     {"TMergeElectrodeAutoFrm", nullptr},
+    {"TPlotFrm", &CreatePlotFrm},   {"TChooseIpFrm", nullptr},     {"TMergeElectrodeAutoFrm", nullptr},
     {"TViewOnGoogleFrm", nullptr},  {"TViewLatLongFrm", nullptr},  {"TReplaceNodeMapFrm", nullptr},
 };
 

@@ -15,6 +15,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/forms/GuardedCommand.h"
 #include "platform/forms/QtInteraction.h"
+#include "plots/forms/TPlotFrm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -270,6 +271,9 @@ void TMainFrm::showEvent(QShowEvent* event)
 
 void TMainFrm::FormShow()
 {
+    // The 3D window opens where the main window stands.
+    if (PlotFrm)
+        PlotFrm->setGeometry(geometry());
     // The copy of an earlier session is offered before the command-line file
     // opens: opening a file marks the data saved, which would delete the copy
     // before it was ever offered. Each step on its own, so that one that fails
@@ -417,6 +421,7 @@ TKytral* TMainFrm::SetData(std::unique_ptr<TKytral> data)
     FData = std::move(data);
     if (FData)
         FData->SetServices(Services());
+    emit DataSetReplaced();
     return FData.get();
 }
 

@@ -197,6 +197,9 @@ public:
     // What the processing commands, their dialogs and the plot windows reach
     // of the window.
     TProcessingHost& ProcessingHost();
+    // ---- Views (TMainFrmViews.cpp) ----
+    // "3D Rho pseudo section" (Tag 0) and "3D IP pseudo section" (Tag 1).
+    void Pseudo3D1Click(QObject* sender);
     TProcessingCommands& Processing() { return *m_processing; }
     // Files dropped on the window.
     void WMDropFiles(const QStringList& files);
@@ -279,6 +282,10 @@ public:
     QMenu* PopupMenuColumn = nullptr;
     // The folder choice of the outside programs.
     FolderDialog OpenDirectory;
+
+signals:
+    // SetData put another data set (or none) in place of the current one.
+    void DataSetReplaced();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -209,6 +209,7 @@ void TMainFrm::BindBuiltHandlers()
         {"RunIx1D1Click", &TMainFrm::RunIx1D1Click},
         {"RunPelidromViewer1Click", &TMainFrm::RunPelidromViewer1Click},
         {"ShowIabandVmnfileinPelidromViewer1Click", &TMainFrm::ShowIabandVmnfileinPelidromViewer1Click},
+        {"Pseudo3D1Click", &TMainFrm::Pseudo3D1Click},
     };
     for (const auto& [name, member] : kHandlers)
         BindHandler(QString::fromLatin1(name), [this, member](QObject* sender) { (this->*member)(sender); });
