@@ -210,6 +210,9 @@ void TMainFrm::BindBuiltHandlers()
         {"RunPelidromViewer1Click", &TMainFrm::RunPelidromViewer1Click},
         {"ShowIabandVmnfileinPelidromViewer1Click", &TMainFrm::ShowIabandVmnfileinPelidromViewer1Click},
         {"Pseudo3D1Click", &TMainFrm::Pseudo3D1Click},
+        {"Formatedtype1Click", &TMainFrm::Formatedtype1Click},
+        {"File1Click", &TMainFrm::File1Click},
+        {"Comments1Click", &TMainFrm::Comments1Click},
     };
     for (const auto& [name, member] : kHandlers)
         BindHandler(QString::fromLatin1(name), [this, member](QObject* sender) { (this->*member)(sender); });
