@@ -15,6 +15,7 @@
 #include <QFontInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -104,7 +105,7 @@ TReportFrm::TReportFrm(QWidget* owner, Interaction* ui)
 
 TReportFrm::TReportFrm(QWidget* owner, Interaction* ui, const QStringList& lines) : TReportFrm(owner, ui)
 {
-    ReportMemo->setPlainText(lines.join(QLatin1Char('\n')));
+    ShowPlainText(lines.join(QLatin1Char('\n')));
 }
 
 TReportFrm::TReportFrm(QWidget* owner, Interaction* ui, const QString& fileName) : TReportFrm(owner, ui)
@@ -113,7 +114,7 @@ TReportFrm::TReportFrm(QWidget* owner, Interaction* ui, const QString& fileName)
     if (Rtf::LooksLikeRtf(bytes))
         ShowRichText(Rtf::Read(bytes));
     else
-        ReportMemo->setPlainText(ReportFile::DecodeText(bytes));
+        ShowPlainText(ReportFile::DecodeText(bytes));
 }
 
 TReportFrm::TReportFrm(QWidget* owner, Interaction* ui, TKytral& comment) : TReportFrm(owner, ui)
@@ -123,13 +124,23 @@ TReportFrm::TReportFrm(QWidget* owner, Interaction* ui, TKytral& comment) : TRep
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
-    ReportMemo->setPlainText(text);
+    ShowPlainText(text);
 }
 
 TReportFrm::~TReportFrm() = default;
 
+void TReportFrm::ShowPlainText(const QString& text)
+{
+    // A report of many thousand lines loads much faster without an undo step.
+    ReportMemo->setUndoRedoEnabled(false);
+    ReportMemo->setPlainText(text);
+    ReportMemo->setUndoRedoEnabled(true);
+}
+
 void TReportFrm::ShowRichText(const TRichText& text)
 {
+    ReportMemo->setUndoRedoEnabled(false);
+    const auto undoAgain = qScopeGuard([this] { ReportMemo->setUndoRedoEnabled(true); });
     QTextDocument* document = ReportMemo->document();
     document->clear();
     QTextCursor cursor(document);

@@ -55,6 +55,7 @@ public:
 
 private:
     TReportFrm(QWidget* owner, Interaction* ui);
+    void ShowPlainText(const QString& text);
     void ShowRichText(const TRichText& text);
     void SaveToFile();
 

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QSlider>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -62,6 +63,38 @@ TEST(Plot3DView, RendersTheRampAndPicksAPoint)
     const QString expected = QStringLiteral("#9   Rho =100") + NumberSeparators::Regional().decimal + QStringLiteral("0 ohm.m");
     EXPECT_TRUE(QTest::qWaitFor([&] { return frm.DataValueTxt->text() == expected; }, 3000))
         << frm.DataValueTxt->text().toStdString();
+}
+
+TEST(Plot3DView, ElectrodesDrawnDarkBlueAboveTheLines)
+{
+    if (!Chart3D::OpenGLAvailable())
+        GTEST_SKIP() << "No OpenGL context can be made on this platform";
+    HeadlessHost host;
+    host.Load(SurveyBuilder()
+                  .Electrodes(24, 5.0f)
+                  .Levels(6)
+                  .Lines(4, 10.0f)
+                  .Each([](int row, TQuintMesure& r) { r.Rho = 50.0f + float(row % 37) * 10.0f; })
+                  .Build());
+    TPlotFrm frm(nullptr, &host.ui);
+    frm.resize(1242, 790);
+    frm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm));
+    const auto darkBlue = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                count += qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) > 60 && qBlue(c) < 170;
+            }
+        return count;
+    };
+    frm.ShowData(host, 0);
+    const int without = darkBlue(frm.Pe3do1->Render(QSize(800, 560)).convertToFormat(QImage::Format_RGB32));
+    frm.ShowElectrodes->click();
+    const QImage with = KeepForReview(frm.RenderImage(QSize(1000, 700)), QStringLiteral("plot3d_lines"));
+    EXPECT_EQ(frm.Model().FirstPointSubset(), 96);
+    EXPECT_GT(darkBlue(frm.Pe3do1->Render(QSize(800, 560)).convertToFormat(QImage::Format_RGB32)), without + 50);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "plots/forms/TReportFrm.h"
 
 #include "common/TKytral.h"
+#include "tests/support/ModalDialog.h"
+#include "tests/support/RenderReview.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
 #include <QFontInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -55,6 +58,9 @@ TEST_F(ReportFrm, AnRtfFileIsShownFormattedAndSavedAsTextByItsName)
     for (auto it = first.begin(); !it.atEnd(); ++it)
         boldSeen |= it.fragment().text() == QStringLiteral("Bold") && it.fragment().charFormat().fontWeight() == QFont::Bold;
     EXPECT_TRUE(boldSeen);
+
+    frm.show();
+    KeepForReview(frm.grab().toImage(), QStringLiteral("report_rtf"));
 
     ui.ExpectSave(Path("out.txt"), 2);
     frm.SaveBtnClick();
@@ -121,6 +127,25 @@ TEST_F(ReportFrm, PrintedToPdfUnderTheDateAndTime)
     EXPECT_TRUE(printer.docName() == TReportFrm::JobTitle(before) || printer.docName() == TReportFrm::JobTitle(after))
         << printer.docName().toStdString();
     EXPECT_TRUE(ReadAll(Path("report.pdf")).startsWith("%PDF"));
+}
+
+TEST_F(ReportFrm, TheChosenFontIsTheDocumentsFont)
+{
+    TReportFrm frm(nullptr, &ui, QStringList{QStringLiteral("Line")});
+    QFont chosen = frm.ReportMemo->document()->defaultFont();
+    chosen.setPointSize(17);
+    WhenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFontDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setCurrentFont(chosen);
+        dialog->accept();
+    });
+    frm.FontBtnClick();
+    EXPECT_EQ(frm.ReportMemo->document()->defaultFont().pointSize(), 17);
+
+    WhenModalShown([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    frm.FontBtnClick();
+    EXPECT_EQ(frm.ReportMemo->document()->defaultFont().pointSize(), 17);
 }
 
 }  // namespace
