@@ -80,6 +80,16 @@ TEST_F(MainFrmViews, The3DWindowIsCreatedHiddenAfterTheGraphWindow)
     EXPECT_EQ(PlotFrm, nullptr);
 }
 
+TEST_F(MainFrmViews, The3DWindowTakesTheMainWindowsPlaceWhenItIsShown)
+{
+    forms = CreateApplicationForms(TestMainFrmSetup(m_dir, ui));
+    form = qobject_cast<TMainFrm*>(forms.front().get());
+    form->setGeometry(110, 120, 900, 600);
+    form->FormShow();
+    EXPECT_EQ(PlotFrm->geometry(), form->geometry());
+    EXPECT_TRUE(ui.AllAnswered());
+}
+
 TEST_F(MainFrmViews, The3DCommandsShowTheKeptRowsByTheirTag)
 {
     Open();
