@@ -4,16 +4,18 @@
 # LOCALES registers every test a second time under LC_ALL=de_DE.UTF-8, for code
 # whose output must not depend on the user's regional settings.
 # GUI links the QApplication main and runs on the offscreen platform.
-# XVFB is GUI on a display (the xcb platform, as under xvfb-run) for views that
-# need OpenGL; such a test skips itself when no OpenGL context can be made.
+# XVFB links a main that takes the X platform when a display is there (as
+# under xvfb-run), for views that need OpenGL; such a test skips itself when no
+# OpenGL context can be made.
 function(vorlex_add_test target)
   cmake_parse_arguments(T "LOCALES;GUI;XVFB" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(T_XVFB)
-    set(T_GUI ON)
     set(T_LABELS xvfb)
   endif()
   add_executable(${target} ${T_SOURCES})
-  if(T_GUI)
+  if(T_XVFB)
+    target_link_libraries(${target} PRIVATE vorlex_test_xvfb_main)
+  elseif(T_GUI)
     target_link_libraries(${target} PRIVATE vorlex_test_gui_main)
   else()
     target_link_libraries(${target} PRIVATE vorlex_test_main)

@@ -6,6 +6,7 @@
 #include "tests/support/RenderReview.h"
 #include "tests/support/SurveyBuilder.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QSlider>
 #include <QToolButton>
@@ -22,7 +23,7 @@ bool Red(QRgb c)
 TEST(Plot3DView, RendersTheRampAndPicksAPoint)
 {
     if (!Chart3D::OpenGLAvailable())
-        GTEST_SKIP() << "No OpenGL context can be made on this platform";
+        GTEST_SKIP() << "No OpenGL context can be made on the platform " << QGuiApplication::platformName().toStdString();
     HeadlessHost host;
     host.Load(SurveyBuilder()
                   .Electrodes(13, 5.0f)
@@ -68,7 +69,7 @@ TEST(Plot3DView, RendersTheRampAndPicksAPoint)
 TEST(Plot3DView, ElectrodesDrawnDarkBlueAboveTheLines)
 {
     if (!Chart3D::OpenGLAvailable())
-        GTEST_SKIP() << "No OpenGL context can be made on this platform";
+        GTEST_SKIP() << "No OpenGL context can be made on the platform " << QGuiApplication::platformName().toStdString();
     HeadlessHost host;
     host.Load(SurveyBuilder()
                   .Electrodes(24, 5.0f)
