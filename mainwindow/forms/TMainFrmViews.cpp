@@ -3,6 +3,7 @@
 #include "mainwindow/ColumnCaptions.h"
 #include "mainwindow/forms/MeasurementGrid.h"
 #include "plots/ReportFile.h"
+#include "processing/ProcessingHost.h"
 #include "plots/forms/TPlotFrm.h"
 #include "plots/forms/TReportFrm.h"
 
@@ -48,22 +49,19 @@ void TMainFrm::Formatedtype1Click(QObject*)
         std::vector<bool> remembered;
         for (const QString& name : kReportRemembered)
             remembered.push_back(CommandEnabled(name));
-        ProgressBarLbl->setText(QStringLiteral("Creating formated file"));
+        // Empties status panel 0; hidden again with the grid shown and the bar at 0.
+        const TBusyPanelScope panel(ProcessingHost(), QStringLiteral("Creating formated file"));
         TabMesureCLstView->hide();
         SetCommandsEnabled(kReportOff + kReportRemembered, false);
         SetCommandEnabled(QStringLiteral("ViewonGOOGLEEarth1"), false);
-        // Whatever the report does, the window comes back as it was.
+        // Whatever the report does, the commands come back as they were.
         const auto restore = qScopeGuard([&] {
-            ProgressBarLbl->clear();
-            ProgressBar1->setValue(0);
-            TabMesureCLstView->show();
             SetCommandsEnabled(kReportOff, true);
             for (qsizetype i = 0; i < kReportRemembered.size(); ++i)
                 SetCommandEnabled(kReportRemembered[i], remembered[std::size_t(i)]);
             SetCommandEnabled(QStringLiteral("ViewonGOOGLEEarth1"), remembered.back());
             SetCommandEnabled(QStringLiteral("ComputeColeColeparameters1"), FData && FData->FHasIpWindows != 0);
         });
-        SetStatusText(0, QString());
         ProgressBar1->setValue(0);
         const int headerSet = FColumnHeaderIndex;
         FData->ReportRecords(report, FRowKeep,

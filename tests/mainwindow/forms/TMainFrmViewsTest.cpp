@@ -5,6 +5,7 @@
 
 #include "mainwindow/forms/ApplicationForms.h"
 #include "mainwindow/ColumnCaptions.h"
+#include "mainwindow/forms/MeasurementGrid.h"
 #include "plots/forms/TPlotFrm.h"
 #include "plots/forms/TReportFrm.h"
 #include "plots/forms/TViewGraphFrm.h"
@@ -152,6 +153,19 @@ TEST_F(MainFrmViews, FormatedGivesTheCommandsBackAsTheyWere)
         EXPECT_TRUE(form->CommandEnabled(QStringLiteral("Voir2")));
         EXPECT_EQ(form->CommandEnabled(QStringLiteral("ComputeColeColeparameters1")), form->FData->FHasIpWindows != 0);
     }
+    EXPECT_FALSE(form->DownloadGB->isVisible());
+    EXPECT_FALSE(form->TabMesureCLstView->isHidden());
+    EXPECT_EQ(form->Label1->text(), MainFrmText::DownloadWait);
+    EXPECT_TRUE(form->StatusText(0).isEmpty());
+}
+
+TEST_F(MainFrmViews, FormatedWithoutADataSetDoesNothing)
+{
+    forms = CreateApplicationForms(TestMainFrmSetup(m_dir, ui));
+    form = qobject_cast<TMainFrm*>(forms.front().get());
+    form->Formatedtype1Click(nullptr);
+    form->Comments1Click(nullptr);
+    EXPECT_TRUE(ui.AllAnswered());
 }
 
 TEST_F(MainFrmViews, FileRefusesDataFilesAndShowsText)
