@@ -13,8 +13,10 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -65,6 +67,9 @@ TReportFrm::TReportFrm(QWidget* owner, Interaction* ui)
 {
     setWindowTitle(QStringLiteral("Report"));
     resize(769, 457);
+    // Centred on the screen rather than over the owner.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     ToolBar1 = new QToolBar(this);
     const auto button = [this](const QString& text, const QString& hint) {
