@@ -15,8 +15,6 @@ void TMainFrm::Pseudo3D1Click(QObject* sender)
 {
     if (!FData || !PlotFrm)
         return;
-    // A window built from a data set that goes must not keep showing it.
-    connect(this, &TMainFrm::DataSetReplaced, PlotFrm, &TPlotFrm::DataSetReplaced, Qt::UniqueConnection);
     PlotFrm->show();
     PlotFrm->ShowData(ProcessingHost(), CommandTag(sender));
     PlotFrm->raise();
