@@ -3,6 +3,7 @@
 #include "tests/fuzz/IniFileFuzzTarget.h"
 #include "tests/fuzz/K3mFuzzTarget.h"
 #include "tests/fuzz/ReceiverFuzzTargets.h"
+#include "tests/fuzz/StoreDownloadFuzzTarget.h"
 #include "tests/fuzz/UpdateFilesFuzzTarget.h"
 #include "tests/fuzz/InstrumentFuzzTargets.h"
 #include "tests/fuzz/XbtFuzzTarget.h"
@@ -76,6 +77,11 @@ TEST(FuzzCorpus, SmallInstrumentSeedsPassTheirTargets)
 TEST(FuzzCorpus, BlockTransferSeedsEnd)
 {
     ReplayCorpus("xbt", FuzzXbtTransfer);
+}
+
+TEST(FuzzCorpus, StoreDownloadSeedsEnd)
+{
+    ReplayCorpus("store_download", FuzzStoreDownload);
 }
 
 TEST(FuzzCorpus, IniFileSeedsParse)

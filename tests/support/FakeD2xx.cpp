@@ -76,6 +76,8 @@ void FakeD2xx::OnTime(qint64 nowMs)
     FeedInstrument(nowUs);
     CollectAnswers(nowUs);
     ReleaseFromChip(nowUs);
+    if (m_instrument && !m_instrument->NextReadyUs() && m_instrument->TakeHangUp())
+        Unplug();
 }
 
 qint64 FakeD2xx::ByteUs(int baud) const
