@@ -3,6 +3,7 @@
 #include "mainwindow/forms/TMainFrm.h"
 #include "plots/forms/TGraphScaleFrm.h"
 #include "plots/forms/TPEGraphFrm.h"
+#include "plots/forms/TPlotFrm.h"
 #include "plots/forms/TViewGraphFrm.h"
 
 namespace {
@@ -20,7 +21,7 @@ struct FormSlot {
 constexpr FormSlot kLaterForms[] = {
     {"TInputBoxFrm", nullptr},      {"TViewIpFrm", nullptr},       {"TViewGraphFrm", &CreateViewGraphFrm},
     {"TViewSoundingFrm", nullptr},  {"TPEGraphFrm", &CreatePEGraphFrm}, {"TGraphScaleFrm", &CreateGraphScaleFrm},
-    {"TPlotFrm", nullptr},          {"TChooseIpFrm", nullptr},     {"TMergeElectrodeAutoFrm", nullptr},
+    {"TPlotFrm", &CreatePlotFrm},   {"TChooseIpFrm", nullptr},     {"TMergeElectrodeAutoFrm", nullptr},
     {"TViewOnGoogleFrm", nullptr},  {"TViewLatLongFrm", nullptr},  {"TReplaceNodeMapFrm", nullptr},
 };
 

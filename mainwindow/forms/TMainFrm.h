@@ -31,6 +31,7 @@ class HttpFetcher;
 class Interaction;
 class OutsidePrograms;
 class ProcessLauncher;
+class QDialog;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -210,6 +211,18 @@ public:
     // What the processing commands, their dialogs and the plot windows reach
     // of the window.
     TProcessingHost& ProcessingHost();
+    // ---- Views (TMainFrmViews.cpp) ----
+    // "3D Rho pseudo section" (Tag 0) and "3D IP pseudo section" (Tag 1).
+    void Pseudo3D1Click(QObject* sender);
+    // "Formated": the report of the kept rows in the report window.
+    void Formatedtype1Click(QObject* sender);
+    // "File...": a text or RTF file in the report window.
+    void File1Click(QObject* sender);
+    // "Edit comments": the data set's comment in the report window, then the
+    // header of the file image rewritten.
+    void Comments1Click(QObject* sender);
+    // The report window just before it is shown; tests look at it here.
+    std::function<void(QDialog* report)> OnReportShown;
     TProcessingCommands& Processing() { return *m_processing; }
     // "Replace node spacing..." with the dialog at a node (the position map's click).
     void ReplaceNodeSpacing(double x, double y, double z, bool presetXY, bool presetZ);
