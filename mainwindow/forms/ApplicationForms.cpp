@@ -1,7 +1,10 @@
 #include "mainwindow/forms/ApplicationForms.h"
 
 #include "mainwindow/forms/TMainFrm.h"
+#include "plots/forms/TChooseIpFrm.h"
 #include "plots/forms/TViewGraphFrm.h"
+#include "plots/forms/TViewIpFrm.h"
+#include "plots/forms/TViewSoundingFrm.h"
 
 namespace {
 
@@ -16,9 +19,9 @@ struct FormSlot {
 
 // The forms after the main window, in the order they are created.
 constexpr FormSlot kLaterForms[] = {
-    {"TInputBoxFrm", nullptr},      {"TViewIpFrm", nullptr},       {"TViewGraphFrm", &CreateViewGraphFrm},
-    {"TViewSoundingFrm", nullptr},  {"TPEGraphFrm", nullptr},      {"TGraphScaleFrm", nullptr},
-    {"TPlotFrm", nullptr},          {"TChooseIpFrm", nullptr},     {"TMergeElectrodeAutoFrm", nullptr},
+    {"TInputBoxFrm", nullptr},      {"TViewIpFrm", &CreateViewIpFrm},       {"TViewGraphFrm", &CreateViewGraphFrm},
+    {"TViewSoundingFrm", &CreateViewSoundingFrm},  {"TPEGraphFrm", nullptr},      {"TGraphScaleFrm", nullptr},
+    {"TPlotFrm", nullptr},          {"TChooseIpFrm", &CreateChooseIpFrm},     {"TMergeElectrodeAutoFrm", nullptr},
     {"TViewOnGoogleFrm", nullptr},  {"TViewLatLongFrm", nullptr},  {"TReplaceNodeMapFrm", nullptr},
 };
 

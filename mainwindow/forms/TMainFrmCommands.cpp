@@ -209,6 +209,13 @@ void TMainFrm::BindBuiltHandlers()
         {"RunIx1D1Click", &TMainFrm::RunIx1D1Click},
         {"RunPelidromViewer1Click", &TMainFrm::RunPelidromViewer1Click},
         {"ShowIabandVmnfileinPelidromViewer1Click", &TMainFrm::ShowIabandVmnfileinPelidromViewer1Click},
+        {"ViewIPwindows1Click", &TMainFrm::ViewIPwindows1Click},
+        {"ChangeMValueto9999Click", &TMainFrm::ChangeMValueto9999Click},
+        {"RestoreMvalueClick", &TMainFrm::RestoreMvalueClick},
+        {"Sorttablemanual1Click", &TMainFrm::Sorttablemanual1Click},
+        {"Viewsounding1Click", &TMainFrm::Viewsounding1Click},
+        {"Soundingsection1Click", &TMainFrm::Soundingsection1Click},
+        {"Exterminatebaddatapoint1Click", &TMainFrm::Exterminatebaddatapoint1Click},
     };
     for (const auto& [name, member] : kHandlers)
         BindHandler(QString::fromLatin1(name), [this, member](QObject* sender) { (this->*member)(sender); });
