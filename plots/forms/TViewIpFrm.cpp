@@ -163,6 +163,7 @@ TViewIpFrm::~TViewIpFrm()
 
 void TViewIpFrm::ShowMeasurement(int row, const QString& rowLabel, const TQuintMesure& r)
 {
+    ++m_fills;
     FCurrentRow = row;
     setWindowTitle(RowCaption + rowLabel);
     const NumberSeparators separators = NumberSeparators::Regional();

@@ -48,6 +48,8 @@ public:
     // No row shown: "SELECT ONE #", the buttons off, the texts empty.
     void ShowNoRow();
     bool ShowsRow() const { return windowTitle() != NoRowCaption; }
+    // How many times a measurement was shown, for the tests of the grid's reaction.
+    int Fills() const { return m_fills; }
 
     // ---- Handlers ----
     void FormShow();
@@ -88,6 +90,7 @@ private:
     Interaction& m_ui;
     IpWindowHost* m_host = nullptr;
     bool m_changingFlags = false;
+    int m_fills = 0;
 };
 
 // The IP window created hidden at start-up with the program's other forms.
