@@ -2,9 +2,12 @@
 #include "common/TKytralVorlex.h"
 
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/SoundingReference.h"
+#include "tests/support/SurveyBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -136,6 +139,37 @@ TEST_F(ExtractSounding, WindowFollowsEachRowsOffset)
     const bool nearFirst = data.GetLevel(near, unit) < data.GetLevel(0, unit);
     EXPECT_EQ(Rhos(data.ExtractSounding(rows, 0)),
               nearFirst ? (std::vector<float>{300.0f, 100.0f}) : (std::vector<float>{100.0f, 300.0f}));
+}
+
+TEST_F(ExtractSounding, OnePassGivesThePairsOfThePassPerLevel)
+{
+    std::mt19937 random(37);
+    struct Layout {
+        int array;
+        int levels;
+    };
+    for (const Layout layout : {Layout{0, 8}, Layout{1, 6}, Layout{11, 7}, Layout{7, 5}}) {
+        TKytralVorlex survey;
+        survey.SetServices({&interaction, nullptr, &options});
+        SurveyBuilder()
+            .Electrodes(32, 2.5f)
+            .Array(layout.array)
+            .Levels(layout.levels)
+            .Each([&](int, TQuintMesure& r) { r.Rho = float(std::uniform_int_distribution<int>(1, 900)(random)); })
+            .AppendTo(survey);
+        TRowKeepList rows(std::size_t(survey.RecordCount()));
+        for (auto& entry : rows)
+            entry.Kept = std::uniform_int_distribution<int>(0, 5)(random) != 0;
+        for (int row = 0; row < survey.RecordCount(); row += 7) {
+            const auto expected = ReferenceSounding(survey, rows, row);
+            const auto actual = survey.ExtractSounding(rows, row);
+            ASSERT_EQ(actual.size(), expected.size()) << layout.array << " row " << row;
+            for (std::size_t i = 0; i < actual.size(); ++i) {
+                EXPECT_FLOAT_EQ(actual[i].depth, expected[i].depth) << layout.array << " row " << row;
+                EXPECT_FLOAT_EQ(actual[i].rho, expected[i].rho) << layout.array << " row " << row;
+            }
+        }
+    }
 }
 
 }  // namespace
