@@ -62,11 +62,9 @@ void MultiSoundingPoints64000(benchmark::State& state)
     }
 }
 
-void RejectStepLine64000(benchmark::State& state)
+// Each step on fresh marks.
+void TimeRejectSteps(benchmark::State& state, const std::vector<Sounding::Point>& points)
 {
-    const Line& line = Line64000();
-    std::vector<Sounding::Point> points = Sounding::MultiPoints(*line.data, line.rows);
-    Sounding::SortByRho(points);
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<Sounding::Point> marked = points;
@@ -74,6 +72,14 @@ void RejectStepLine64000(benchmark::State& state)
         Sounding::RejectStep(marked, 0, int(marked.size()) - 1);
         benchmark::DoNotOptimize(marked);
     }
+}
+
+void RejectStepLine64000(benchmark::State& state)
+{
+    const Line& line = Line64000();
+    std::vector<Sounding::Point> points = Sounding::MultiPoints(*line.data, line.rows);
+    Sounding::SortByRho(points);
+    TimeRejectSteps(state, points);
     state.counters["points"] = double(points.size());
 }
 
@@ -84,14 +90,8 @@ void RejectStepOneGroup64000(benchmark::State& state)
     std::vector<Sounding::Point> points(64000);
     for (auto& p : points)
         p = {std::uniform_real_distribution<double>(50.0, 400.0)(random), 10.0, Sounding::Mark::Kept, -1};
-    std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<Sounding::Point> marked = points;
-        state.ResumeTiming();
-        Sounding::RejectStep(marked, 0, int(marked.size()) - 1);
-        benchmark::DoNotOptimize(marked);
-    }
+    Sounding::SortByRho(points);
+    TimeRejectSteps(state, points);
 }
 
 }  // namespace
