@@ -109,6 +109,31 @@ void MarkGroup(std::span<Point> points, const OrdinateGroup& group, std::span<co
 
 }  // namespace
 
+// The sum over all pairs p < q of (v(q) - v(p))^4, in one pass: with c the
+// values less their mean it is n * sum(c^4) + 3 * sum(c^2)^2, a sum of terms
+// that are never negative, so nothing cancels.
+double PairFourthPowers(std::span<const double> v)
+{
+    const double n = double(v.size());
+    double total = 0.0;
+    for (double value : v)
+        total += value;
+    double mean = total / n;
+    // The mean once more from what is left over, against the rounding of the first sum.
+    double rest = 0.0;
+    for (double value : v)
+        rest += value - mean;
+    mean += rest / n;
+    double squares = 0.0;
+    double fourths = 0.0;
+    for (double value : v) {
+        const double square = (value - mean) * (value - mean);
+        squares += square;
+        fourths += square * square;
+    }
+    return n * fourths + 3.0 * squares * squares;
+}
+
 std::vector<Point> SinglePoints(const TKytral& data, const TRowKeepList& rows, int row)
 {
     std::vector<Point> points;
@@ -228,13 +253,7 @@ double Dispersion(std::vector<double>& v)
         return 0.0;
     for (double& value : v)
         value = value > m ? value / m : value > 0.0 ? m / value : kNotPositiveRatio;
-    double sum = 0.0;
-    for (int p = 0; p < n; ++p) {
-        const double vp = v[std::size_t(p)];
-        for (int q = p + 1; q < n; ++q)
-            sum += Fourth(v[std::size_t(q)] - vp);
-    }
-    return sum / (double(n) * double(n - 1));
+    return PairFourthPowers(v) / (double(n) * double(n - 1));
 }
 
 double TripleDispersion(std::span<const double> v, int p)

@@ -72,6 +72,8 @@ std::vector<OrdinateGroup> GroupByOrdinate(std::span<Point> points, int first, i
 // The dispersion of a group's values (ascending); the values become their
 // ratio to the group's centre when the group has one.
 double Dispersion(std::vector<double>& values);
+// The sum over all pairs p < q of (v(q) - v(p))^4.
+double PairFourthPowers(std::span<const double> values);
 // The dispersion of the three neighbours the marking judges entry p by.
 double TripleDispersion(std::span<const double> values, int p);
 

@@ -88,6 +88,8 @@ TViewIpFrm::TViewIpFrm(Interaction* ui)
       m_ui(ui ? *ui : *m_ownUi)
 {
     setWindowTitle(QStringLiteral("View Ip"));
+    // Open over the main window, it must not keep the program running once that closes.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(692, 480);
 
     auto* relativePanel1 = new QWidget(this);

@@ -67,6 +67,8 @@ TViewSoundingFrm::TViewSoundingFrm(Interaction* ui)
       m_ui(ui ? *ui : *m_ownUi)
 {
     setWindowTitle(QStringLiteral("View Sounding"));
+    // Open over the main window, it must not keep the program running once that closes.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(947, 655);
 
     Panel1 = new QWidget(this);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -59,6 +60,70 @@ TEST(SoundingReject, OneOrdinateGroup)
         std::vector<Point> points = Group(c.values);
         Sounding::RejectStep(points, 0, int(points.size()) - 1);
         EXPECT_EQ(RedValues(points), c.red) << c.name;
+    }
+}
+
+// The dispersion's pair sum term by term, as the reject step first did it.
+double DirectPairSum(const std::vector<double>& v)
+{
+    double sum = 0.0;
+    for (std::size_t p = 0; p < v.size(); ++p) {
+        for (std::size_t q = p + 1; q < v.size(); ++q) {
+            const double d = v[q] - v[p];
+            sum += d * d * d * d;
+        }
+    }
+    return sum;
+}
+
+TEST(SoundingReject, PairSumInOnePassEqualsTheSumOverEveryPair)
+{
+    std::mt19937 random(38);
+    for (int trial = 0; trial < 200; ++trial) {
+        const int n = std::uniform_int_distribution<int>(2, 400)(random);
+        std::vector<double> v;
+        for (int i = 0; i < n; ++i) {
+            const int kind = std::uniform_int_distribution<int>(0, 20)(random);
+            v.push_back(kind == 0 ? 1e30 : kind == 1 ? 1.0 : std::uniform_real_distribution<double>(1.0, 50.0)(random));
+        }
+        const double direct = DirectPairSum(v);
+        EXPECT_NEAR(Sounding::PairFourthPowers(v), direct, 1e-9 * direct) << trial;
+    }
+}
+
+// The marks of the reject step against the dispersion and triples computed
+// term by term, on random groups with far values.
+TEST(SoundingReject, RandomGroupsGetTheMarksOfTheTermByTermDispersion)
+{
+    std::mt19937 random(3738);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int n = std::uniform_int_distribution<int>(3, 60)(random);
+        std::vector<double> values;
+        for (int i = 0; i < n; ++i) {
+            const bool far = std::uniform_int_distribution<int>(0, 9)(random) == 0;
+            values.push_back(far ? std::uniform_real_distribution<double>(200.0, 5000.0)(random)
+                                 : std::uniform_real_distribution<double>(80.0, 130.0)(random));
+        }
+        std::vector<Point> points = Group(values);
+        Sounding::RejectStep(points, 0, n - 1);
+
+        std::vector<double> sorted;
+        for (const Point& p : points)
+            sorted.push_back(p.x);
+        const int h = n / 2;
+        const double m = (sorted[std::size_t(h)] + sorted[std::size_t(h - 1)] + sorted[std::size_t(h + 1)]) / 3.0;
+        const double spread = (sorted.back() / m + m / sorted.front()) / 2.0;
+        std::vector<double> ratios;
+        for (double v : sorted)
+            ratios.push_back(v > m ? v / m : m / v);
+        double d = spread <= 1.2 ? 0.0 : DirectPairSum(ratios) / (double(n) * double(n - 1));
+        if (n < 9)
+            d *= 4.0;
+        for (int p = 0; p < n; ++p) {
+            const Mark expected =
+                d > 0.0 && Sounding::TripleDispersion(ratios, p) >= d ? Mark::Marked : Mark::Kept;
+            EXPECT_EQ(points[std::size_t(p)].mark, expected) << "trial " << trial << " entry " << p;
+        }
     }
 }
 

@@ -20,6 +20,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // Rows along a line, each with the decay 10, 8, 6, 4, 2 over five windows
@@ -332,6 +335,21 @@ TEST_F(MainFrmViews, ReplacedDataSetLeavesNoMarksToApply)
     SoundingWindow().ApplyFilterClick();
     EXPECT_EQ(form->FData->CountKept(form->FRowKeep), 40);
     EXPECT_TRUE(form->IsSaved());
+}
+
+TEST_F(MainFrmViews, BadDepthsGiveOneMessagePerFill)
+{
+    auto data = Line(10);
+    for (int row : {2, 5})
+        data->Record(row)->xM = std::numeric_limits<float>::quiet_NaN();
+    auto form = With(std::move(data));
+    ui.Expect(QStringLiteral("Report point error"));
+    form->Command(QStringLiteral("Soundingsection1"))->trigger();
+    EXPECT_TRUE(ui.AllAnswered());
+    const Chart::Range depth = SoundingWindow().Chart1->AxisRange(Chart::Axis::Y);
+    EXPECT_TRUE(std::isfinite(depth.lower) && std::isfinite(depth.upper));
+    SoundingWindow().CheckBox2->click();
+    EXPECT_GT(SoundingWindow().Chart1->AxisRange(Chart::Axis::Y).lower, 0.0);
 }
 
 }  // namespace
