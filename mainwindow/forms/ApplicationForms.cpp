@@ -2,6 +2,8 @@
 
 #include "mainwindow/forms/TMainFrm.h"
 #include "plots/forms/TChooseIpFrm.h"
+#include "plots/forms/TGraphScaleFrm.h"
+#include "plots/forms/TPEGraphFrm.h"
 #include "plots/forms/TViewGraphFrm.h"
 #include "plots/forms/TViewIpFrm.h"
 #include "plots/forms/TViewSoundingFrm.h"
@@ -19,10 +21,18 @@ struct FormSlot {
 
 // The forms after the main window, in the order they are created.
 constexpr FormSlot kLaterForms[] = {
-    {"TInputBoxFrm", nullptr},      {"TViewIpFrm", &CreateViewIpFrm},       {"TViewGraphFrm", &CreateViewGraphFrm},
-    {"TViewSoundingFrm", &CreateViewSoundingFrm},  {"TPEGraphFrm", nullptr},      {"TGraphScaleFrm", nullptr},
-    {"TPlotFrm", nullptr},          {"TChooseIpFrm", &CreateChooseIpFrm},     {"TMergeElectrodeAutoFrm", nullptr},
-    {"TViewOnGoogleFrm", nullptr},  {"TViewLatLongFrm", nullptr},  {"TReplaceNodeMapFrm", nullptr},
+    {"TInputBoxFrm", nullptr},
+    {"TViewIpFrm", &CreateViewIpFrm},
+    {"TViewGraphFrm", &CreateViewGraphFrm},
+    {"TViewSoundingFrm", &CreateViewSoundingFrm},
+    {"TPEGraphFrm", &CreatePEGraphFrm},
+    {"TGraphScaleFrm", &CreateGraphScaleFrm},
+    {"TPlotFrm", nullptr},
+    {"TChooseIpFrm", &CreateChooseIpFrm},
+    {"TMergeElectrodeAutoFrm", nullptr},
+    {"TViewOnGoogleFrm", nullptr},
+    {"TViewLatLongFrm", nullptr},
+    {"TReplaceNodeMapFrm", nullptr},
 };
 
 }  // namespace

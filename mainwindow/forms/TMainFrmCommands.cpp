@@ -209,6 +209,9 @@ void TMainFrm::BindBuiltHandlers()
         {"RunIx1D1Click", &TMainFrm::RunIx1D1Click},
         {"RunPelidromViewer1Click", &TMainFrm::RunPelidromViewer1Click},
         {"ShowIabandVmnfileinPelidromViewer1Click", &TMainFrm::ShowIabandVmnfileinPelidromViewer1Click},
+        {"Graph1Click", &TMainFrm::Graph1Click},
+        {"IPpseudosection1Click", &TMainFrm::IPpseudosection1Click},
+        {"SPpseudosection1Click", &TMainFrm::SPpseudosection1Click},
         {"ViewIPwindows1Click", &TMainFrm::ViewIPwindows1Click},
         {"ChangeMValueto9999Click", &TMainFrm::ChangeMValueto9999Click},
         {"RestoreMvalueClick", &TMainFrm::RestoreMvalueClick},
@@ -221,6 +224,10 @@ void TMainFrm::BindBuiltHandlers()
         BindHandler(QString::fromLatin1(name), [this, member](QObject* sender) { (this->*member)(sender); });
     for (const auto& [name, command] : TProcessingCommands::Handlers())
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_processing.get()->*command)(); });
+    for (const auto& [name, command] : TNodeCommands::Handlers())
+        BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_nodeCommands->Commands().*command)(); });
+    for (const auto& [name, command] : TCorrectionCommands::Handlers())
+        BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_corrections->Commands().*command)(); });
 }
 
 const TMainFrm::TCommandEntry* TMainFrm::Entry(const QString& name) const

@@ -733,7 +733,10 @@ void Chart::Print(QPrinter& printer)
 
 bool Chart::PrintWithDialog()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    // Lines and text go to the page as vectors whatever the resolution; the
+    // band map goes as a picture at three times the printer's resolution,
+    // which at high resolution is a picture of gigabytes.
+    QPrinter printer(QPrinter::ScreenResolution);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;

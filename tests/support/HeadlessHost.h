@@ -4,6 +4,7 @@
 #include "common/TKytral.h"
 #include "mainwindow/KeepFlags.h"
 #include "platform/Progress.h"
+#include "plots/PseudoSection.h"
 #include "processing/ProcessingHost.h"
 #include "tests/support/ScriptedInteraction.h"
 
@@ -53,6 +54,7 @@ public:
     std::vector<bool> refreshedWhileBusy;
     std::vector<int> helpTopics;
     QString programFolder = QStringLiteral("/opt/vorlex");
+    TPlotFields plotFields;
 
     // Makes data the current data set and shows it, every row as its record says.
     TKytral* Load(std::unique_ptr<TKytral> replacement)
@@ -107,4 +109,5 @@ public:
     }
     QString ProgramFolder() const override { return programFolder; }
     void ShowHelp(int topic) override { helpTopics.push_back(topic); }
+    TPlotFields& PlotFields() override { return plotFields; }
 };

@@ -211,7 +211,7 @@ TEST_F(MainFrmTest, CommandsWithoutAnOperationStayOffAndSayNothing)
     batch->trigger();
     EXPECT_TRUE(ui.Shown().empty());
     form->EnableMenusAfterLoad();
-    EXPECT_FALSE(form->Command(QStringLiteral("Graph1"))->isEnabled()) << "a loaded data set turns on only what runs";
+    EXPECT_FALSE(form->Command(QStringLiteral("Formatedtype1"))->isEnabled()) << "a loaded data set turns on only what runs";
     EXPECT_TRUE(form->Menu(QStringLiteral("Processing1"))->menuAction()->isEnabled());
     EXPECT_TRUE(form->Command(QStringLiteral("Quitter1"))->isEnabled());
     EXPECT_TRUE(form->Command(QStringLiteral("LongSpacing1"))->isEnabled());
