@@ -214,6 +214,17 @@ void TMainFrm::BindBuiltHandlers()
         {"Graph1Click", &TMainFrm::Graph1Click},
         {"IPpseudosection1Click", &TMainFrm::IPpseudosection1Click},
         {"SPpseudosection1Click", &TMainFrm::SPpseudosection1Click},
+        {"Pseudo3D1Click", &TMainFrm::Pseudo3D1Click},
+        {"Formatedtype1Click", &TMainFrm::Formatedtype1Click},
+        {"File1Click", &TMainFrm::File1Click},
+        {"Comments1Click", &TMainFrm::Comments1Click},
+        {"ViewIPwindows1Click", &TMainFrm::ViewIPwindows1Click},
+        {"ChangeMValueto9999Click", &TMainFrm::ChangeMValueto9999Click},
+        {"RestoreMvalueClick", &TMainFrm::RestoreMvalueClick},
+        {"Sorttablemanual1Click", &TMainFrm::Sorttablemanual1Click},
+        {"Viewsounding1Click", &TMainFrm::Viewsounding1Click},
+        {"Soundingsection1Click", &TMainFrm::Soundingsection1Click},
+        {"Exterminatebaddatapoint1Click", &TMainFrm::Exterminatebaddatapoint1Click},
     };
     for (const auto& [name, member] : kHandlers)
         BindHandler(QString::fromLatin1(name), [this, member](QObject* sender) { (this->*member)(sender); });

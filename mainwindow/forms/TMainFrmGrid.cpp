@@ -25,6 +25,7 @@ void TMainFrm::BuildGrid(QWidget* parent)
     TabMesureCLstView->setSizePolicy(policy);
     m_gridModel = new TMeasurementGridModel([this] { return FData.get(); }, FRowKeep, TabMesureCLstView);
     TabMesureCLstView->SetGridModel(m_gridModel);
+    ConnectRowSelection();
     connect(TabMesureCLstView, &TMeasurementGrid::keepMarkClicked, this,
             GuardedSlot(*m_ui, [this](int row) { KeepMarkClick(row); }));
     connect(TabMesureCLstView, &TMeasurementGrid::rowsDoubleClicked, this,

@@ -2,6 +2,7 @@
 // window with one quantity of the kept rows and shows it.
 #include "mainwindow/forms/TMainFrm.h"
 #include "plots/forms/TPEGraphFrm.h"
+#include "plots/forms/TPlotFrm.h"
 
 namespace {
 
@@ -34,10 +35,14 @@ void TMainFrm::ForgetPlottedData()
     // than left showing it.
     if (PEGraphFrm)
         PEGraphFrm->Clear();
+    if (PlotFrm)
+        PlotFrm->DataSetReplaced();
 }
 
 void TMainFrm::PlacePlotWindows()
 {
     if (PEGraphFrm)
         PEGraphFrm->setGeometry(geometry());
+    if (PlotFrm)
+        PlotFrm->setGeometry(geometry());
 }

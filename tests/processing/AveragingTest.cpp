@@ -3,20 +3,16 @@
 #include "platform/NumberFormat.h"
 #include "processing/ProcessingFrame.h"
 #include "tests/support/HeadlessHost.h"
-#include "tests/support/ScriptedCommandDialog.h"
+#include "tests/support/ScriptedDialog.h"
 #include "tests/support/SurveyBuilder.h"
+#include "tests/support/RegionalText.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
-QString Regional(const char* text)
-{
-    return QString::fromLatin1(text).replace(QLatin1Char('.'), NumberSeparators::Regional().decimal);
-}
-
-using ScriptedAveragingDialog = ScriptedCommandDialog<TAveragingChoice>;
+using ScriptedAveragingDialog = ScriptedDialog<TAveragingChoice>;
 
 // One line at 5 m, two levels, Rho 100 with a spike of 400 in the middle of
 // the first level; M 10 with 40 there.
@@ -39,7 +35,7 @@ protected:
 
     void Run(TAveragingKind kind, std::function<bool(TAveragingChoice&)> script)
     {
-        dialog.script = std::move(script);
+        dialog.answer = std::move(script);
         RunAveraging(TProcessingFrame(host), kind, dialog);
     }
     float Rho(int row) const { return host.data->Record(row)->Rho; }
@@ -83,11 +79,11 @@ TEST_F(AveragingCommand, OffersTheLevelsOfTheKeptRowsAllChecked)
 {
     for (int row = 9; row < host.data->RecordCount(); ++row)
         host.rows[std::size_t(row)].Kept = false;  // the second level
-    Run(TAveragingKind::Sliding, nullptr);
-    EXPECT_EQ(dialog.offered.levels.size(), 1u);
-    EXPECT_EQ(dialog.offered.checked, std::vector<bool>{true});
-    EXPECT_EQ(dialog.offered.distanceText, QStringLiteral("10"));
-    EXPECT_EQ(dialog.offered.spikeFactorText, QStringLiteral("1.25"));
+    Run(TAveragingKind::Sliding, [](TAveragingChoice&) { return false; });
+    EXPECT_EQ(dialog.Offered().levels.size(), 1u);
+    EXPECT_EQ(dialog.Offered().checked, std::vector<bool>{true});
+    EXPECT_EQ(dialog.Offered().distanceText, QStringLiteral("10"));
+    EXPECT_EQ(dialog.Offered().spikeFactorText, QStringLiteral("1.25"));
 }
 
 TEST_F(AveragingCommand, CancelLeavesTheDataAsMirrored)
@@ -113,8 +109,8 @@ TEST_F(AveragingCommand, WithoutAKeptRowOkStillCommits)
         c.distance = 20.0f;
         return true;
     });
-    EXPECT_TRUE(dialog.offered.levels.empty());
-    EXPECT_EQ(dialog.offered.distanceText, QStringLiteral("200000000"));
+    EXPECT_TRUE(dialog.Offered().levels.empty());
+    EXPECT_EQ(dialog.Offered().distanceText, QStringLiteral("200000000"));
     EXPECT_EQ(Rho(kSpikeRow), 400.0f);
     EXPECT_FALSE(host.saved);
     EXPECT_EQ(host.refreshes, 1);
@@ -163,7 +159,7 @@ TEST_F(AveragingCommand, NothingWithoutADataSet)
 {
     host.Load(nullptr);
     Run(TAveragingKind::Despike, [](TAveragingChoice&) { return true; });
-    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_TRUE(dialog.shown.empty());
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 #include "platform/NumberFormat.h"
 #include "processing/ProcessingFrame.h"
 #include "tests/support/HeadlessHost.h"
-#include "tests/support/ScriptedCommandDialog.h"
+#include "tests/support/ScriptedDialog.h"
 #include "tests/support/KeepList.h"
 #include "tests/support/SurveyBuilder.h"
+#include "tests/support/RegionalText.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,11 +16,6 @@
 namespace {
 
 // A shown value in the user's regional form, written here with a point.
-QString Regional(const char* text)
-{
-    return QString::fromLatin1(text).replace(QLatin1Char('.'), NumberSeparators::Regional().decimal);
-}
-
 QStringList ItemTexts(const TGroupChoice& choice)
 {
     QStringList texts;
@@ -28,7 +24,7 @@ QStringList ItemTexts(const TGroupChoice& choice)
     return texts;
 }
 
-using ScriptedGroupDialog = ScriptedCommandDialog<TGroupChoice>;
+using ScriptedGroupDialog = ScriptedDialog<TGroupChoice>;
 
 void SetMidY(TQuintMesure& r, float y)
 {
@@ -218,7 +214,7 @@ protected:
 TEST_F(GroupCommand, DeselectAllIgnoresEveryListedRow)
 {
     for (const TGroupKind kind : kKinds) {
-        dialog.script = [](TGroupChoice& c) {
+        dialog.answer = [](TGroupChoice& c) {
             std::fill(c.checked.begin(), c.checked.end(), false);
             return true;
         };
@@ -235,12 +231,12 @@ TEST_F(GroupCommand, CancelLeavesTheDataAsMirrored)
     const TRowKeepList kept = host.rows;
     host.data->FStream.Clear();
     for (const TGroupKind kind : kKinds) {
-        dialog.script = [](TGroupChoice& c) {
+        dialog.answer = [](TGroupChoice& c) {
             std::fill(c.checked.begin(), c.checked.end(), false);
             return false;
         };
         Run(kind);
-        EXPECT_EQ(dialog.offered.word, GroupWord(kind));
+        EXPECT_EQ(dialog.Offered().word, GroupWord(kind));
         for (std::size_t row = 0; row < kept.size(); ++row)
             ASSERT_EQ(host.Ignored(int(row)), !kept[row].Kept) << int(kind) << " row " << row;
         EXPECT_FALSE(host.data->FChanged[5]) << "the mirror cleared the marks";
@@ -252,9 +248,9 @@ TEST_F(GroupCommand, CancelLeavesTheDataAsMirrored)
 
 TEST_F(GroupCommand, OkUntouchedCommitsTheKeptGroups)
 {
-    dialog.script = [](TGroupChoice&) { return true; };
+    dialog.answer = [](TGroupChoice&) { return true; };
     Run(TGroupKind::Level);
-    EXPECT_EQ(dialog.shown, 1);
+    EXPECT_EQ(dialog.shown.size(), 1u);
     EXPECT_FALSE(host.saved);
     EXPECT_EQ(host.refreshes, 1);
     EXPECT_GT(host.data->FStream.Size(), 0);
@@ -264,7 +260,7 @@ TEST_F(GroupCommand, NothingWithoutADataSet)
 {
     host.Load(nullptr);
     Run(TGroupKind::Channel);
-    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_TRUE(dialog.shown.empty());
 }
 
 }  // namespace

@@ -22,6 +22,17 @@ public:
         return answer(values);
     }
 
+    // The values of the last showing; the test fails when there was none.
+    const Values& Offered() const
+    {
+        static const Values none{};
+        if (shown.empty()) {
+            ADD_FAILURE() << "the dialog was never shown";
+            return none;
+        }
+        return shown.back();
+    }
+
     std::function<bool(Values&)> answer;
     // The values as each showing began.
     std::vector<Values> shown;
