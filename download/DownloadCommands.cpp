@@ -186,11 +186,16 @@ void TDownloadCommands::Through(const TDialogDownload& command)
         return;
     if (!StartReplacingData())
         return;
+    // However the command ends, also by an error the dialog raises.
+    struct GridShownAgain {
+        TDownloadWindow& window;
+        ~GridShownAgain() { window.ShowGrid(true); }
+    };
+    std::optional<GridShownAgain> gridShownAgain{std::in_place, m_window};
     m_window.ShowGrid(false);
     if (command.portBaud > 0 &&
         !m_window.Ports().PortFor(m_window.LinkKind(), command.portBaud, m_window.SkyletAddress())) {
         m_window.UserInteraction().ShowMessage(DownloadText::NotSupported);
-        m_window.ShowGrid(true);
         return;
     }
     m_window.SetData(command.make());
@@ -198,7 +203,7 @@ void TDownloadCommands::Through(const TDialogDownload& command)
     m_window.DumpVersionField() = DumpVersion::None;
     bool received = false;
     m_window.RunDialog([&] { received = command.run(*m_window.Data()); });
-    m_window.ShowGrid(true);
+    gridShownAgain.reset();
     if (!received)
         return;
     m_window.RefreshDisplay(true);
