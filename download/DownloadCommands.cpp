@@ -14,16 +14,6 @@
 
 #include <QFileInfo>
 
-namespace {
-
-template <typename Family>
-std::unique_ptr<TKytral> Make()
-{
-    return std::make_unique<Family>();
-}
-
-}  // namespace
-
 const std::vector<TReceiveCommand>& ReceiveCommands()
 {
     using Framing = TReceiveCommand::Framing;
@@ -33,17 +23,17 @@ const std::vector<TReceiveCommand>& ReceiveCommands()
         {"Tavik101Click", 19200, Framing::A,
          "Select: < Memory >,< Send datafile >,< 19200 Bds >,choose < Filename > validate then press  < Ok > button "
          "on PC",
-         Make<TTavik10>, 1029, true},
+         MakeDataSet<TTavik10>, 1029, true},
         {"KytralTiko1Click", 2400, Framing::B,
          "Select: < Memory >,< Transfer >, choose < Filename > validate then press  < Ok > button on PC",
-         Make<TKytralTiko>, 70},
+         MakeDataSet<TKytralTiko>, 70},
         {"KytralTiko2Click", 2400, Framing::A,
          "Select: < Memory >,< Transfer >,<Binary transfer >, choose < Filename > validate then press  < Ok > button "
          "on PC",
-         Make<TTiko1_1>, 80},
+         MakeDataSet<TTiko1_1>, 80},
         {"Mx41Click", 2400, Framing::A,
          "Select: < Transfer >,<Binary transfer >, choose < Filename > validate then press  < Ok > button on PC",
-         Make<TMx4>, 0},
+         MakeDataSet<TMx4>, 0},
     };
     return commands;
 }
@@ -188,8 +178,9 @@ void TDownloadCommands::Through(const TDialogDownload& command)
         return;
     // However the command ends, also by an error the dialog raises.
     struct GridShownAgain {
-        TDownloadWindow& window;
+        explicit GridShownAgain(TDownloadWindow& shownIn) : window(shownIn) {}
         ~GridShownAgain() { window.ShowGrid(true); }
+        TDownloadWindow& window;
     };
     std::optional<GridShownAgain> gridShownAgain{std::in_place, m_window};
     m_window.ShowGrid(false);
@@ -213,7 +204,7 @@ void TDownloadCommands::Through(const TDialogDownload& command)
 
 void TDownloadCommands::MultiElectrodes()
 {
-    Through({Make<TKytralK4SequoraII>, StoreLink::kBaud, false,
+    Through({MakeDataSet<TKytralK4SequoraII>, StoreLink::kBaud, false,
              [this](TKytral& data) { return ReceiveDataFiles(static_cast<TKytralK4SequoraII&>(data)); },
              std::nullopt});
 }

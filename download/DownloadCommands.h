@@ -24,6 +24,13 @@ inline const QString SkyletPrompt =
     QStringLiteral("Enter IP address for WIFI client or leave blank for Kytral access point:");
 }  // namespace DownloadText
 
+// A new, empty data set of the family, as the download commands make it.
+template <typename Family>
+std::unique_ptr<TKytral> MakeDataSet()
+{
+    return std::make_unique<Family>();
+}
+
 // The serial device a modem port item ("COM 1".."COM 4") stands for: the
 // setting Platform/ModemPortN, else /dev/ttyS(N-1).
 QString ModemPortDevice(SettingsStore& settings, int number);

@@ -25,10 +25,10 @@
 
 namespace {
 
-template <typename Family>
-std::unique_ptr<TKytral> Make()
+bool ItemChecked(const TMainFrm& form, const QString& name)
 {
-    return std::make_unique<Family>();
+    const QAction* item = form.Command(name);
+    return item && item->isChecked();
 }
 
 // The receivers' and V9 meters' dialogs: their result is not used, what
@@ -80,24 +80,24 @@ std::vector<std::pair<QString, TDialogDownload>> TMainFrm::DialogDownloads()
 {
     const auto tavik6 = [this](bool twentyWindows) {
         return [this, twentyWindows](TKytral& data) {
-            const bool usb = Command(QStringLiteral("Usb"))->isChecked();
+            const bool usb = ItemChecked(*this, QStringLiteral("Usb"));
             return RunStoreDialog<TTavik6Frm>(this, StoreDownloadLink(), data, twentyWindows, usb);
         };
     };
     const auto quint = [this](TKytral& data) {
         if (FPortKind == PortKindSkylet)
             return RunZorvanDialog(data, FIPAddress.toLatin1(), 0, PortKindSkylet);
-        return RunZorvanDialog(data, QByteArray(), Command(QStringLiteral("Usb"))->isChecked() ? 1 : 0, FPortKind);
+        return RunZorvanDialog(data, QByteArray(), ItemChecked(*this, QStringLiteral("Usb")) ? 1 : 0, FPortKind);
     };
     return {
-        {QStringLiteral("Tavik61Click"), {Make<TTavik6>, 0, false, tavik6(false), 1029}},
-        {QStringLiteral("Tavik620Ip1Click"), {Make<TTavik6_20>, 0, false, tavik6(true), 1029}},
+        {QStringLiteral("Tavik61Click"), {MakeDataSet<TTavik6>, 0, false, tavik6(false), 1029}},
+        {QStringLiteral("Tavik620Ip1Click"), {MakeDataSet<TTavik6_20>, 0, false, tavik6(true), 1029}},
         {QStringLiteral("KytraltavikV9xx1Click"),
-         {Make<TKytralV9>, StoreLink::kBaud, false,
+         {MakeDataSet<TKytralV9>, StoreLink::kBaud, false,
           [this](TKytral& data) { return RunStoreDialog<TKytralV9Frm>(this, StoreDownloadLink(), data); }, 1029}},
-        {QStringLiteral("KytralZorvan1Click"), {Make<TKytralZorvan>, 0, false, quint, 0}},
+        {QStringLiteral("KytralZorvan1Click"), {MakeDataSet<TKytralZorvan>, 0, false, quint, 0}},
         {QStringLiteral("Quintmodem1Click"),
-         {Make<TKytralZorvan>, 0, true, [this](TKytral& data) { return RunQuintViaModem(data); }, 0}},
+         {MakeDataSet<TKytralZorvan>, 0, true, [this](TKytral& data) { return RunQuintViaModem(data); }, 0}},
     };
 }
 
@@ -108,10 +108,9 @@ TStoreDownloadLink TMainFrm::StoreDownloadLink()
 
 TZorvanDownloadHost TMainFrm::ZorvanDownloadHost()
 {
-    return {m_ports.get(),        Command(QStringLiteral("Usb"))->isChecked(),
-            Command(QStringLiteral("Skylet"))->isChecked(),
-            &FIPAddress,          &FDumpVersion,
-            m_ui,                 m_linkPump.get()};
+    const bool usb = ItemChecked(*this, QStringLiteral("Usb"));
+    const bool skylet = ItemChecked(*this, QStringLiteral("Skylet"));
+    return {m_ports.get(), usb, skylet, &FIPAddress, &FDumpVersion, m_ui, m_linkPump.get()};
 }
 
 bool TMainFrm::RunZorvanDialog(TKytral& data, const QByteArray& linkText, int usbLink, int openKind)
@@ -128,7 +127,7 @@ bool TMainFrm::RunQuintViaModem(TKytral& data)
     TNumeroFrm book(this, &dial, PhoneBookFile::ForProgram(m_programFolder), *m_ui);
     if (book.exec() != 1)
         return false;
-    return RunZorvanDialog(data, dial.toLatin1(), Command(QStringLiteral("Usb"))->isChecked() ? 1 : 0, FModemComPort);
+    return RunZorvanDialog(data, dial.toLatin1(), ItemChecked(*this, QStringLiteral("Usb")) ? 1 : 0, FModemComPort);
 }
 
 void TMainFrm::ShowModemPortDevices()
