@@ -3,6 +3,7 @@
 #include "download/TKytralTiko.h"
 #include "download/TKytralV9.h"
 #include "download/TKytralZorvan.h"
+#include "download/TPortIP.h"
 #include "download/TPortUSB.h"
 #include "download/TTavik6.h"
 #include "download/forms/TKytralZorvanFrm.h"
@@ -20,6 +21,9 @@
 #include "tests/mainwindow/forms/MainFrmSetup.h"
 #include "tests/support/SequoraEncoder.h"
 #include "tests/support/FakeD2xx.h"
+#include "tests/support/LoopbackVirtualClock.h"
+#include "tests/support/RecordingTcpConnector.h"
+#include "tests/support/sims/LoopbackTcpServer.h"
 #include "tests/support/RenderReview.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/sims/SequoraSims.h"
@@ -80,6 +84,25 @@ void WhenDialogShown(std::function<void(Dialog*)> action, int triesLeft = 200)
         else if (triesLeft > 0)
             WhenDialogShown<Dialog>(std::move(action), triesLeft - 1);
     });
+}
+
+// The store-by-store commands, each with three stores of its instrument.
+struct StoreCommandCase {
+    const char* command;
+    int frameSize;
+    QList<QByteArray> stores;
+    TDeviceType type;
+    QString operatorCaption;
+};
+
+std::vector<StoreCommandCase> StoreCommandCases()
+{
+    return {{"Tavik61", TTavik6::kFrameSize, NumberedStoreFrames<TTavik6Record>(3), DeviceType::Tavik6,
+             QStringLiteral("On TAVIK 6")},
+            {"Tavik620Ip1", TTavik6_20::kFrameSize, NumberedStoreFrames<TTavik6_20Record>(3), DeviceType::Tavik6_20,
+             QStringLiteral("On TAVIK 6")},
+            {"Standardmode1", TKytralV9::kFrameSize, NumberedStoreFrames<TKytralV9Record>(3), DeviceType::V9,
+             QStringLiteral("On KYTRAL")}};
 }
 
 // The device type a written data file holds; -1 when it was not written.
@@ -162,21 +185,7 @@ TEST_F(DownloadMainFrm, CloseRequestDuringATransferCancelsIt)
 // offered.
 TEST_F(DownloadMainFrm, StoreDialogCommands)
 {
-    const struct {
-        const char* command;
-        int frameSize;
-        QList<QByteArray> stores;
-        TDeviceType type;
-        QString operatorCaption;
-    } cases[] = {
-        {"Tavik61", TTavik6::kFrameSize, NumberedStoreFrames<TTavik6Record>(3), DeviceType::Tavik6,
-         QStringLiteral("On TAVIK 6")},
-        {"Tavik620Ip1", TTavik6_20::kFrameSize, NumberedStoreFrames<TTavik6_20Record>(3), DeviceType::Tavik6_20,
-         QStringLiteral("On TAVIK 6")},
-        {"Standardmode1", TKytralV9::kFrameSize, NumberedStoreFrames<TKytralV9Record>(3), DeviceType::V9,
-         QStringLiteral("On KYTRAL")},
-    };
-    for (const auto& c : cases) {
+    for (const StoreCommandCase& c : StoreCommandCases()) {
         for (bool empty : {false, true}) {
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.command).arg(empty ? "empty" : "3 stores").toStdString());
             StoreSim sim(c.frameSize, empty ? QList<QByteArray>() : c.stores, 3);
@@ -350,6 +359,53 @@ TEST_F(DownloadMainFrm, MultiElectrodesMode)
         EXPECT_FALSE(form->DownloadGB->isVisible());
         EXPECT_FALSE(device->IsOpen());
         EXPECT_EQ(ui.FileDialogsShown().size(), 2u) << "no save offered after the last file";
+        EXPECT_TRUE(ui.AllAnswered());
+        ui = ScriptedInteraction();
+    }
+}
+
+// Over the wireless box the store dialogs reach the instrument at the address
+// the user typed (the V9 meters' dialog at the box's own, as its reminder
+// says), after the reminder of the box's setup at 9600 baud.
+TEST_F(DownloadMainFrm, StoreDialogsOverTheWirelessBox)
+{
+    const std::pair<std::size_t, QString> rows[] = {{0, QStringLiteral("10.0.0.9")}, {2, kSkyletDefaultAddress}};
+    for (const auto& [index, host] : rows) {
+        const StoreCommandCase c = StoreCommandCases()[index];
+        SCOPED_TRACE(c.command);
+        StoreSim sim(c.frameSize, c.stores, 3);
+        LoopbackTcpServer server(sim);
+        LoopbackVirtualClock tcpClock;
+        RecordingTcpConnector* connector = nullptr;
+        TMainFrmSetup setup = TestMainFrmSetup(dir, ui);
+        setup.linkPorts = [&](int, LinkServices services) -> std::unique_ptr<TPortVirt> {
+            services.clock = &tcpClock;
+            auto recorder = std::make_unique<RecordingTcpConnector>(server.Port());
+            connector = recorder.get();
+            return std::make_unique<TPortIP>(services, std::move(recorder));
+        };
+        TMainFrm form(setup);
+        form.show();
+        ui.ExpectInput(QStringLiteral("Enter IP address"), QStringLiteral("10.0.0.9"));
+        form.Command(QStringLiteral("Skylet"))->trigger();
+        WhenDialogShown<TStoreDownloadFrm>([](TStoreDownloadFrm* dialog) {
+            dialog->CSlaststore->setValue(3);
+            dialog->OkBtn->click();
+        });
+        const QString file = dir.filePath(QStringLiteral("wireless-%1.bin").arg(c.command));
+        ui.Expect(QStringLiteral("check if the Skylet box is in access point to 9600 bauds"))
+            .Expect(QStringLiteral("Connect Skylet"))
+            .Expect(QStringLiteral("<Serial function (9600 Bds)"))
+            .ExpectSave(file);
+        form.Command(QString::fromLatin1(c.command))->trigger();
+
+        ASSERT_NE(connector, nullptr);
+        ASSERT_EQ(connector->Calls().size(), 1u);
+        EXPECT_EQ(connector->Calls()[0].host, host);
+        ASSERT_NE(form.FData, nullptr);
+        EXPECT_EQ(form.FData->RecordCount(), 3);
+        EXPECT_TRUE(QFile::exists(file));
+        EXPECT_FALSE(form.Ports().CurrentPort()->IsOpen());
         EXPECT_TRUE(ui.AllAnswered());
         ui = ScriptedInteraction();
     }
