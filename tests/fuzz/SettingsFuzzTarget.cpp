@@ -6,24 +6,27 @@
 #include "mainwindow/WindowPlacement.h"
 #include "platform/SettingsStore.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 
 namespace {
 
-// The input as a settings file. Each input has a file name of its own: the
-// settings reader keeps what it read of a file and reads it again only when
-// its size or time (in milliseconds) changed, which two inputs can share.
-// Written unbuffered, as the bytes are all there.
+// The input as the settings file, written unbuffered as the bytes are all
+// there. The settings reader keeps what it read of a file and reads it again
+// only when its size or time (in milliseconds) changed, which two inputs could
+// share: each input's file gets a time of its own.
 QString InputFile(const uint8_t* data, std::size_t size)
 {
     static QTemporaryDir dir;
-    static unsigned long long inputs = 0;
-    const QString name = dir.filePath(QStringLiteral("Kytral-%1.ini").arg(++inputs));
+    static const QDateTime start = QDateTime::currentDateTimeUtc();
+    static qint64 inputs = 0;
+    const QString name = dir.filePath(QStringLiteral("Kytral.ini"));
     QFile file(name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
-        file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
+        file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size) ||
+        !file.setFileTime(start.addMSecs(++inputs), QFileDevice::FileModificationTime))
         std::abort();
     return name;
 }
@@ -51,8 +54,6 @@ void ReadSettings(const QString& name)
 
 int FuzzSettings(const uint8_t* data, std::size_t size)
 {
-    const QString name = InputFile(data, size);
-    ReadSettings(name);
-    QFile::remove(name);
+    ReadSettings(InputFile(data, size));
     return 0;
 }
