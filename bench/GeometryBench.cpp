@@ -1,19 +1,10 @@
 // Geometry queries over a full data set: 64000 dipole-dipole records on 98
 // parallel lines of 100 electrodes (9800 distinct electrodes).
-#include "common/TKytralVorlex.h"
-
-#include "tests/support/SurveyBuilder.h"
+#include "bench/ElectrodeGridSurvey.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-std::unique_ptr<TKytral> FullSurvey()
-{
-    auto data = std::make_unique<TKytralVorlex>();
-    SurveyBuilder().Electrodes(100, 1.0f).Levels(7).Lines(100, 5.0f).AppendTo(*data);
-    return data;
-}
 
 TRowKeepList AllKept(const TKytral& data)
 {
@@ -24,7 +15,7 @@ TRowKeepList AllKept(const TKytral& data)
 template <typename List>
 void KeptRowList(benchmark::State& state, List list)
 {
-    auto data = FullSurvey();
+    auto data = ElectrodeGridSurvey();
     const TRowKeepList rows = AllKept(*data);
     std::size_t count = 0;
     for (auto _ : state) {
@@ -49,7 +40,7 @@ void GetMidPoints64000(benchmark::State& state)
 template <typename Query>
 void EveryRow(benchmark::State& state, Query query)
 {
-    auto data = FullSurvey();
+    auto data = ElectrodeGridSurvey();
     for (auto _ : state) {
         TKytral::BadPointScope command(*data);
         double sum = 0;
@@ -76,7 +67,7 @@ void LevelEveryRow64000(benchmark::State& state)
 
 void ListLevels64000(benchmark::State& state)
 {
-    auto data = FullSurvey();
+    auto data = ElectrodeGridSurvey();
     const TRowKeepList rows = AllKept(*data);
     TKytral::TKeyArray keys;
     for (auto _ : state)
@@ -85,7 +76,7 @@ void ListLevels64000(benchmark::State& state)
 
 void ListMidYPositions64000(benchmark::State& state)
 {
-    auto data = FullSurvey();
+    auto data = ElectrodeGridSurvey();
     const TRowKeepList rows = AllKept(*data);
     TKytral::TKeyArray keys;
     for (auto _ : state)
@@ -94,8 +85,7 @@ void ListMidYPositions64000(benchmark::State& state)
 
 void TransformSpacingXyz64000(benchmark::State& state)
 {
-    auto data = std::make_unique<TKytralVorlex>();
-    SurveyBuilder().Electrodes(100, 1.0f).Levels(7).Lines(100, 5.0f).AppendTo(*data);
+    auto data = ElectrodeGridSurvey();
     const TRowKeepList rows = AllKept(*data);
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,12 +1,23 @@
 // The multi-electrode conversion of one full data file (1500 measurements,
 // its sequence file read from disk) and a ".k3m" transfer of 64000
-// measurements in full data files, every save dialog answered at once.
+// measurements in full data files, every save dialog answered at once; the
+// serial download of a full file against its wire time, on the fake USB
+// bridge and over a paced loopback line, and the processor time of waiting
+// for the meter to start.
+#include "bench/ProcessCpu.h"
 #include "download/TKytralK4SequoraII.h"
+#include "download/TPortIP.h"
 #include "platform/MemoryStream.h"
 
+#include "tests/support/RecordingTcpConnector.h"
 #include "tests/support/SequoraEncoder.h"
+#include "tests/support/UsbLinkRig.h"
+#include "tests/support/sims/LoopbackTcpServer.h"
+#include "tests/support/sims/SequoraSims.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -68,8 +79,130 @@ void LoadK3m64000(benchmark::State& state)
     state.counters["bytes"] = double(raw.Size());
 }
 
+constexpr int kBaud = 9600;
+
+// Answers the operator box with OK and every save dialog with Cancel.
+class AnsweringInteraction final : public Interaction {
+public:
+    int Message(const MessageRequest&) override { return IdOk; }
+    std::optional<QString> AskText(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<FileChoice> ChooseFiles(const FileDialog&) override { return std::nullopt; }
+    std::optional<QString> ChooseFolder(const FolderDialog&) override { return std::nullopt; }
+};
+
+// A TCP/IP port on a loopback meter, in real time.
+struct LoopbackMeter {
+    explicit LoopbackMeter(SimInstrument& sim, std::function<void()> pumpAction = [] {})
+        : server(sim), pump(std::move(pumpAction)),
+          port(LinkServices{&ui, &SteadyLinkClock::Instance(), &pump},
+               std::make_unique<RecordingTcpConnector>(server.Port()))
+    {
+        opened = port.Open(PortKindSkylet, kBaud, QString(), false, QString(), 0) == PortKindSkylet;
+    }
+    LoopbackTcpServer server;
+    AnsweringInteraction ui;
+    RateLimitedPump pump;
+    TPortIP port;
+    bool opened = false;
+};
+
+// One full file at 9600 baud through the fake bridge, on its virtual clock:
+// the time from the meter's first byte to the end, against the bytes of both
+// directions (and of the meter's alone) plus the 200 ms that end the transfer.
+void SerialFullFileFake(benchmark::State& state)
+{
+    SequoraDataFile file = enc::SampleFile(kFullFile, 200);
+    const SequenceFolder folder(file);
+    const QByteArray stream = enc::K3m({file});
+    double elapsedMs = 0, bothWaysMs = 0, meterWayMs = 0;
+    for (auto _ : state) {
+        SequoraSenderSim sim(stream, kBaud);
+        UsbLinkRig usb(&sim, kBaud);
+        AnsweringInteraction ui;
+        if (!usb.OpenQuietly(kBaud)) {
+            state.SkipWithError("the fake device did not open");
+            return;
+        }
+        usb.device->SetLogging(false);
+        TKytralK4SequoraII data;
+        data.SetServices({&ui, nullptr, nullptr});
+        data.Download(usb.port, folder.Path());
+        elapsedMs += double(usb.clock.NowMs()) - double(sim.StartedAtUs()) / 1000.0;
+        bothWaysMs += WireTime(kBaud).Bytes(sim.BytesReceived() + sim.BytesSent()).Pause(200).Ms();
+        meterWayMs += WireTime(kBaud).Bytes(sim.BytesSent()).Pause(200).Ms();
+        if (data.RecordCount() != kFullFile)
+            state.SkipWithError("not every measurement came");
+    }
+    state.counters["ratio_to_wire_both_ways"] = elapsedMs / bothWaysMs;
+    state.counters["ratio_to_wire_meter_way"] = elapsedMs / meterWayMs;
+}
+
+// A file of 200 entries from a loopback meter that sends at 9600 baud, in
+// real time; the wireless link's 2.2 s of silence at the end is the
+// protocol's own pause.
+void SerialPacedLoopback(benchmark::State& state)
+{
+    const SequoraDataFile file = enc::SampleFile(int(state.range(0)), 60);
+    const SequenceFolder folder(file);
+    double elapsedMs = 0, wireMs = 0;
+    for (auto _ : state) {
+        SequoraSenderSim sim(enc::K3m({file}), kBaud, {}, 50000);
+        LoopbackMeter meter(sim, [] { QCoreApplication::processEvents(); });
+        if (!meter.opened) {
+            state.SkipWithError("no connection to the loopback meter");
+            return;
+        }
+        TKytralK4SequoraII data;
+        data.SetServices({&meter.ui, nullptr, nullptr});
+        QElapsedTimer watch;
+        watch.start();
+        data.Download(meter.port, folder.Path());
+        elapsedMs += double(watch.nsecsElapsed()) / 1e6 - 50.0;
+        wireMs += WireTime(kBaud).Bytes(sim.BytesReceived() + sim.BytesSent()).Pause(2200).Ms();
+    }
+    state.counters["ratio_to_wire"] = elapsedMs / wireMs;
+}
+
+// Waiting 5 s for a meter that has not started yet (the user still choosing
+// the serial link on it): processor time of the whole process over the wait.
+void SerialWaitForStart(benchmark::State& state)
+{
+    double cpuMs = 0, wallMs = 0;
+    for (auto _ : state) {
+        SequoraSenderSim sim(QByteArray(), kBaud);
+        QElapsedTimer watch;
+        LoopbackMeter* closing = nullptr;
+        LoopbackMeter meter(sim, [&] {
+            if (closing && watch.elapsed() >= 5000)
+                closing->port.Close();
+        });
+        closing = &meter;
+        TKytralK4SequoraII data;
+        data.SetServices({&meter.ui, nullptr, nullptr});
+        const double before = ProcessCpuMs();
+        watch.start();
+        data.Download(meter.port, QString());
+        wallMs += double(watch.elapsed());
+        cpuMs += ProcessCpuMs() - before;
+    }
+    state.counters["cpu_percent"] = 100.0 * cpuMs / wallMs;
+}
+
 }  // namespace
 
 BENCHMARK(ConvertFullDataFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadK3m64000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(SerialFullFileFake)->Unit(benchmark::kMillisecond);
+BENCHMARK(SerialPacedLoopback)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SerialWaitForStart)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -9,6 +9,7 @@
 #include "tests/support/FakeD2xx.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/ScriptedPump.h"
+#include "tests/support/UsbLinkRig.h"
 #include "tests/support/sims/PtyLink.h"
 
 #include <benchmark/benchmark.h>
@@ -98,6 +99,34 @@ void BM_UsbSilentWaitFtdi(benchmark::State& state)
     state.counters["usb_reads_per_s"] = double(FakeFtdi().readTransfers) * 1000.0 / (double(waitMs) * double(state.iterations()));
 }
 BENCHMARK(BM_UsbSilentWaitFtdi)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A whole memory through the fake device on its virtual clock: the link time
+// the transfer takes against the time its bytes take on the line
+// (ratio_to_wire), and the processor time it costs the host.
+void BM_UsbFullMemoryOnTheVirtualClock(benchmark::State& state, XbtFraming framing, qint64 bytes, int baud)
+{
+    QByteArray dump(bytes, Qt::Uninitialized);
+    for (qint64 i = 0; i < bytes; ++i)
+        dump[i] = char(BulkSim::PatternByte(i));
+    XbtUsbTiming timing;
+    for (auto _ : state) {
+        timing = TimeXbtOverUsb(framing, dump, baud);
+        if (!timing.intact) {
+            state.SkipWithError("the dump did not arrive whole");
+            return;
+        }
+    }
+    state.counters["link_ms"] = timing.virtualMs;
+    state.counters["wire_ms"] = timing.wireMs;
+    state.counters["ratio_to_wire"] = timing.Ratio();
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK_CAPTURE(BM_UsbFullMemoryOnTheVirtualClock, C45000BlocksAt273000, XbtFraming::C, 45000 * 528, 273000)
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UsbFullMemoryOnTheVirtualClock, A64KBAt19200, XbtFraming::A, 64 * 1024, 19200)
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UsbFullMemoryOnTheVirtualClock, B70KBAt2400, XbtFraming::B, 70 * 1024, 2400)
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

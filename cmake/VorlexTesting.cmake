@@ -4,10 +4,18 @@
 # LOCALES registers every test a second time under LC_ALL=de_DE.UTF-8, for code
 # whose output must not depend on the user's regional settings.
 # GUI links the QApplication main and runs on the offscreen platform.
+# XVFB links a main that takes the X platform when a display is there (as
+# under xvfb-run), for views that need OpenGL; such a test skips itself when no
+# OpenGL context can be made.
 function(vorlex_add_test target)
-  cmake_parse_arguments(T "LOCALES;GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "LOCALES;GUI;XVFB" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(T_XVFB)
+    set(T_LABELS xvfb)
+  endif()
   add_executable(${target} ${T_SOURCES})
-  if(T_GUI)
+  if(T_XVFB)
+    target_link_libraries(${target} PRIVATE vorlex_test_xvfb_main)
+  elseif(T_GUI)
     target_link_libraries(${target} PRIVATE vorlex_test_gui_main)
   else()
     target_link_libraries(${target} PRIVATE vorlex_test_main)
@@ -18,7 +26,11 @@ function(vorlex_add_test target)
   if(NOT labels)
     set(labels unit)
   endif()
-  set(env "QT_QPA_PLATFORM=offscreen" "VORLEX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  set(platform offscreen)
+  if(T_XVFB)
+    set(platform xcb)
+  endif()
+  set(env "QT_QPA_PLATFORM=${platform}" "VORLEX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
   if(VORLEX_SANITIZE)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
                     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp"

@@ -206,6 +206,8 @@ public:
     // Levels of the kept (or all) rows, marked at their own index (keys[level]
     // = level, others -1), or moved ascending to the front when compact.
     int ListLevels(TKeyArray& keys, const TRowKeepList& rows, bool all, bool compact) const;
+    // The same with levels numbered by a unit spacing of the caller's choice.
+    int ListLevels(TKeyArray& keys, const TRowKeepList& rows, bool all, bool compact, float unitSpacing) const;
     // Ascending distinct MidYKey values of the kept (or all) rows of a level
     // (-1 = any level), at most kKeyCount.
     int ListMidYPositions(TKeyArray& keys, const TRowKeepList& rows, int level, bool all) const;
@@ -310,6 +312,8 @@ public:
     void SetChannelKept(int channel, const TRowKeepList& rows, bool kept);
     // Keep state of every row of a level (unit spacing from the kept rows).
     void SetLevelKept(int level, const TRowKeepList& rows, bool kept);
+    // The same with levels numbered by a unit spacing of the caller's choice.
+    void SetLevelKept(int level, const TRowKeepList& rows, bool kept, float unitSpacing);
     // Keep state of every row whose MidYKey is key.
     void SelectMidYLocation(int key, const TRowKeepList& rows, bool kept);
     // The value of a filter quantity for a row; false (value 0) when the row

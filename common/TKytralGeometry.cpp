@@ -562,7 +562,11 @@ int TKytral::ListChannels(TKeyArray& keys, const TRowKeepList& rows, bool all) c
 
 int TKytral::ListLevels(TKeyArray& keys, const TRowKeepList& rows, bool all, bool compact) const
 {
-    const float unit = GetMinSpacing(rows, all);
+    return ListLevels(keys, rows, all, compact, GetMinSpacing(rows, all));
+}
+
+int TKytral::ListLevels(TKeyArray& keys, const TRowKeepList& rows, bool all, bool compact, float unit) const
+{
     keys.fill(-1);
     int count = 0;
     ForEachListedRow(*this, rows, all, [&](int i, const TQuintMesure&) {

@@ -65,7 +65,11 @@ void TKytral::SetChannelKept(int channel, const TRowKeepList& rows, bool kept)
 
 void TKytral::SetLevelKept(int level, const TRowKeepList& rows, bool kept)
 {
-    const float unit = GetMinSpacing(rows, false);
+    SetLevelKept(level, rows, kept, GetMinSpacing(rows, false));
+}
+
+void TKytral::SetLevelKept(int level, const TRowKeepList& rows, bool kept, float unit)
+{
     SetKeptWhere(*this, rows, kept, [&](int row, const TQuintMesure&) { return GetLevel(row, unit) == level; });
 }
 

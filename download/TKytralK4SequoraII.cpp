@@ -160,6 +160,17 @@ void FindFirstFile(MemoryStream& raw)
     raw.Seek(size);
 }
 
+// The parts of the data files in a transfer file.
+class StreamEntries final : public TKytralK4SequoraII::EntrySource {
+public:
+    explicit StreamEntries(MemoryStream& raw) : m_raw(raw) {}
+    bool Read(void* entry, int size) override { return m_raw.Read(entry, size) == size; }
+    void SkipFiller(int count) override { m_raw.Seek(std::min(m_raw.Size(), m_raw.Position() + count)); }
+
+private:
+    MemoryStream& m_raw;
+};
+
 }  // namespace
 
 bool SequenceFileSource::Exists(const QString& path) const
@@ -332,7 +343,7 @@ void TKytralK4SequoraII::NoteEntryLimit()
 }
 
 template <typename Entry, std::size_t N>
-TKytralK4SequoraII::EntriesRead TKytralK4SequoraII::ReadEntries(MemoryStream& raw, int count,
+TKytralK4SequoraII::EntriesRead TKytralK4SequoraII::ReadEntries(EntrySource& source, int count,
                                                                   std::array<Entry, N>& table)
 {
     ProgressReporter& bar = Progress();
@@ -342,7 +353,7 @@ TKytralK4SequoraII::EntriesRead TKytralK4SequoraII::ReadEntries(MemoryStream& ra
         NoteEntryLimit();
     Entry dropped;
     for (int i = 0; i < count; ++i) {
-        if (!raw.ReadValue(i < kept ? table[std::size_t(i)] : dropped))
+        if (!source.Read(i < kept ? &table[std::size_t(i)] : &dropped, int(sizeof(Entry))))
             return {std::min(i, kept), false};
         if (i % 64 == 0)
             bar.SetPosition(i);
@@ -350,30 +361,32 @@ TKytralK4SequoraII::EntriesRead TKytralK4SequoraII::ReadEntries(MemoryStream& ra
     return {kept, true};
 }
 
-bool TKytralK4SequoraII::ReadDataFile(MemoryStream& raw, int counter, const TStatusText& status)
+TKytralK4SequoraII::FileRead TKytralK4SequoraII::ReadDataFile(EntrySource& source, int counter,
+                                                              const TStatusText& status)
 {
     Progress().SetPosition(0);
     TK3mDataFile& file = FDataFile;
-    if (!raw.ReadValue(file.Header))
-        return false;
+    file.QuadCount = 0;
+    file.MeasureCount = 0;
+    if (!source.Read(&file.Header, int(sizeof file.Header)))
+        return FileRead::Cut;
     QString text = QStringLiteral("DataFile # ") + QString::number(counter) + QStringLiteral(" -> ") +
                    Cp1252::Decode(file.NameBytes());
     status(text);
-    file.QuadCount = 0;
-    file.MeasureCount = 0;
     if (file.Header.MeasureCount == 0) {
-        raw.Seek(std::min(raw.Size(), raw.Position() + file.Header.QuadCount));
-        return true;
+        source.SkipFiller(file.Header.QuadCount);
+        return FileRead::Whole;
     }
     status(text += QStringLiteral(" -> Quad."));
-    const EntriesRead quads = ReadEntries(raw, file.Header.QuadCount, file.Quads);
+    const EntriesRead quads = ReadEntries(source, file.Header.QuadCount, file.Quads);
     if (!quads.complete)
-        return false;
+        return FileRead::Cut;
     file.QuadCount = quads.kept;
     status(text += QStringLiteral(" -> Meas."));
     // A list cut short keeps the measurements that came whole.
-    file.MeasureCount = ReadEntries(raw, file.Header.MeasureCount, file.Measures).kept;
-    return true;
+    const EntriesRead measures = ReadEntries(source, file.Header.MeasureCount, file.Measures);
+    file.MeasureCount = measures.kept;
+    return measures.complete ? FileRead::Whole : FileRead::ShortMeasureList;
 }
 
 void TKytralK4SequoraII::LoadRawDump(MemoryStream& raw, const QString& sequenceFolder, const TStatusText& status)
@@ -383,9 +396,10 @@ void TKytralK4SequoraII::LoadRawDump(MemoryStream& raw, const QString& sequenceF
     raw.Rewind();
     m_limitWarned = false;
     FindFirstFile(raw);
+    StreamEntries source(raw);
     bool converted = false;
     for (int counter = 1;; ++counter) {
-        if (!ReadDataFile(raw, counter, say)) {
+        if (ReadDataFile(source, counter, say) == FileRead::Cut) {
             UserInteraction().ShowMessage(K4SequoraText::Timeout);
             break;
         }

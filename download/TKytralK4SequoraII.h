@@ -11,6 +11,7 @@
 #include <optional>
 
 class MemoryStream;
+class TPortVirt;
 
 // The fixed texts of the multi-electrode conversion and transfer-file reader.
 namespace K4SequoraText {
@@ -20,6 +21,11 @@ inline const QString Timeout = QStringLiteral("TIMEOUT");
 inline const QString DownloadError = QStringLiteral("Error during download");
 inline const QString SequenceFilter = QStringLiteral("SequoraII File (*.sqx)|*.sqx");
 inline const QString DataFileFilter = QStringLiteral("*.bin|*.bin");
+inline const QString SerialPrompt = QStringLiteral("On KYTRAL select <SERIAL LINK> and follow further instruction");
+inline const QString SerialPromptCaption = QStringLiteral("Download");
+inline const QString Synchronisation = QStringLiteral("Synchronisation...");
+inline const QString DownloadTimeout = QStringLiteral("DOWNLOAD TIMEOUT");
+inline const QString MaybeIncomplete = QStringLiteral("The transfer may be incomplete.");
 QString FileRequired(const QString& name);
 QString EntryLimit();
 QString UnknownTimingCode(int code);
@@ -70,6 +76,23 @@ public:
     // data file in it; status receives the progress lines.
     void LoadRawDump(MemoryStream& raw, const QString& sequenceFolder, const TStatusText& status = {});
 
+    // Receives the data files the meter sends over the open port, pacing it
+    // with 0x11 and 0x13, and converts each one as it comes; status receives
+    // the progress lines. Afterwards the data set holds the records of the
+    // last file converted. Port failures are shown, never raised.
+    void Download(TPortVirt& port, const QString& sequenceFolder, const TStatusText& status = {});
+
+    // Where a data file's parts come from: a transfer file or the link.
+    class EntrySource {
+    public:
+        virtual ~EntrySource() = default;
+        // One header or entry of size bytes; false when it came short.
+        virtual bool Read(void* entry, int size) = 0;
+        // The count filler bytes of a file without measurements.
+        virtual void SkipFiller(int count) = 0;
+    };
+    enum class FileRead { Whole, ShortMeasureList, Cut };
+
     // The proposed sequence file name of a data file: its cleaned name, "_E",
     // electrodes, "_Q", quadrupoles, "_#", file number, ".sqx".
     static QString SequenceFileName(const TK3mDataFile& file);
@@ -90,16 +113,16 @@ private:
     void ReadSequenceFile(const QString& path, TSqxFile& sequence) const;
     void BuildRecords(const TK3mDataFile& file, const TSqxFile* sequence);
     void OfferToSave(const TK3mDataFile& file, int fileNumber);
-    // Reads one data file into FDataFile; false when its header or a
-    // quadrupole entry is cut short.
-    bool ReadDataFile(MemoryStream& raw, int counter, const TStatusText& status);
+    // Reads one data file into FDataFile: cut when its header or a quadrupole
+    // entry came short; a measurement list that came short keeps what came.
+    FileRead ReadDataFile(EntrySource& source, int counter, const TStatusText& status);
     struct EntriesRead {
         int kept;       // entries now in the table
         bool complete;  // all count entries came whole
     };
     // Reads count entries into the table, dropping those beyond it.
     template <typename Entry, std::size_t N>
-    EntriesRead ReadEntries(MemoryStream& raw, int count, std::array<Entry, N>& table);
+    EntriesRead ReadEntries(EntrySource& source, int count, std::array<Entry, N>& table);
     void NoteEntryLimit();
 
     const SequenceFileSource* m_sequences = &SequenceFileSource::Disk();

@@ -182,10 +182,23 @@ int TPortUSB::ReadBytesTimeout(uint8_t* buf, int count, int timeoutMs)
     return read;
 }
 
+// The bytes are taken as they come, not with one wait each (a block transfer
+// reads megabytes this way); as with GetChar, only the bytes or the port
+// being closed end the wait.
 void TPortUSB::ReadBuffer(uint8_t* buf, int len)
 {
-    for (int i = 0; i < len; ++i)
-        buf[i] = GetChar();
+    for (int read = 0; read < len;) {
+        if (!IsOpen())
+            throw PortError(PortFailure::GetCom);
+        Pump().Pump();
+        if (!WaitForBytes(1, INT_MAX))
+            continue;
+        const int waiting = RxCount();
+        const int taken = waiting > 0 ? TakeBytes(buf + read, std::min(waiting, len - read)) : -1;
+        if (taken <= 0)
+            throw PortError(PortFailure::GetCom);
+        read += taken;
+    }
 }
 
 void TPortUSB::PurgeReceive()

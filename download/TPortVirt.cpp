@@ -19,6 +19,14 @@ void TPortVirt::WaitSeconds(int s)
     Clock().Sleep(s * 1000);
 }
 
+void TPortVirt::Pause(int ms)
+{
+    for (int left = ms; left > 0 && IsOpen(); left -= kWaitSliceMs) {
+        Clock().Sleep(std::min(left, kWaitSliceMs));
+        Pump().Pump();
+    }
+}
+
 bool TPortVirt::WaitUntil(LinkWaiter& link, int timeoutMs, const std::function<bool()>& done)
 {
     const qint64 start = Clock().NowMs();

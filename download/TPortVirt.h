@@ -112,6 +112,10 @@ public:
 
     // Sleeps s seconds on the port's clock.
     void WaitSeconds(int s);
+    // A pause of a protocol: ms on the port's clock in short slices, pumping
+    // between them, so a Cancel pressed meanwhile is seen; ends early when the
+    // port is found closed.
+    void Pause(int ms);
     bool IsOpen() { return GetPortNumber() > 0; }
 
     // The bytes of the last block transfer.

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+struct TPlotFields;
+
 // What the processing commands and their dialogs need of the main window
 // beyond the data set. The main window implements it; the plot windows reach
 // the main window through it (extended with what views need), never through
@@ -21,6 +23,11 @@ public:
     virtual QString ProgramFolder() const = 0;
     // Opens the help at a topic number.
     virtual void ShowHelp(int topic) = 0;
+
+    // ---- What the plot windows need ----
+    // The value range of the last pseudo-section build and the section-scale
+    // choice, kept by the main window so they outlive sections and planes.
+    virtual TPlotFields& PlotFields() = 0;
 };
 
 // Shows the busy panel for its lifetime, so it is hidden again on every path.

@@ -1,6 +1,9 @@
 #include "mainwindow/forms/ApplicationForms.h"
 
 #include "mainwindow/forms/TMainFrm.h"
+#include "plots/forms/TGraphScaleFrm.h"
+#include "plots/forms/TPEGraphFrm.h"
+#include "plots/forms/TPlotFrm.h"
 #include "plots/forms/TViewGraphFrm.h"
 
 namespace {
@@ -17,8 +20,8 @@ struct FormSlot {
 // The forms after the main window, in the order they are created.
 constexpr FormSlot kLaterForms[] = {
     {"TInputBoxFrm", nullptr},      {"TViewIpFrm", nullptr},       {"TViewGraphFrm", &CreateViewGraphFrm},
-    {"TViewSoundingFrm", nullptr},  {"TPEGraphFrm", nullptr},      {"TGraphScaleFrm", nullptr},
-    {"TPlotFrm", nullptr},          {"TChooseIpFrm", nullptr},     {"TMergeElectrodeAutoFrm", nullptr},
+    {"TViewSoundingFrm", nullptr},  {"TPEGraphFrm", &CreatePEGraphFrm}, {"TGraphScaleFrm", &CreateGraphScaleFrm},
+    {"TPlotFrm", &CreatePlotFrm},   {"TChooseIpFrm", nullptr},     {"TMergeElectrodeAutoFrm", nullptr},
     {"TViewOnGoogleFrm", nullptr},  {"TViewLatLongFrm", nullptr},  {"TReplaceNodeMapFrm", nullptr},
 };
 

@@ -1,5 +1,7 @@
 #include "mainwindow/forms/TMainFrm.h"
 
+#include "download/DownloadCommands.h"
+#include "download/forms/BusyScopePump.h"
 #include "mainwindow/FilePaths.h"
 #include "mainwindow/Help.h"
 #include "mainwindow/KeepFlags.h"
@@ -13,6 +15,7 @@
 #include "platform/Interaction.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"
+#include "platform/forms/DeviceChangeWatch.h"
 #include "platform/forms/GuardedCommand.h"
 #include "platform/forms/QtInteraction.h"
 
@@ -76,12 +79,19 @@ TMainFrm::TMainFrm(const TMainFrmSetup& setup)
     BuildCommands();
     BuildHost();
     BindBuiltHandlers();
+    SetUpDownloads(setup);
 
     m_busy.SetListener([this](bool) { ApplyCommandStates(); });
-    m_busy.SetCancelListener([this] { FContinue = false; });
+    // A close request or Cancel during a transfer ends it: the port closes
+    // and the waiting transfer raises.
+    m_busy.SetCancelListener([this] {
+        FContinue = false;
+        m_ports->CloseIfOpen();
+    });
 
     ReadSettings();
     SetUpHelpAndPrograms(setup);
+    ShowPortImage();
     // The process keeps its normal priority here: a raised one would change
     // nothing the user sees.
 }
@@ -181,11 +191,6 @@ void TMainFrm::BuildControls()
     connect(Timer1, &QTimer::timeout, this, [this] { RunCommand(*m_ui, [this] { Timer1Timer(); }); });
 }
 
-void TMainFrm::StopDownloadClick()
-{
-    FContinue = false;
-}
-
 std::unique_ptr<SettingsStore> TMainFrm::OpenSettings() const
 {
     if (m_settingsFile.isEmpty())
@@ -270,6 +275,7 @@ void TMainFrm::showEvent(QShowEvent* event)
 
 void TMainFrm::FormShow()
 {
+    PlacePlotWindows();
     // The copy of an earlier session is offered before the command-line file
     // opens: opening a file marks the data saved, which would delete the copy
     // before it was ever offered. Each step on its own, so that one that fails
@@ -311,6 +317,7 @@ bool TMainFrm::FormCloseQuery()
         break;
     }
     WriteSettings();
+    m_ports->CloseIfOpen();
     FData.reset();
     return true;
 }
@@ -415,6 +422,7 @@ QString TMainFrm::CommonFolder(const QStringList& paths, QChar separator)
 TKytral* TMainFrm::SetData(std::unique_ptr<TKytral> data)
 {
     FData = std::move(data);
+    ForgetPlottedData();
     if (FData)
         FData->SetServices(Services());
     return FData.get();

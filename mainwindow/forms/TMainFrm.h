@@ -3,6 +3,7 @@
 #include "common/GeometryOptions.h"
 #include "common/RowKeep.h"
 #include "common/TKytral.h"
+#include "download/LinkPortHolder.h"
 #include "mainwindow/ColumnCaptions.h"
 #include "mainwindow/DataFileCommands.h"
 #include "mainwindow/MainCommands.h"
@@ -12,7 +13,10 @@
 #include "platform/Busy.h"
 #include "platform/FileDialog.h"
 #include "platform/forms/BusyScope.h"
+#include "plots/PseudoSection.h"
 #include "processing/ProcessingCommands.h"
+#include "processing/forms/CorrectionCommandForms.h"
+#include "processing/forms/NodeCommandForms.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -21,10 +25,13 @@
 #include <functional>
 #include <memory>
 
+class BusyScopePump;
+class DeviceChangeWatch;
 class HttpFetcher;
 class Interaction;
 class OutsidePrograms;
 class ProcessLauncher;
+class QDialog;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -34,6 +41,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class SettingsStore;
+class TDownloadCommands;
 class TMeasurementGrid;
 class TMeasurementGridModel;
 class UpdateCheck;
@@ -60,6 +68,11 @@ struct TMainFrmSetup {
     ProcessLauncher* launcher = nullptr;
     // Null: the network, for the update check.
     HttpFetcher* fetcher = nullptr;
+    // Null: the program's link ports (USB over the settings' backend, the
+    // wireless box over TCP/IP). They get the window's interaction, clock and pump.
+    std::function<std::unique_ptr<TPortVirt>(int linkKind, LinkServices services)> linkPorts;
+    // Null: the USB devices the settings' backend lists.
+    std::function<int()> usbDeviceCount;
 };
 
 // The main window: owns the data set, the keep list and the settings, shows
@@ -147,6 +160,7 @@ public:
     void RefreshDisplay(bool parse);
     // The grid's columns from FColumnVisible and the header set.
     void SetupColumns();
+    // The link picture from the chosen link and the USB devices last counted.
     void ShowPortImage();
     // Status bar panel 0 ("Data :" counts) and 1 (the current file name).
     QString StatusText(int panel) const;
@@ -197,12 +211,45 @@ public:
     // What the processing commands, their dialogs and the plot windows reach
     // of the window.
     TProcessingHost& ProcessingHost();
+    // ---- Views (TMainFrmViews.cpp) ----
+    // "3D Rho pseudo section" (Tag 0) and "3D IP pseudo section" (Tag 1).
+    void Pseudo3D1Click(QObject* sender);
+    // "Formated": the report of the kept rows in the report window.
+    void Formatedtype1Click(QObject* sender);
+    // "File...": a text or RTF file in the report window.
+    void File1Click(QObject* sender);
+    // "Edit comments": the data set's comment in the report window, then the
+    // header of the file image rewritten.
+    void Comments1Click(QObject* sender);
+    // The report window just before it is shown; tests look at it here.
+    std::function<void(QDialog* report)> OnReportShown;
     TProcessingCommands& Processing() { return *m_processing; }
+    // "Replace node spacing..." with the dialog at a node (the position map's click).
+    void ReplaceNodeSpacing(double x, double y, double z, bool presetXY, bool presetZ);
     // Files dropped on the window.
     void WMDropFiles(const QStringList& files);
     // Starts the receiver viewer on a block dump written beside a data file.
     void StartReceiverViewer(const QString& vmnFile);
     TDataFileCommands& Files() { return *m_files; }
+
+    // ---- The pseudo-section commands (TMainFrmSections.cpp) ----
+    void Graph1Click(QObject* sender);
+    void IPpseudosection1Click(QObject* sender);
+    void SPpseudosection1Click(QObject* sender);
+    // The plot windows after the data set was replaced (opened, added to,
+    // downloaded): they show nothing of the old one.
+    void ForgetPlottedData();
+    // The plot windows take the main window's place when it is first shown.
+    void PlacePlotWindows();
+
+    // ---- Data download and the link (TMainFrmDownload.cpp) ----
+    void ComCheck(QObject* sender);
+    void COMModem(QObject* sender);
+    void DownloadGBEnter();
+    // The window's one link port; closed when the window goes.
+    LinkPortHolder& Ports() { return *m_ports; }
+    // The picture shown in Image2: 0 no USB device, 1 a USB device, 7 the wireless box.
+    int PortPictureIndex() const { return m_portPicture; }
 
     // ---- The grid's keep flags and selection ----
     void Displayoptions1Click(QObject* sender);
@@ -258,6 +305,8 @@ public:
     GeometryOptions FGeometry;
     // The folder of the help pages.
     QString FHelpFile;
+    // The pseudo-section build's value range and the section-scale choice.
+    TPlotFields FPlotFields;
 
     // ---- Controls ----
     QToolBar* ToolBar1 = nullptr;
@@ -314,6 +363,8 @@ private:
     QString StoreSettings();
     void PlaceWindow(const TMainSettings& settings);
     void StopDownloadClick();
+    void SetUpDownloads(const TMainFrmSetup& setup);
+    void BindDownloadHandlers();
     void BuildGrid(QWidget* parent);
     void SortRows(bool ascending);
     // Status panel 0 after keep flags changed: the counts, the grid repainted.
@@ -347,6 +398,8 @@ private:
     std::unique_ptr<THost> m_host;
     std::unique_ptr<TDataFileCommands> m_files;
     std::unique_ptr<TProcessingCommands> m_processing;
+    std::unique_ptr<TNodeCommandForms> m_nodeCommands;
+    std::unique_ptr<TCorrectionCommandForms> m_corrections;
     MakerSites m_sites;
     QString m_exeRunner;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;
@@ -355,6 +408,11 @@ private:
     // After the fetcher and launcher it uses, so it goes before them.
     std::unique_ptr<UpdateCheck> m_update;
     std::unique_ptr<OutsidePrograms> m_outside;
+    std::unique_ptr<BusyScopePump> m_linkPump;
+    std::unique_ptr<LinkPortHolder> m_ports;
+    std::unique_ptr<TDownloadCommands> m_downloads;
+    DeviceChangeWatch* m_deviceWatch = nullptr;
+    int m_portPicture = -1;
 };
 
 // The one main window, set as soon as its construction begins.

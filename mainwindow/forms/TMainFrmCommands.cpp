@@ -1,6 +1,8 @@
 #include "mainwindow/forms/TMainFrm.h"
 
+#include "mainwindow/forms/TMainFrmHost.h"
 #include "platform/forms/GuardedCommand.h"
+#include "processing/forms/FilteringCommands.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -209,11 +211,27 @@ void TMainFrm::BindBuiltHandlers()
         {"RunIx1D1Click", &TMainFrm::RunIx1D1Click},
         {"RunPelidromViewer1Click", &TMainFrm::RunPelidromViewer1Click},
         {"ShowIabandVmnfileinPelidromViewer1Click", &TMainFrm::ShowIabandVmnfileinPelidromViewer1Click},
+        {"Graph1Click", &TMainFrm::Graph1Click},
+        {"IPpseudosection1Click", &TMainFrm::IPpseudosection1Click},
+        {"SPpseudosection1Click", &TMainFrm::SPpseudosection1Click},
+        {"Pseudo3D1Click", &TMainFrm::Pseudo3D1Click},
+        {"Formatedtype1Click", &TMainFrm::Formatedtype1Click},
+        {"File1Click", &TMainFrm::File1Click},
+        {"Comments1Click", &TMainFrm::Comments1Click},
     };
     for (const auto& [name, member] : kHandlers)
         BindHandler(QString::fromLatin1(name), [this, member](QObject* sender) { (this->*member)(sender); });
     for (const auto& [name, command] : TProcessingCommands::Handlers())
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_processing.get()->*command)(); });
+    for (const auto& [name, command] : TNodeCommands::Handlers())
+        BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_nodeCommands->Commands().*command)(); });
+    for (const auto& [name, command] : TCorrectionCommands::Handlers())
+        BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_corrections->Commands().*command)(); });
+    for (const auto& [name, command] : TFilteringCommands::Handlers())
+        BindHandler(QString::fromLatin1(name), [this, command](QObject*) {
+            TFilteringCommands commands(*m_host, this);
+            (commands.*command)();
+        });
 }
 
 const TMainFrm::TCommandEntry* TMainFrm::Entry(const QString& name) const

@@ -31,6 +31,7 @@ void TMainFrm::EnableMenusAfterLoad()
 {
     SetCommandsEnabled(CommandsEnabledAfterLoad(), true);
     SetCommandEnabled(QStringLiteral("ComputeColeColeparameters1"), FData && FData->FHasIpWindows != 0);
+    ForgetPlottedData();
     // Repaint now; clicks wait for their turn.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ProgressBar1->setValue(0);
@@ -137,4 +138,3 @@ void TMainFrm::dropEvent(QDropEvent* event)
 }
 
 // The link indicator belongs to the downloads.
-void TMainFrm::ShowPortImage() {}

@@ -17,12 +17,19 @@ void TMainFrm::BuildHost()
     m_host = std::make_unique<THost>(*this);
     m_files = std::make_unique<TDataFileCommands>(*m_host);
     m_processing = std::make_unique<TProcessingCommands>(*m_host);
+    m_nodeCommands = std::make_unique<TNodeCommandForms>(*m_host, this);
+    m_corrections = std::make_unique<TCorrectionCommandForms>(*m_host, this);
     setAcceptDrops(true);
 }
 
 TProcessingHost& TMainFrm::ProcessingHost()
 {
     return *m_host;
+}
+
+void TMainFrm::ReplaceNodeSpacing(double x, double y, double z, bool presetXY, bool presetZ)
+{
+    m_nodeCommands->Commands().ReplaceNodeSpacing(x, y, z, presetXY, presetZ);
 }
 
 // ---- Every command on the data set ----
@@ -104,6 +111,11 @@ QString TMainFrm::THost::ProgramFolder() const
 void TMainFrm::THost::ShowHelp(int topic)
 {
     ::ShowHelp(topic);
+}
+
+TPlotFields& TMainFrm::THost::PlotFields()
+{
+    return m_form.FPlotFields;
 }
 
 // ---- The file commands ----

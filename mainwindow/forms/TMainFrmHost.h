@@ -1,11 +1,12 @@
 #pragma once
 
+#include "download/DownloadCommands.h"
 #include "mainwindow/DataFileCommands.h"
 #include "mainwindow/forms/TMainFrm.h"
 #include "processing/ProcessingHost.h"
 
 // The window as its file commands, processing commands and plot windows see it.
-class TMainFrm::THost final : public TDataFileWindow, public TProcessingHost {
+class TMainFrm::THost final : public TDownloadWindow, public TProcessingHost {
 public:
     explicit THost(TMainFrm& form) : m_form(form) {}
 
@@ -25,6 +26,7 @@ public:
     void HideBusyPanel() override;
     QString ProgramFolder() const override;
     void ShowHelp(int topic) override;
+    TPlotFields& PlotFields() override;
 
     // ---- The file commands ----
     void SetData(std::unique_ptr<TKytral> data) override;
@@ -43,6 +45,17 @@ public:
     QString SequoraIIFolder() const override;
     QString& LastFile() override;
     uint32_t& DumpVersionField() override;
+
+    // ---- The download commands ----
+    TDataFileCommands& Files() override;
+    LinkPortHolder& Ports() override;
+    int LinkKind() const override;
+    QString SkyletAddress() const override;
+    void ClearGrid() override;
+    void ShowGrid(bool shown) override;
+    void ShowKeptCounts() override;
+    ProgressReporter& DownloadProgress() override;
+    void ResetDownloadProgress() override;
 
 private:
     TMainFrm& m_form;

@@ -146,6 +146,7 @@ Chart::Chart(QWidget* parent) : QWidget(parent), m_plot(new QCustomPlot(this))
 
     connect(m_plot, &QCustomPlot::mousePress, this, &Chart::OnMousePress);
     connect(m_plot, &QCustomPlot::mouseDoubleClick, this, &Chart::OnDoubleClick);
+    connect(m_plot, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) { ShowCursorAt(event->position()); });
     connect(m_plot, &QCustomPlot::afterLayout, this, &Chart::OnAfterLayout);
     connect(m_plot, &QCustomPlot::legendClick, this,
             [this](QCPLegend*, QCPAbstractLegendItem* item, QMouseEvent* event) {
@@ -168,6 +169,11 @@ Chart::~Chart() = default;
 void Chart::SetTitle(const QString& text)
 {
     m_title->setText(text);
+}
+
+QString Chart::Title() const
+{
+    return m_title->text();
 }
 
 void Chart::SetSubtitle(const QString& text)
@@ -317,16 +323,49 @@ int Chart::AddPointSeries(const QString& name, PointStyle style)
 {
     auto* series = new ChartPointSeries(m_xAxis, m_plot->yAxis, style);
     series->setName(name);
-    // A buffered layer of its own: a change of one series repaints that layer
-    // alone, over the others' buffers.
-    const QString layerName = QStringLiteral("points %1").arg(m_pointSeries.size());
-    QCPLayer* below = m_pointSeries.empty() ? m_plot->layer(QStringLiteral("main")) : m_pointSeries.back()->layer();
-    m_plot->addLayer(layerName, below, QCustomPlot::limAbove);
-    QCPLayer* layer = m_plot->layer(layerName);
-    layer->setMode(QCPLayer::lmBuffered);
-    series->setLayer(layer);
     m_pointSeries.push_back(series);
+    if (int(m_pointSeries.size()) > m_legendMaxRows)
+        series->removeFromLegend();
+    PlaceOnPointLayers();
     return int(m_pointSeries.size()) - 1;
+}
+
+void Chart::PlaceOnPointLayers()
+{
+    // Buffered layers let a change of one series repaint its own layer over
+    // the others' buffers; but every full redraw clears and blends each
+    // buffer of the plot's size, which with one layer per series costs more
+    // than drawing 64000 points. So neighbouring series share a layer, in
+    // order, and the plot never has more than a few of them. The share
+    // doubles, so series move between layers only a few times in all.
+    const std::size_t count = m_pointSeries.size();
+    if (count <= MaxPointLayers * m_seriesPerLayer) {
+        PlaceSeries(count - 1);
+        return;
+    }
+    while (count > MaxPointLayers * m_seriesPerLayer)
+        m_seriesPerLayer *= 2;
+    for (std::size_t i = 0; i < count; ++i)
+        PlaceSeries(i);
+    const std::size_t used = (count + m_seriesPerLayer - 1) / m_seriesPerLayer;
+    while (m_pointLayers.size() > used) {
+        m_plot->removeLayer(m_pointLayers.back());
+        m_pointLayers.pop_back();
+    }
+}
+
+void Chart::PlaceSeries(std::size_t series)
+{
+    const std::size_t index = series / m_seriesPerLayer;
+    while (m_pointLayers.size() <= index) {
+        const QString layerName = QStringLiteral("points %1").arg(m_pointLayers.size());
+        QCPLayer* below = m_pointLayers.empty() ? m_plot->layer(QStringLiteral("main")) : m_pointLayers.back();
+        m_plot->addLayer(layerName, below, QCustomPlot::limAbove);
+        QCPLayer* layer = m_plot->layer(layerName);
+        layer->setMode(QCPLayer::lmBuffered);
+        m_pointLayers.push_back(layer);
+    }
+    m_pointSeries[series]->setLayer(m_pointLayers[index]);
 }
 
 void Chart::SetPoints(int series, std::vector<ChartPoint> points)
@@ -399,6 +438,35 @@ std::optional<Chart::PointHit> Chart::PointAt(const QPointF& pixel) const
 void Chart::SetLegendVisible(bool visible)
 {
     m_plot->legend->setVisible(visible);
+}
+
+void Chart::SetLegendMaxRows(int rows)
+{
+    m_legendMaxRows = rows;
+    for (std::size_t i = 0; i < m_pointSeries.size(); ++i) {
+        if (int(i) < rows)
+            m_pointSeries[i]->addToLegend();
+        else
+            m_pointSeries[i]->removeFromLegend();
+    }
+}
+
+void Chart::SetSeriesCursor(int series, Qt::CursorShape shape)
+{
+    m_seriesCursors[series] = shape;
+    m_plot->setMouseTracking(true);
+}
+
+void Chart::ShowCursorAt(const QPointF& pixel)
+{
+    if (m_seriesCursors.empty())
+        return;
+    const std::optional<PointHit> hit = PointAt(pixel);
+    const auto shape = hit ? m_seriesCursors.find(hit->series) : m_seriesCursors.end();
+    if (shape != m_seriesCursors.end())
+        m_plot->setCursor(shape->second);
+    else
+        m_plot->unsetCursor();
 }
 
 QRect Chart::LegendEntryRect(int series) const
@@ -670,7 +738,10 @@ void Chart::Print(QPrinter& printer)
 
 bool Chart::PrintWithDialog()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    // Lines and text go to the page as vectors whatever the resolution; the
+    // band map goes as a picture at three times the printer's resolution,
+    // which at high resolution is a picture of gigabytes.
+    QPrinter printer(QPrinter::ScreenResolution);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -78,6 +80,7 @@ public:
     // A bold title above the plot; the subtitle goes under it and takes no
     // room while it is empty.
     void SetTitle(const QString& text);
+    QString Title() const;
     void SetSubtitle(const QString& text);
     void SetAxisTitle(Axis axis, const QString& text);
 
@@ -133,6 +136,10 @@ public:
     // The visible point drawn at the pixel; the top series wins.
     std::optional<PointHit> PointAt(const QPointF& pixel) const;
     void SetLegendVisible(bool visible);
+    // Series past this many have no legend entry.
+    void SetLegendMaxRows(int rows);
+    // The mouse cursor over the series' points; elsewhere the chart's own.
+    void SetSeriesCursor(int series, Qt::CursorShape shape);
     // Where the series' entry in the legend was last drawn; empty when it is not shown.
     QRect LegendEntryRect(int series) const;
 
@@ -236,6 +243,9 @@ private:
     void OnDoubleClick(QMouseEvent* event);
     void OnAfterLayout();
     void RepaintSeries(int series);
+    void PlaceOnPointLayers();
+    void PlaceSeries(std::size_t series);
+    void ShowCursorAt(const QPointF& pixel);
     void ReturnFromFullScreen();
 
     QCPAxis* m_xAxis = nullptr;
@@ -246,6 +256,11 @@ private:
     std::vector<QCPBars*> m_barSeries;
     std::vector<VerticalLine> m_lines;
     std::vector<ChartPointSeries*> m_pointSeries;
+    static constexpr std::size_t MaxPointLayers = 8;
+    std::vector<QCPLayer*> m_pointLayers;
+    std::size_t m_seriesPerLayer = 1;
+    int m_legendMaxRows = std::numeric_limits<int>::max();
+    std::map<int, Qt::CursorShape> m_seriesCursors;
     std::unique_ptr<BandMap> m_bandMap;
     FullScreenHost* m_fullScreen = nullptr;
     AxisMode m_xMode;

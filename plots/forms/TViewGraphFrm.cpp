@@ -51,6 +51,7 @@ TViewGraphFrm::TViewGraphFrm(QWidget* owner, Interaction* ui)
     Chart1->SetAxisTitle(Chart::Axis::X, m_xTitle);
     Chart1->SetAxisTitle(Chart::Axis::Y, m_yTitle);
     Chart1->SetLegendVisible(true);
+    Chart1->SetLegendMaxRows(64);
 
     CheckListBox1 = new QListWidget(this);
     CheckListBox1->setToolTip(QStringLiteral("select level or double-click on leve to modify curve tickness"));
@@ -139,6 +140,7 @@ void TViewGraphFrm::FormShow()
 {
     for (int i = 0; i < CheckListBox1->count(); ++i) {
         Chart1->SetSeriesVisible(i, CheckListBox1->item(i)->checkState() == Qt::Checked);
+        Chart1->SetSeriesCursor(i, Qt::PointingHandCursor);
     }
     FitPositionAxis();
     FitValueAxis();

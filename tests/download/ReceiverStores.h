@@ -8,6 +8,7 @@
 #include "download/StoredRecordFamily.h"
 
 #include <QByteArray>
+#include <QList>
 #include <cstring>
 #include <initializer_list>
 
@@ -51,4 +52,26 @@ inline TRowKeepList AllKept(int count)
     for (int i = 0; i < count; ++i)
         rows.push_back({true, QByteArray::number(i + 1)});
     return rows;
+}
+
+// Stores numbered 1..count for a simulated instrument: array codes 0-9 in
+// turn, and each store's Vp is its number, so the data set tells which
+// stores it kept.
+template <typename Record>
+QList<QByteArray> NumberedStoreFrames(int count)
+{
+    QList<QByteArray> frames;
+    for (int i = 1; i <= count; ++i)
+        frames << BytesOf(StoreOf<Record>((i - 1) % 10, {1.0f, 11.0f, 5.0f, 20.0f}, float(i)).Frame);
+    return frames;
+}
+
+// The numbers of the stores in a data set's file image.
+inline QList<int> KeptStoreNumbers(StoredRecordFamily& data)
+{
+    data.LoadFromStream();
+    QList<int> kept;
+    for (int i = 0; i < data.RecordCount(); ++i)
+        kept << int(data.Record(i)->Vp);
+    return kept;
 }

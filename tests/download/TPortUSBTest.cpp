@@ -3,6 +3,7 @@
 #include "tests/support/RaisedPortError.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/ScriptedPump.h"
+#include "tests/support/UsbLinkRig.h"
 #include "tests/support/VirtualClock.h"
 #include "tests/support/sims/PtyLink.h"
 
@@ -14,28 +15,10 @@ namespace {
 const QString kConnectUsb =
     QStringLiteral("Connect USB link between computer and KYTRAL/TAVIK,\nthen press < OK > button");
 
-// A USB port over the fake device, with a scripted user and pump, all on one
-// virtual clock.
-struct UsbRig {
-    explicit UsbRig(SimInstrument* instrument = nullptr, int instrumentBaud = 9600)
-        : pump(clock), device(std::make_shared<FakeD2xx>(clock, instrument, instrumentBaud)),
-          port(LinkServices{&ui, &clock, &pump}, device)
-    {
-    }
-    int Open(int baud = 9600) { return port.Open(PortKindUsb, baud, QString(), false, QString(), 0); }
-    // Opens and starts the call log and the pump's times afresh.
-    void OpenQuietly(int baud = 9600)
-    {
-        ASSERT_EQ(Open(baud), PortKindUsb);
-        device->ClearCalls();
-        pump.Restart();
-    }
-
-    VirtualClock clock;
-    ScriptedInteraction ui;
-    ScriptedPump pump;
-    std::shared_ptr<FakeD2xx> device;
-    TPortUSB port;
+// The tests' own name for the rig; OpenQuietly must succeed.
+struct UsbRig : UsbLinkRig {
+    using UsbLinkRig::UsbLinkRig;
+    void OpenQuietly(int baud = 9600) { ASSERT_TRUE(UsbLinkRig::OpenQuietly(baud)); }
 };
 
 
@@ -404,6 +387,9 @@ TEST(TPortUSBHandshakeTest, ConnectPollsAtBothRates)
         {"answer on the first poll", 1, 9600, false},
         {"answer on the 11th poll: lines read at the open rate", 11, 9600, false},
         {"instrument at 115200 answers the 12th poll", 1, 115200, true},
+        // The instrument hears only the polls sent at its rate, and the first of
+        // them ends a pair begun by the garbled bytes: its 8th is the port's 20th.
+        {"answer on the 20th poll: lines read at 115200", 8, 115200, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -416,5 +402,59 @@ TEST(TPortUSBHandshakeTest, ConnectPollsAtBothRates)
         EXPECT_EQ(name, "KYTRAL SIM 1.0");
         EXPECT_EQ(rig.device->CountCalls(QStringLiteral("SetBaudRate 115200")) > 0, c.probed);
         EXPECT_EQ(rig.device->Baud(), c.instrumentBaud);
+    }
+}
+
+// Nobody answers the first round: eleven polls at the open rate, nine at
+// 115200, then the open rate again and the escape command. (This instrument
+// gives no identification lines, so the handshake itself ends without them.)
+TEST(TPortUSBHandshakeTest, SilentFirstRoundEndsWithTheEscapeAtTheOpenRate)
+{
+    CommandSim sim({.firstEchoAtPoll = 12, .identify = false});
+    UsbRig rig(&sim, 9600);
+    rig.OpenQuietly(9600);
+    QString name, where;
+    rig.port.Connect(name, where);
+
+    QStringList steps;
+    int polls = 0;
+    for (const QString& call : rig.device->CallTexts()) {
+        if (call == QStringLiteral("Write 1: 40")) {
+            ++polls;
+        } else if (call.startsWith(QStringLiteral("SetBaudRate")) || call == QStringLiteral("Write 1: 1b")) {
+            steps << QStringLiteral("%1 polls, %2").arg(polls).arg(call);
+            polls = 0;
+        }
+    }
+    ASSERT_GE(steps.size(), 3) << steps.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(steps[0], QStringLiteral("11 polls, SetBaudRate 115200"));
+    EXPECT_EQ(steps[1], QStringLiteral("9 polls, SetBaudRate 9600"));
+    EXPECT_TRUE(steps[2].endsWith(QStringLiteral("Write 1: 1b"))) << steps[2].toStdString();
+    EXPECT_EQ(sim.Commands(), QByteArray("\x1b")) << "the escape reached the instrument at the open rate";
+}
+
+// The bridge's chunking and latency may cost a little over the line's own
+// time; far more means the port waits where it need not.
+TEST(TPortUSBTransferTest, BlockTransfersKeepNearTheirWireTime)
+{
+    const struct {
+        const char* name;
+        XbtFraming framing;
+        int bytes;
+        int baud;
+    } cases[] = {
+        {"C at 273000", XbtFraming::C, 200 * 528, 273000},
+        {"A at 19200", XbtFraming::A, 4096, 19200},
+        {"B at 2400", XbtFraming::B, 1024, 2400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray dump(c.bytes, Qt::Uninitialized);
+        for (int i = 0; i < dump.size(); ++i)
+            dump[i] = char(i * 7 + i / 256);
+        const XbtUsbTiming timing = TimeXbtOverUsb(c.framing, dump, c.baud);
+        EXPECT_TRUE(timing.intact);
+        EXPECT_GT(timing.wireMs, 0.0);
+        EXPECT_LE(timing.Ratio(), 1.3) << timing.virtualMs << " ms for " << timing.wireMs << " ms on the line";
     }
 }

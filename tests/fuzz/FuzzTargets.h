@@ -6,8 +6,10 @@
 #include "tests/fuzz/K3mFuzzTarget.h"
 #include "tests/fuzz/ReceiverFuzzTargets.h"
 #include "tests/fuzz/RtfFuzzTarget.h"
+#include "tests/fuzz/StoreDownloadFuzzTarget.h"
 #include "tests/fuzz/UpdateFilesFuzzTarget.h"
 #include "tests/fuzz/XbtFuzzTarget.h"
+#include "tests/fuzz/ZorvanDownloadFuzzTarget.h"
 #include "tests/fuzz/ZorvanFuzzTargets.h"
 
 #include <cstddef>
@@ -48,6 +50,8 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"updatefiles", FuzzUpdateFiles},
     {"k3m", FuzzK3m},
     {"xbt", FuzzXbtTransfer},
+    {"store_download", FuzzStoreDownload},
+    {"zorvan_download", FuzzZorvanDownload},
     {"zorvan_dump", FuzzZorvanDump},
     {"zorvan_qnt", FuzzZorvanQnt},
     {"zorvan_records", FuzzZorvanRecords},

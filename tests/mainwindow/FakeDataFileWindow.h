@@ -17,7 +17,7 @@
 
 // The main window as the file commands see it: records what they ask of it and
 // rebuilds its keep list from the records as the grid does.
-class FakeDataFileWindow : public TDataFileWindow {
+class FakeDataFileWindow : public virtual TDataFileWindow {
 public:
     ScriptedInteraction ui;
     std::unique_ptr<TKytral> data;

@@ -76,6 +76,8 @@ void FakeD2xx::OnTime(qint64 nowMs)
     FeedInstrument(nowUs);
     CollectAnswers(nowUs);
     ReleaseFromChip(nowUs);
+    if (m_instrument && !m_instrument->NextReadyUs() && m_instrument->TakeHangUp())
+        Unplug();
 }
 
 qint64 FakeD2xx::ByteUs(int baud) const
@@ -190,7 +192,12 @@ D2xxStatus FakeD2xx::Read(D2xxHandle handle, uint8_t* buf, int count, int& read)
 D2xxStatus FakeD2xx::Write(D2xxHandle handle, const uint8_t* data, int count, int& written)
 {
     written = 0;
-    const D2xxStatus status = Enter(handle, QStringLiteral("Write %1").arg(count));
+    // Short writes (polls, command pairs) show their bytes, so tests can read
+    // a handshake from the log.
+    QString text = QStringLiteral("Write %1").arg(count);
+    if (count <= 8)
+        text += QStringLiteral(": ") + QByteArray(reinterpret_cast<const char*>(data), count).toHex(' ');
+    const D2xxStatus status = Enter(handle, text);
     if (status != D2xxStatus::Ok)
         return status;
     const qint64 byteUs = ByteUs(m_baud);

@@ -4,6 +4,7 @@
 #include "common/TKytral.h"
 #include "mainwindow/KeepFlags.h"
 #include "platform/Progress.h"
+#include "plots/PseudoSection.h"
 #include "processing/ProcessingHost.h"
 #include "tests/support/ScriptedInteraction.h"
 
@@ -53,6 +54,7 @@ public:
     std::vector<bool> refreshedWhileBusy;
     std::vector<int> helpTopics;
     QString programFolder = QStringLiteral("/opt/vorlex");
+    TPlotFields plotFields;
 
     // Makes data the current data set and shows it, every row as its record says.
     TKytral* Load(std::unique_ptr<TKytral> replacement)
@@ -62,6 +64,16 @@ public:
             data->SetServices({&ui, &progress, &geometry});
         RebuildRowKeep(data.get(), false, rows);
         return data.get();
+    }
+
+    // The records' ignored flags, as the commands left them.
+    bool Ignored(int row) const { return data->Record(row)->Ignored != 0; }
+    int IgnoredCount() const
+    {
+        int count = 0;
+        for (int row = 0; row < data->RecordCount(); ++row)
+            count += Ignored(row) ? 1 : 0;
+        return count;
     }
 
     Interaction& UserInteraction() override { return ui; }
@@ -107,4 +119,5 @@ public:
     }
     QString ProgramFolder() const override { return programFolder; }
     void ShowHelp(int topic) override { helpTopics.push_back(topic); }
+    TPlotFields& PlotFields() override { return plotFields; }
 };

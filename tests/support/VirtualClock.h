@@ -12,10 +12,12 @@ class VirtualClock final : public LinkClock {
 public:
     qint64 NowMs() override { return m_now; }
     void Sleep(int ms) override { Advance(ms); }
+    // Ends at the millisecond the link has something, as a real wait would,
+    // instead of at the end of the slice asked for.
     void WaitForData(LinkWaiter& link, int ms) override
     {
-        if (!link.WaitForEvent(0))
-            Advance(ms);
+        for (int waited = 0; waited < ms && !link.WaitForEvent(0); ++waited)
+            Advance(1);
     }
 
     void Advance(qint64 ms)

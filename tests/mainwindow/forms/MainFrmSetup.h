@@ -8,7 +8,7 @@
 
 // A main window's setup for a test: its settings and autosave copy in the
 // test's folder, the test's interaction, no command line. Nothing leaves the
-// test: no program, page or network is reached (a test that looks at what was
+// test: no program, page, network or device is reached (a test that looks at what was
 // started or fetched passes its own launcher and fetcher).
 inline TMainFrmSetup TestMainFrmSetup(const QTemporaryDir& dir, Interaction& ui, ProcessLauncher* launcher = nullptr,
                                       HttpFetcher* fetcher = nullptr)
@@ -22,5 +22,8 @@ inline TMainFrmSetup TestMainFrmSetup(const QTemporaryDir& dir, Interaction& ui,
     setup.interaction = &ui;
     setup.launcher = launcher ? launcher : &anyLauncher;
     setup.fetcher = fetcher ? fetcher : &anyFetcher;
+    // No bus is asked and no link is made unless a test gives its own.
+    setup.usbDeviceCount = [] { return 0; };
+    setup.linkPorts = [](int, LinkServices) { return std::unique_ptr<TPortVirt>(); };
     return setup;
 }

@@ -211,7 +211,14 @@ TEST_F(MainFrmTest, CommandsWithoutAnOperationStayOffAndSayNothing)
     batch->trigger();
     EXPECT_TRUE(ui.Shown().empty());
     form->EnableMenusAfterLoad();
-    EXPECT_FALSE(form->Command(QStringLiteral("Graph1"))->isEnabled()) << "a loaded data set turns on only what runs";
+    // A loaded data set turns on only what runs.
+    for (const TCommandSpec& spec : MainCommands()) {
+        const QString name = QString::fromLatin1(spec.name);
+        if (!CommandsEnabledAfterLoad().contains(name) || !*spec.handler || !form->Command(name) ||
+            form->HandlerBound(QString::fromLatin1(spec.handler)))
+            continue;
+        EXPECT_FALSE(form->Command(name)->isEnabled()) << spec.name;
+    }
     EXPECT_TRUE(form->Menu(QStringLiteral("Processing1"))->menuAction()->isEnabled());
     EXPECT_TRUE(form->Command(QStringLiteral("Quitter1"))->isEnabled());
     EXPECT_TRUE(form->Command(QStringLiteral("LongSpacing1"))->isEnabled());

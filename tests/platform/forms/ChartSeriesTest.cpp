@@ -353,6 +353,35 @@ TEST_F(SeriesChart, LegendAndAxisClicksGiveTheirSignals)
     EXPECT_EQ(axis[1][0].value<Chart::Axis>(), Chart::Axis::Y);
 }
 
+TEST_F(SeriesChart, ManySeriesKeepTheirOrderAndTheLegendItsRows)
+{
+    // Enough series that several share a buffered layer.
+    constexpr int Count = 70;
+    chart.SetLegendVisible(true);
+    chart.SetLegendMaxRows(64);
+    for (int i = 0; i < Count; ++i) {
+        const int series = chart.AddPointSeries(QStringLiteral("s%1").arg(i), PointStyle::Circles);
+        chart.SetPoints(series, {{5, 5, i % 2 ? Red : Blue, {}}});
+    }
+    chart.Redraw();
+    EXPECT_EQ(At(Render(QStringLiteral("many-series")), 5, 5), Red) << "the last series is drawn on top";
+    chart.SetSeriesVisible(Count - 1, false);
+    EXPECT_EQ(At(Render(QStringLiteral("many-series-last-hidden")), 5, 5), Blue);
+    EXPECT_FALSE(chart.LegendEntryRect(63).isEmpty());
+    EXPECT_TRUE(chart.LegendEntryRect(64).isEmpty());
+}
+
+TEST_F(SeriesChart, SeriesCursorShowsOverItsPointsOnly)
+{
+    const int series = AddThreeDots();
+    chart.SetSeriesCursor(series, Qt::PointingHandCursor);
+    QWidget* surface = chart.Surface();
+    QTest::mouseMove(surface, chart.CoordToPixel(5, 5).toPoint());
+    EXPECT_EQ(surface->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(surface, chart.CoordToPixel(3.5, 6.5).toPoint());
+    EXPECT_FALSE(surface->testAttribute(Qt::WA_SetCursor)) << "the chart's own cursor again";
+}
+
 TEST_F(SeriesChart, DisabledChartGivesNoSignal)
 {
     const int series = AddThreeDots();

@@ -11,9 +11,14 @@ void SimInstrument::Receive(const QByteArray& bytes, qint64 nowUs)
 
 void SimInstrument::Send(const QByteArray& frame, qint64 nowUs)
 {
+    SendAt(frame, nowUs + m_turnaroundUs);
+}
+
+void SimInstrument::SendAt(const QByteArray& frame, qint64 readyUs)
+{
     if (m_silent || frame.isEmpty())
         return;
-    m_out.push_back({frame, nowUs + m_turnaroundUs});
+    m_out.push_back({frame, readyUs});
 }
 
 std::optional<qint64> SimInstrument::NextReadyUs() const
@@ -30,6 +35,7 @@ std::optional<QByteArray> SimInstrument::TakeFrame(qint64 nowUs)
     QByteArray frame = std::move(m_out.front().bytes);
     m_out.pop_front();
     m_bytesOut += frame.size();
+    OnTaken(nowUs);
     return frame;
 }
 

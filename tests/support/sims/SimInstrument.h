@@ -40,10 +40,28 @@ public:
     // The time from the last byte of a request to the first of its answer.
     void SetTurnaroundUs(qint64 us) { m_turnaroundUs = us; }
 
+    // Whether the instrument has cut the link since the transport last asked;
+    // the transport then ends the connection (or the device leaves the bus).
+    bool TakeHangUp() { return m_hangUp.exchange(false); }
+
 protected:
     virtual void OnByte(quint8 b, qint64 nowUs) = 0;
     // Queues one frame to leave the turnaround after nowUs.
     void Send(const QByteArray& frame, qint64 nowUs);
+    // Cuts the link once what is queued has left.
+    void HangUp() { m_hangUp = true; }
+    // A frame has just been taken off the queue (a sim that streams queues
+    // its next byte here).
+    virtual void OnTaken(qint64 nowUs) { Q_UNUSED(nowUs); }
+    // Takes back what is queued and has not left yet.
+    void DropQueued() { m_out.clear(); }
+    // When the last frame queued is ready to leave; nothing when none is queued.
+    std::optional<qint64> LastReadyUs() const
+    {
+        return m_out.empty() ? std::nullopt : std::optional<qint64>(m_out.back().readyUs);
+    }
+    // Queues one frame to leave at readyUs exactly.
+    void SendAt(const QByteArray& frame, qint64 readyUs);
 
 private:
     struct Frame {
@@ -55,6 +73,7 @@ private:
     std::atomic<qint64> m_bytesOut{0};
     std::array<std::atomic<int>, 256> m_valueCounts{};
     std::atomic<bool> m_silent{false};
+    std::atomic<bool> m_hangUp{false};
     qint64 m_turnaroundUs = 0;
 };
 

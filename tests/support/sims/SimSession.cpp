@@ -150,6 +150,8 @@ void RunSimSession(SimInstrument& sim, int inFd, int outFd, const SimLinkOptions
         out.Load(sim, now);
         if (!out.Send(outFd, now))
             return;
+        if (!out.Busy() && !sim.NextReadyUs() && sim.TakeHangUp())
+            return;
 
         std::optional<double> due = out.NextDueUs();
         if (!due && !out.Busy()) {

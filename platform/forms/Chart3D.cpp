@@ -1,0 +1,178 @@
+#include "platform/forms/Chart3D.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QOpenGLContext>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtDataVisualization/Q3DCamera>
+#include <QtDataVisualization/Q3DInputHandler>
+#include <QtDataVisualization/Q3DScatter>
+#include <QtDataVisualization/Q3DScene>
+#include <QtDataVisualization/Q3DTheme>
+#include <QtDataVisualization/QScatter3DSeries>
+#include <QtDataVisualization/QScatterDataProxy>
+#include <QtDataVisualization/QValue3DAxis>
+
+namespace {
+
+void SetAxisTitle(QValue3DAxis* axis, const QString& title)
+{
+    axis->setTitle(title);
+    axis->setTitleVisible(true);
+}
+
+}  // namespace
+
+bool Chart3D::OpenGLAvailable()
+{
+    // The view crashes on a platform without OpenGL windows, so it is only
+    // made on a windowing platform where a context could be made. The
+    // offscreen platform can make a context when a display is near, yet the
+    // view still crashes there.
+    static const bool available = [] {
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+            return false;
+        QOpenGLContext context;
+        return context.create();
+    }();
+    return available;
+}
+
+Chart3D::Chart3D(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (!OpenGLAvailable()) {
+        m_notice = new QLabel(NoOpenGLText, this);
+        m_notice->setAlignment(Qt::AlignCenter);
+        layout->addWidget(m_notice);
+        return;
+    }
+    m_graph = new Q3DScatter;
+    m_container = QWidget::createWindowContainer(m_graph, this);
+    m_container->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(m_container);
+    m_graph->setOptimizationHints(QAbstract3DGraph::OptimizationStatic);
+    m_graph->setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
+    m_graph->setSelectionMode(QAbstract3DGraph::SelectionItem);
+    if (auto* input = qobject_cast<Q3DInputHandler*>(m_graph->activeInputHandler()))
+        input->setZoomEnabled(false);
+    m_graph->installEventFilter(this);
+    Q3DTheme* theme = m_graph->activeTheme();
+    theme->setType(Q3DTheme::ThemeQt);
+    theme->setBackgroundColor(Qt::white);
+    theme->setWindowColor(Qt::white);
+    theme->setLabelTextColor(Qt::black);
+    theme->setLabelBackgroundEnabled(false);
+    theme->setColorStyle(Q3DTheme::ColorStyleUniform);
+    theme->setAmbientLightStrength(0.6f);
+    theme->setLightStrength(2.0f);
+    Reset();
+}
+
+Chart3D::~Chart3D() = default;
+
+void Chart3D::Reset()
+{
+    if (!m_graph)
+        return;
+    for (QScatter3DSeries* series : m_series) {
+        m_graph->removeSeries(series);
+        delete series;
+    }
+    m_series.clear();
+    m_graph->setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
+    m_graph->scene()->activeCamera()->setCameraPosition(0.0f, 0.0f, 100.0f);
+}
+
+int Chart3D::AddSeries(const QColor& colour, const std::vector<QVector3D>& points)
+{
+    if (!m_graph)
+        return -1;
+    auto* data = new QScatterDataArray;
+    data->reserve(qsizetype(points.size()));
+    for (const QVector3D& p : points)
+        data->append(QScatterDataItem(p));
+    auto* proxy = new QScatterDataProxy;
+    proxy->resetArray(data);
+    auto* series = new QScatter3DSeries(proxy);
+    series->setMesh(QAbstract3DSeries::MeshMinimal);
+    series->setMeshSmooth(false);
+    series->setItemSize(m_itemSize);
+    series->setBaseColor(colour);
+    series->setColorStyle(Q3DTheme::ColorStyleUniform);
+    series->setItemLabelVisible(false);
+    series->setSingleHighlightColor(QColor(255, 255, 0));
+    const int index = int(m_series.size());
+    connect(series, &QScatter3DSeries::selectedItemChanged, this, [this, index](int item) {
+        if (item >= 0 && OnPointClicked)
+            OnPointClicked(index, item);
+    });
+    m_series.push_back(series);
+    m_graph->addSeries(series);
+    return index;
+}
+
+void Chart3D::SetAxisTitles(const QString& x, const QString& y, const QString& z)
+{
+    if (!m_graph)
+        return;
+    SetAxisTitle(m_graph->axisX(), x);
+    SetAxisTitle(m_graph->axisY(), y);
+    SetAxisTitle(m_graph->axisZ(), z);
+}
+
+void Chart3D::SetViewAngles(float rotation, float height)
+{
+    if (!m_graph)
+        return;
+    Q3DCamera* camera = m_graph->scene()->activeCamera();
+    camera->setCameraPosition(rotation, height, camera->zoomLevel());
+}
+
+void Chart3D::SetZoom(float percent)
+{
+    if (m_graph)
+        m_graph->scene()->activeCamera()->setZoomLevel(percent);
+}
+
+void Chart3D::SetGridVisible(bool visible, const QColor& gridColour)
+{
+    if (!m_graph)
+        return;
+    m_graph->activeTheme()->setGridEnabled(visible);
+    m_graph->activeTheme()->setGridLineColor(gridColour);
+}
+
+void Chart3D::SetItemSize(float size)
+{
+    m_itemSize = size;
+    for (QScatter3DSeries* series : m_series)
+        series->setItemSize(size);
+}
+
+QImage Chart3D::Render(const QSize& size)
+{
+    if (!m_graph)
+        return {};
+    return m_graph->renderToImage(0, size);
+}
+
+void Chart3D::PickAt(const QPoint& position)
+{
+    if (m_graph)
+        m_graph->scene()->setSelectionQueryPosition(position);
+}
+
+bool Chart3D::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_graph && event->type() == QEvent::Wheel) {
+        if (OnWheel)
+            OnWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

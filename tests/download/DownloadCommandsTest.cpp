@@ -1,0 +1,203 @@
+#include "download/DownloadCommands.h"
+#include "download/TKytralTiko.h"
+#include "download/TTiko1_1.h"
+#include "tests/download/InstrumentImages.h"
+#include "tests/mainwindow/FakeDataFileWindow.h"
+#include "tests/support/UsbLinkRig.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The window as the download commands see it, with a USB link to a simulated
+// instrument through the fake bridge on a virtual clock.
+class FakeDownloadWindow : public FakeDataFileWindow, public TDownloadWindow {
+public:
+    explicit FakeDownloadWindow(SimInstrument* instrument, int baud)
+        : pump(clock), device(std::make_shared<FakeD2xx>(clock, instrument, baud)), files(*this),
+          ports([this](int) { return std::make_unique<TPortUSB>(LinkServices{&ui, &clock, &pump}, device); }, ui)
+    {
+        device->SetLogging(false);
+    }
+
+    TDataFileCommands& Files() override { return files; }
+    LinkPortHolder& Ports() override { return ports; }
+    int LinkKind() const override { return PortKindUsb; }
+    QString SkyletAddress() const override { return {}; }
+    void ClearGrid() override
+    {
+        rows.clear();
+        statusCounts.clear();
+    }
+    void ShowGrid(bool shown) override { gridShown = shown; }
+    void ShowKeptCounts() override
+    {
+        statusCounts = KeepStatusText(data ? data->CountKept(rows) : 0, int(rows.size()));
+    }
+    ProgressReporter& DownloadProgress() override { return NullProgress::Instance(); }
+    void ResetDownloadProgress() override {}
+
+    VirtualClock clock;
+    ScriptedPump pump;
+    std::shared_ptr<FakeD2xx> device;
+    TDataFileCommands files;
+    LinkPortHolder ports;
+    bool gridShown = true;
+    QString statusCounts;
+};
+
+const TReceiveCommand& Command(const char* handler)
+{
+    for (const TReceiveCommand& command : ReceiveCommands()) {
+        if (QByteArray(command.handler) == handler)
+            return command;
+    }
+    throw std::logic_error("no such command");
+}
+
+template <typename TStored>
+QByteArray MeterTransfer(uint8_t deviceType, int records)
+{
+    QByteArray image = MeterHead(deviceType);
+    for (int i = 0; i < records; ++i) {
+        TStored stored;
+        std::memset(&stored, 0, sizeof stored);
+        stored.ArrayCode = 1;
+        stored.Rho = 100.0f + float(i);
+        image += BytesOf(stored);
+    }
+    return image;
+}
+
+struct MeterCase {
+    const char* handler;
+    bool sizeFirst;
+    QByteArray transfer;
+    int records;
+    uint8_t deviceType;
+};
+
+MeterCase Tiko(int records)
+{
+    return {"KytralTiko1Click", true, MeterTransfer<TTikoStoredRecord>(DeviceType::Tiko, records), records,
+            DeviceType::Tiko};
+}
+
+MeterCase TikoPentar(int records)
+{
+    return {"KytralTiko2Click", false, MeterTransfer<TTiko1_1StoredRecord>(DeviceType::Tiko1_1, records), records,
+            DeviceType::Tiko1_1};
+}
+
+const QString kPrompt = QStringLiteral("< Ok > button on PC");
+
+}  // namespace
+
+TEST(DownloadCommands, ReceivedMemoryBecomesKeptRowsAndIsOffered)
+{
+    for (const MeterCase& c : {Tiko(3), TikoPentar(2)}) {
+        SCOPED_TRACE(c.handler);
+        QTemporaryDir dir;
+        XbtSenderSim sim(c.transfer, c.sizeFirst);
+        FakeDownloadWindow window(&sim, 2400);
+        const QString file = dir.filePath(QStringLiteral("survey.bin"));
+        window.ui.Expect(kPrompt).ExpectSave(file);
+        TDownloadCommands(window).Receive(Command(c.handler));
+
+        ASSERT_NE(window.data, nullptr);
+        EXPECT_EQ(window.data->RecordCount(), c.records);
+        EXPECT_EQ(window.data->CountKept(window.rows), c.records);
+        EXPECT_EQ(window.statusCounts, KeepStatusText(c.records, c.records));
+        EXPECT_EQ(window.device->Baud(), 2400);
+        EXPECT_FALSE(window.device->IsOpen()) << "the port is closed after the transfer";
+        EXPECT_FALSE(window.panelShown);
+        EXPECT_TRUE(window.gridShown);
+        ASSERT_FALSE(window.longCancellable.empty());
+        EXPECT_TRUE(window.longCancellable.front()) << "the panel's Cancel reaches the transfer";
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(DeviceTypeOfFile(written.readAll()), c.deviceType);
+        EXPECT_TRUE(window.ui.AllAnswered());
+    }
+}
+
+TEST(DownloadCommands, EndingBeforeTheTransferChangesNothingMore)
+{
+    const struct {
+        const char* what;
+        bool unsavedData;
+        int replaceAnswer;
+        int promptAnswer;
+        bool portOpened;
+        bool dataKept;
+    } cases[] = {
+        {"unsaved data kept by answering No", true, IdNo, -1, false, true},
+        {"Cancel in the prompt", false, -1, IdCancel, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        XbtSenderSim sim(Tiko(1).transfer, true);
+        FakeDownloadWindow window(&sim, 2400);
+        window.data = std::make_unique<TKytralTiko>();
+        window.saved = !c.unsavedData;
+        if (c.replaceAnswer >= 0)
+            window.ui.Expect(QStringLiteral("Quit without saving ?"), c.replaceAnswer);
+        if (c.promptAnswer >= 0)
+            window.ui.Expect(kPrompt, c.promptAnswer);
+        TDownloadCommands(window).Receive(Command("KytralTiko1Click"));
+
+        EXPECT_EQ(window.data != nullptr, c.dataKept);
+        EXPECT_EQ(window.ports.CurrentPort() != nullptr, c.portOpened);
+        EXPECT_FALSE(window.device->IsOpen());
+        EXPECT_TRUE(window.gridShown);
+        EXPECT_EQ(sim.BytesReceived(), 0) << "nothing was asked of the instrument";
+        EXPECT_TRUE(window.ui.AllAnswered());
+    }
+}
+
+// A transfer that ends midway keeps the records that came whole: they are
+// shown, the link's failure is told, and they are offered like a whole memory.
+TEST(DownloadCommands, LostLinkKeepsTheRecordsThatCameWhole)
+{
+    QTemporaryDir dir;
+    const MeterCase c = TikoPentar(6);
+    XbtSenderSim sim(c.transfer, false);
+    FakeDownloadWindow window(&sim, 2400);
+    const int recordBytes = int(sizeof(TTiko1_1StoredRecord));
+    // Unplugged once the head and three and a half records arrived.
+    window.pump.AfterBytes(5 + recordBytes * 7 / 2, [&] { window.device->Unplug(); });
+    const QString file = dir.filePath(QStringLiteral("part.bin"));
+    window.ui.Expect(kPrompt).Expect(QStringLiteral("Port err.")).ExpectSave(file);
+    TDownloadCommands(window).Receive(Command("KytralTiko2Click"));
+
+    ASSERT_NE(window.data, nullptr);
+    EXPECT_GE(window.data->RecordCount(), 3);
+    EXPECT_LT(window.data->RecordCount(), 6);
+    EXPECT_EQ(window.data->CountKept(window.rows), window.data->RecordCount());
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(window.panelShown);
+    EXPECT_TRUE(window.ui.AllAnswered());
+}
+
+TEST(DownloadCommands, NoDeviceGivesThePortError)
+{
+    XbtSenderSim sim(Tiko(1).transfer, true);
+    FakeDownloadWindow window(&sim, 2400);
+    window.device->SetDeviceCount(0);
+    window.ui.Expect(QStringLiteral("Connect USB link"), IdCancel).Expect(DownloadText::PortError);
+    TDownloadCommands(window).Receive(Command("KytralTiko1Click"));
+    EXPECT_EQ(window.data, nullptr);
+    EXPECT_TRUE(window.gridShown);
+    ASSERT_FALSE(window.ui.Shown().empty());
+    EXPECT_EQ(window.ui.Shown().back().icon, MessageIcon::Error);
+    EXPECT_TRUE(window.ui.AllAnswered());
+}
+
+TEST(DownloadCommands, LinkPictureFollowsTheLinkAndTheDevices)
+{
+    EXPECT_EQ(PortPictureFor(PortKindUsb, 0), PortPicture::NoDevice);
+    EXPECT_EQ(PortPictureFor(PortKindUsb, 2), PortPicture::UsbDevice);
+    EXPECT_EQ(PortPictureFor(PortKindSkylet, 0), PortPicture::Skylet);
+}
