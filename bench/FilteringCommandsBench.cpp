@@ -9,7 +9,7 @@
 #include "processing/ProcessingFrame.h"
 #include "processing/forms/TFilterFrm.h"
 #include "tests/support/HeadlessHost.h"
-#include "tests/support/ScriptedCommandDialog.h"
+#include "tests/support/ScriptedDialog.h"
 #include "tests/support/SurveyBuilder.h"
 
 #include <benchmark/benchmark.h>
@@ -74,8 +74,8 @@ void Averaging(benchmark::State& state, TAveragingKind kind)
 {
     HeadlessHost host;
     host.Load(SmoothingSurvey());
-    ScriptedCommandDialog<TAveragingChoice> dialog;
-    dialog.script = [](TAveragingChoice& choice) {
+    ScriptedDialog<TAveragingChoice> dialog;
+    dialog.answer = [](TAveragingChoice& choice) {
         choice.distance = 2.0f;
         return true;
     };
@@ -118,8 +118,8 @@ void SelectYLocationCommand4096(benchmark::State& state)
 {
     HeadlessHost host;
     host.Load(ManyYPositions());
-    ScriptedCommandDialog<TGroupChoice> dialog;
-    dialog.script = [](TGroupChoice& choice) {
+    ScriptedDialog<TGroupChoice> dialog;
+    dialog.answer = [](TGroupChoice& choice) {
         for (std::size_t i = 0; i < choice.checked.size(); i += 2)
             choice.checked[i] = !choice.checked[i];
         return true;

@@ -1,7 +1,8 @@
 # vorlex_add_test(<target> SOURCES ... [LIBS ...] [LABELS ...] [LOCALES] [GUI])
 #
 # One GoogleTest executable; its tests are listed by ctest when it runs them.
-# LOCALES registers every test a second time under LC_ALL=de_DE.UTF-8, for code
+# LOCALES registers every test a second time under LC_ALL=de_DE.UTF-8 (suffix
+# ".de_DE"; only one label and one variable pass through discovery), for code
 # whose output must not depend on the user's regional settings.
 # GUI links the QApplication main and runs on the offscreen platform.
 # XVFB links a main that takes the X platform when a display is there (as
@@ -26,24 +27,16 @@ function(vorlex_add_test target)
   if(NOT labels)
     set(labels unit)
   endif()
-  set(platform offscreen)
-  if(T_XVFB)
-    set(platform xcb)
-  endif()
-  set(env "QT_QPA_PLATFORM=${platform}" "VORLEX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
-  if(VORLEX_SANITIZE)
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
-                    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp"
-                    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-  endif()
-
+  # Only the first variable of an environment list survives test discovery:
+  # the mains choose the platform, and the sanitizer build compiles its
+  # options in (tests/support/SanitizerDefaults.cpp).
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "LC_ALL=C;${env}")
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "LC_ALL=C")
   if(T_LOCALES)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       TEST_SUFFIX ".de_DE"
-      PROPERTIES LABELS "${labels};locale" ENVIRONMENT "LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8;${env}")
+      PROPERTIES LABELS "${labels}" ENVIRONMENT "LC_ALL=de_DE.UTF-8")
   endif()
 endfunction()

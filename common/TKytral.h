@@ -215,6 +215,20 @@ public:
     // mid-Y locations must agree on it.
     static int MidYKey(float midY);
 
+    // A sounding point: the pseudo depth of a level and its mean apparent resistivity.
+    struct TSoundingPair {
+        float depth = 0.0f;
+        float rho = 0.0f;
+    };
+    // Where the sounding of a row stands: its mid point less half its offset.
+    float SoundingLocation(int row) const;
+    // The sounding at a row's location: one pair per level of the kept rows
+    // whose mid point lies within half their offset (+ 0.001) of it, levels
+    // ascending. Only rows without a remote electrode bring a level in; every
+    // row of the level counts in its mean, and the depth is that of its last
+    // row. Empty for a row without a record.
+    std::vector<TSoundingPair> ExtractSounding(const TRowKeepList& rows, int row) const;
+
     // Open one for a command that queries the pseudo depth of many rows: the
     // bad-data message is then shown once, at the first bad row, instead of
     // once per row. Scopes nest; the outermost one counts.

@@ -630,3 +630,53 @@ void TKytral::ReportBadPoint() const
     }
     UserInteraction().ShowMessage(QStringLiteral("Report point error Bad data"));
 }
+
+float TKytral::SoundingLocation(int row) const
+{
+    return GetMidPointX(row) - MidpointOffset(row) / 2.0f;
+}
+
+std::vector<TKytral::TSoundingPair> TKytral::ExtractSounding(const TRowKeepList& rows, int row) const
+{
+    if (!Record(row))
+        return {};
+    const bool longSpacing = Geometry().longSpacing;
+    const float unit = GetMinSpacing(rows, false);
+    const float loc = SoundingLocation(row);
+    // One pass: every level met in the window gathers its Rho sum and its
+    // last row; only rows without a remote electrode bring a level in, but
+    // every row of a level that is in counts in its mean.
+    struct Level {
+        double sum = 0.0;
+        int count = 0;
+        int lastRow = -1;
+        bool broughtIn = false;
+    };
+    std::vector<Level> levels(kKeyCount);
+    const int count = std::min(int(rows.size()), RecordCount());
+    for (int r = 0; r < count; ++r) {
+        if (!rows[std::size_t(r)].Kept)
+            continue;
+        const TQuintMesure& record = *Record(r);
+        const float mid = GetMidPointX(r);
+        const float half = MidpointOffset(r) / 2.0f + 0.001f;
+        if (!(loc - half <= mid && mid <= loc + half))
+            continue;
+        const int key = GetLevel(r, unit);
+        if (key < 0 || key >= kKeyCount)
+            continue;
+        Level& level = levels[std::size_t(key)];
+        level.sum += record.Rho;
+        ++level.count;
+        level.lastRow = r;
+        if (CountsForMidPoint(record.xA, longSpacing) && CountsForMidPoint(record.xB, longSpacing) &&
+            CountsForMidPoint(record.xM, longSpacing) && CountsForMidPoint(record.xN, longSpacing))
+            level.broughtIn = true;
+    }
+    std::vector<TSoundingPair> pairs;
+    for (const Level& level : levels) {
+        if (level.broughtIn)
+            pairs.push_back({GetPseudoDepth(level.lastRow), float(level.sum / level.count)});
+    }
+    return pairs;
+}

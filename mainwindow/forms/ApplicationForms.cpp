@@ -1,10 +1,13 @@
 #include "mainwindow/forms/ApplicationForms.h"
 
 #include "mainwindow/forms/TMainFrm.h"
+#include "plots/forms/TChooseIpFrm.h"
 #include "plots/forms/TGraphScaleFrm.h"
 #include "plots/forms/TPEGraphFrm.h"
 #include "plots/forms/TPlotFrm.h"
 #include "plots/forms/TViewGraphFrm.h"
+#include "plots/forms/TViewIpFrm.h"
+#include "plots/forms/TViewSoundingFrm.h"
 
 namespace {
 
@@ -19,10 +22,18 @@ struct FormSlot {
 
 // The forms after the main window, in the order they are created.
 constexpr FormSlot kLaterForms[] = {
-    {"TInputBoxFrm", nullptr},      {"TViewIpFrm", nullptr},       {"TViewGraphFrm", &CreateViewGraphFrm},
-    {"TViewSoundingFrm", nullptr},  {"TPEGraphFrm", &CreatePEGraphFrm}, {"TGraphScaleFrm", &CreateGraphScaleFrm},
-    {"TPlotFrm", &CreatePlotFrm},   {"TChooseIpFrm", nullptr},     {"TMergeElectrodeAutoFrm", nullptr},
-    {"TViewOnGoogleFrm", nullptr},  {"TViewLatLongFrm", nullptr},  {"TReplaceNodeMapFrm", nullptr},
+    {"TInputBoxFrm", nullptr},
+    {"TViewIpFrm", &CreateViewIpFrm},
+    {"TViewGraphFrm", &CreateViewGraphFrm},
+    {"TViewSoundingFrm", &CreateViewSoundingFrm},
+    {"TPEGraphFrm", &CreatePEGraphFrm},
+    {"TGraphScaleFrm", &CreateGraphScaleFrm},
+    {"TPlotFrm", &CreatePlotFrm},
+    {"TChooseIpFrm", &CreateChooseIpFrm},
+    {"TMergeElectrodeAutoFrm", nullptr},
+    {"TViewOnGoogleFrm", nullptr},
+    {"TViewLatLongFrm", nullptr},
+    {"TReplaceNodeMapFrm", nullptr},
 };
 
 }  // namespace

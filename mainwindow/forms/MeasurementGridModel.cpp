@@ -87,6 +87,12 @@ void TMeasurementGridModel::RepaintRows()
         emit dataChanged(index(0, 0), index(m_rowCount - 1, columnCount() - 1));
 }
 
+void TMeasurementGridModel::RepaintRow(int row)
+{
+    if (row >= 0 && row < m_rowCount)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 int TMeasurementGridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rowCount;

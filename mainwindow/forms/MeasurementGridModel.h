@@ -42,6 +42,7 @@ public:
     bool Ready() const { return m_ready; }
     // Every row painted again (after keep flags changed).
     void RepaintRows();
+    void RepaintRow(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -98,6 +98,7 @@ TMainFrm::TMainFrm(const TMainFrmSetup& setup)
 
 TMainFrm::~TMainFrm()
 {
+    ForgetViewedRows(true);
     if (MainFrm == this) {
         MainFrm = nullptr;
         SetHelpService(nullptr, QString());
@@ -421,6 +422,7 @@ QString TMainFrm::CommonFolder(const QStringList& paths, QChar separator)
 
 TKytral* TMainFrm::SetData(std::unique_ptr<TKytral> data)
 {
+    ForgetViewedRows(false);
     FData = std::move(data);
     ForgetPlottedData();
     if (FData)

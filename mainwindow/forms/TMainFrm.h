@@ -14,6 +14,7 @@
 #include "platform/FileDialog.h"
 #include "platform/forms/BusyScope.h"
 #include "plots/PseudoSection.h"
+#include "plots/forms/TViewIpFrm.h"
 #include "processing/ProcessingCommands.h"
 #include "processing/forms/CorrectionCommandForms.h"
 #include "processing/forms/NodeCommandForms.h"
@@ -79,7 +80,7 @@ struct TMainFrmSetup {
 // the menus, tool bar and status bar, and protects unsaved data with the
 // autosave copy. Its commands come from the table of MainCommands(); each is
 // bound by its handler name, and a command whose handler is not bound stays off.
-class TMainFrm : public QMainWindow {
+class TMainFrm : public QMainWindow, public IpWindowHost {
     Q_OBJECT
 
 public:
@@ -277,6 +278,34 @@ public:
     // The column graph just before it is shown; tests look at it here.
     std::function<void(QWidget* graph)> OnColumnGraphFilled;
 
+    // ---- The IP, sounding and duplicate choice windows (TMainFrmViews.cpp) ----
+    // The IP window for a row of the data set; "SELECT ONE #" for a row
+    // without a record. Nothing without a data set or for a negative row.
+    void ShowIpWindows(int row) override;
+    void ViewIPwindows1Click(QObject* sender);
+    // The reaction to a change of the grid's selection, on its current row:
+    // the position map, the IP window and the sounding window, where visible.
+    void TabMesureCLstViewSelectItem();
+    // The position map's part of the reaction, given the row; false ends the
+    // reaction there. Unset until the program has the map.
+    std::function<bool(int row)> OnRowSelectedForMap;
+    // M of the selected kept rows to 9999, or back from the windows; they
+    // stop at a row label that is not a number.
+    void SetSelectedMValueTo9999();
+    void RestoreSelectedMValue();
+    void ChangeMValueto9999Click(QObject* sender);
+    void RestoreMvalueClick(QObject* sender);
+    // The same for the one selected kept row whose label is measurement + 1.
+    void SetMValueTo9999(int measurement) override;
+    void RestoreMValue(int measurement) override;
+    int GridRowCount() const override;
+    void MoveGridSelection(int from, int to) override;
+    // "Remove duplicate manually": the duplicate choice dialog for each pair.
+    void Sorttablemanual1Click(QObject* sender);
+    void Viewsounding1Click(QObject* sender);
+    void Soundingsection1Click(QObject* sender);
+    void Exterminatebaddatapoint1Click(QObject* sender);
+
     // ---- State other parts of the program read and write ----
     int FPortKind = 1;
     int FModemComPort = 3;
@@ -371,6 +400,16 @@ private:
     void ShowKeepChange(int kept);
     int KeptRows() const;
     void SetUpHelpAndPrograms(const TMainFrmSetup& setup);
+    void ConnectRowSelection();
+    // The views that show rows of the data set let go of a data set that goes;
+    // with detach they also forget the window.
+    void ForgetViewedRows(bool detach);
+    void ShowSoundingAt(int row);
+    // The row a grid item stands for: its label less 1, -1 when it is no number.
+    int RowOfItem(int item) const;
+    // Changes M of the selected kept rows (only the one whose row is onlyRow
+    // when it is not -1), repaints them and marks the data unsaved.
+    void ChangeSelectedM(const std::function<void(int row)>& change, int onlyRow);
 
     const TCommandEntry* Entry(const QString& name) const;
     // The handler a command runs and the sender it gets.
@@ -413,6 +452,8 @@ private:
     std::unique_ptr<TDownloadCommands> m_downloads;
     DeviceChangeWatch* m_deviceWatch = nullptr;
     int m_portPicture = -1;
+    // Set while Next or Prev take the selection off the row they leave.
+    bool m_movingSelection = false;
 };
 
 // The one main window, set as soon as its construction begins.

@@ -218,6 +218,13 @@ void TMainFrm::BindBuiltHandlers()
         {"Formatedtype1Click", &TMainFrm::Formatedtype1Click},
         {"File1Click", &TMainFrm::File1Click},
         {"Comments1Click", &TMainFrm::Comments1Click},
+        {"ViewIPwindows1Click", &TMainFrm::ViewIPwindows1Click},
+        {"ChangeMValueto9999Click", &TMainFrm::ChangeMValueto9999Click},
+        {"RestoreMvalueClick", &TMainFrm::RestoreMvalueClick},
+        {"Sorttablemanual1Click", &TMainFrm::Sorttablemanual1Click},
+        {"Viewsounding1Click", &TMainFrm::Viewsounding1Click},
+        {"Soundingsection1Click", &TMainFrm::Soundingsection1Click},
+        {"Exterminatebaddatapoint1Click", &TMainFrm::Exterminatebaddatapoint1Click},
     };
     for (const auto& [name, member] : kHandlers)
         BindHandler(QString::fromLatin1(name), [this, member](QObject* sender) { (this->*member)(sender); });

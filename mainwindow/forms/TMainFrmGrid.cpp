@@ -21,6 +21,7 @@ void TMainFrm::BuildGrid(QWidget* parent)
     TabMesureCLstView = new TMeasurementGrid(parent);
     m_gridModel = new TMeasurementGridModel([this] { return FData.get(); }, FRowKeep, TabMesureCLstView);
     TabMesureCLstView->SetGridModel(m_gridModel);
+    ConnectRowSelection();
     connect(TabMesureCLstView, &TMeasurementGrid::keepMarkClicked, this,
             GuardedSlot(*m_ui, [this](int row) { KeepMarkClick(row); }));
     connect(TabMesureCLstView, &TMeasurementGrid::rowsDoubleClicked, this,

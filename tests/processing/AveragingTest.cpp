@@ -5,16 +5,12 @@
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/ScriptedDialog.h"
 #include "tests/support/SurveyBuilder.h"
+#include "tests/support/RegionalText.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Regional(const char* text)
-{
-    return QString::fromLatin1(text).replace(QLatin1Char('.'), NumberSeparators::Regional().decimal);
-}
 
 using ScriptedAveragingDialog = ScriptedDialog<TAveragingChoice>;
 

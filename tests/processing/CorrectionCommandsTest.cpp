@@ -6,6 +6,7 @@
 #include "tests/support/KeepList.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDialog.h"
+#include "tests/support/RegionalText.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -213,7 +214,7 @@ TEST(CurrentText, StepsCountATextThatIsNoNumberAsZero)
     };
     for (const Case& c : {Case{"2.5", 1, "3.5"}, Case{"0", -1, "-1"}, Case{"", 1, "1"}, Case{"-", -1, "-1"},
                           Case{"-0.5", 1, "0.5"}})
-        EXPECT_EQ(StepCurrentText(QString::fromLatin1(c.text), c.step), QString::fromLatin1(c.expected)) << c.text;
+        EXPECT_EQ(StepCurrentText(QString::fromLatin1(c.text), c.step), Regional(c.expected)) << c.text;
 }
 
 TEST_F(CorrectionCommandsTest, CurrentChangesTheKeptRowsAndRecomputesRho)

@@ -7,6 +7,7 @@
 #include "tests/support/ScriptedDialog.h"
 #include "tests/support/KeepList.h"
 #include "tests/support/SurveyBuilder.h"
+#include "tests/support/RegionalText.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,11 +16,6 @@
 namespace {
 
 // A shown value in the user's regional form, written here with a point.
-QString Regional(const char* text)
-{
-    return QString::fromLatin1(text).replace(QLatin1Char('.'), NumberSeparators::Regional().decimal);
-}
-
 QStringList ItemTexts(const TGroupChoice& choice)
 {
     QStringList texts;

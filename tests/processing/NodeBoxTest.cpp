@@ -1,6 +1,7 @@
 #include "processing/NodeBox.h"
 
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RegionalText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ TEST(NodeBox, EachAxisListsItsDistinctTextsInListOrder)
     const TNodeBoxValues values = NodeBoxValues({{0, 5, 1}, {2, 5, 1}, {10, -1, 1}, {2, 5, double(12.4f)}});
     EXPECT_EQ(values.lists[0], (QStringList{"0", "10", "2"}));
     EXPECT_EQ(values.lists[1], (QStringList{"-1", "5"}));
-    EXPECT_EQ(values.lists[2], (QStringList{"1", "12.3999996185303"}));
+    EXPECT_EQ(values.lists[2], Regional(QStringList{"1", "12.3999996185303"}));
     EXPECT_EQ(values.texts, (std::array<QString, 6>{"0", "-1", "1", "0", "-1", "1"}));
 
     const TNodeBoxValues empty = NodeBoxValues({});

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RegionalText.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +49,10 @@ TEST(NodeMap, ListsEachPlanPositionOnceInTheOrderMetWithItsElevations)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(PlanTexts(c.nodes), c.plan);
+        EXPECT_EQ(PlanTexts(c.nodes), Regional(c.plan));
         const std::vector<TMapPoint> positions = DistinctPlanPositions(c.nodes);
         if (!positions.empty())
-            EXPECT_EQ(ElevationTexts(c.nodes, positions.front()), c.elevationsOfFirst);
+            EXPECT_EQ(ElevationTexts(c.nodes, positions.front()), Regional(c.elevationsOfFirst));
     }
 }
 

@@ -8,7 +8,12 @@
 #include "mainwindow/forms/MeasurementGrid.h"
 #include "mainwindow/forms/MeasurementGridModel.h"
 #include "mainwindow/forms/OptionsFrm.h"
+#include "plots/forms/TChooseIpFrm.h"
+#include "plots/forms/TPEGraphFrm.h"
+#include "plots/forms/TPlotFrm.h"
 #include "plots/forms/TViewGraphFrm.h"
+#include "plots/forms/TViewIpFrm.h"
+#include "plots/forms/TViewSoundingFrm.h"
 #include "platform/AppError.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/ModalDialog.h"
@@ -29,6 +34,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -520,11 +527,26 @@ TEST_F(MainFrmGrid, TheGraphWindowIsCreatedHiddenAfterTheMainWindow)
     std::vector<std::unique_ptr<QWidget>> forms = CreateApplicationForms(TestMainFrmSetup(m_dir, ui));
     ASSERT_GE(forms.size(), 2u);
     EXPECT_NE(qobject_cast<TMainFrm*>(forms[0].get()), nullptr);
-    const auto graph = std::find_if(forms.begin(), forms.end(), [](const auto& f) { return f.get() == ViewGraphFrm; });
-    ASSERT_NE(graph, forms.end());
-    EXPECT_FALSE((*graph)->isVisible());
+    // The hidden forms follow the main window in the program's order.
+    std::vector<QWidget*> later;
+    for (std::size_t i = 1; i < forms.size(); ++i) {
+        later.push_back(forms[i].get());
+        EXPECT_FALSE(forms[i]->isVisible()) << i;
+    }
+    const auto at = [&](QWidget* form) { return std::find(later.begin(), later.end(), form) - later.begin(); };
+    QWidget* const ordered[] = {ViewIpFrm, ViewGraphFrm, ViewSoundingFrm, PEGraphFrm, PlotFrm, ChooseIpFrm};
+    for (std::size_t i = 0; i < std::size(ordered); ++i) {
+        ASSERT_NE(ordered[i], nullptr) << i;
+        EXPECT_LT(at(ordered[i]), std::ptrdiff_t(later.size())) << i;
+        if (i > 0) {
+            EXPECT_LT(at(ordered[i - 1]), at(ordered[i])) << i;
+        }
+    }
     forms.clear();
     EXPECT_EQ(ViewGraphFrm, nullptr);
+    EXPECT_EQ(ViewIpFrm, nullptr);
+    EXPECT_EQ(ViewSoundingFrm, nullptr);
+    EXPECT_EQ(ChooseIpFrm, nullptr);
 }
 
 }  // namespace

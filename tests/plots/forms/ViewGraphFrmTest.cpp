@@ -2,6 +2,7 @@
 
 #include "plots/forms/TAxisMinMaxFrm.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/BitmapFile.h"
 #include "tests/support/RenderReview.h"
 #include "tests/support/ScriptedInteraction.h"
 
@@ -182,12 +183,7 @@ TEST_F(ViewGraph, SaveAsBmpWritesA24BitBitmap)
     ASSERT_EQ(ui.FileDialogsShown().size(), 1u);
     EXPECT_EQ(ui.FileDialogsShown()[0].defaultExtension, QStringLiteral("bmp"));
     EXPECT_EQ(ui.FileDialogsShown()[0].fileTypes[0].description, QStringLiteral("bitmap (.bmp)"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    ASSERT_GT(bytes.size(), 30);
-    EXPECT_EQ(bytes.left(2), QByteArray("BM"));
-    EXPECT_EQ(uint8_t(bytes[28]), 24);
+    ExpectBitmap24(path);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RenderReview.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/RegionalText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -146,7 +147,7 @@ TEST(CurrentForm, ArrowsCountByOne)
     EXPECT_EQ(form.ValueEdit->text(), QStringLiteral("-1"));
     form.ValueEdit->setText(QStringLiteral("2.5"));
     QTest::mouseClick(form.SpinUp, Qt::LeftButton);
-    EXPECT_EQ(form.ValueEdit->text(), QStringLiteral("3.5"));
+    EXPECT_EQ(form.ValueEdit->text(), Regional("3.5"));
     form.ValueEdit->clear();
     QTest::mouseClick(form.SpinUp, Qt::LeftButton);
     EXPECT_EQ(form.ValueEdit->text(), QStringLiteral("1"));

@@ -6,6 +6,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RenderReview.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/RegionalText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,7 +65,7 @@ TEST_F(ReplaceNodeForm, OpensAtTheFirstNodeWithItsLowestElevation)
 {
     Open({Nodes()});
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Replace node"));
-    EXPECT_EQ(Items(*form.m_XYCombobox), (QStringList{"10, 0", "12.3999996185303, 5", "20, 0"}));
+    EXPECT_EQ(Items(*form.m_XYCombobox), Regional(QStringList{"10, 0", "12.3999996185303, 5", "20, 0"}));
     EXPECT_EQ(Items(*form.m_ZCombobox), (QStringList{"-2", "0"}));
     EXPECT_EQ(form.m_ZCombobox->currentText(), QStringLiteral("-2"));
     EXPECT_EQ(ByFields(), (QStringList{"10", "0", "-2"}));
@@ -93,7 +94,7 @@ TEST_F(ReplaceNodeForm, AnotherPositionRefillsTheElevationsAndMovesBothMarkers)
     Open({Nodes()});
     form.m_XYCombobox->setCurrentIndex(1);
     EXPECT_EQ(Items(*form.m_ZCombobox), (QStringList{"1"}));
-    EXPECT_EQ(ByFields(), (QStringList{"12.3999996185303", "5", "1"}));
+    EXPECT_EQ(ByFields(), Regional(QStringList{"12.3999996185303", "5", "1"}));
     EXPECT_EQ(Marker(0), QPointF(double(12.4f), 5));
     EXPECT_EQ(Marker(1), QPointF(double(12.4f), 5));
 
@@ -139,9 +140,9 @@ TEST_F(ReplaceNodeForm, PresetsSelectTheirNodeAndElevation)
         values.presetXY = c.xy;
         values.presetZ = c.z;
         preset.Fill(values);
-        EXPECT_EQ(preset.m_XYCombobox->currentText(), c.position);
-        EXPECT_EQ(preset.m_ZCombobox->currentText(), c.elevation);
-        EXPECT_EQ(preset.m_replaceZ->text(), c.elevation);
+        EXPECT_EQ(preset.m_XYCombobox->currentText(), Regional(c.position));
+        EXPECT_EQ(preset.m_ZCombobox->currentText(), Regional(c.elevation));
+        EXPECT_EQ(preset.m_replaceZ->text(), Regional(c.elevation));
     }
 }
 
