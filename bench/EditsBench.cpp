@@ -45,6 +45,14 @@ std::vector<TKytral::TNodePosition> TopographyNodes()
     return nodes;
 }
 
+QString WriteNodeFile(benchmark::State& state, const QTemporaryDir& dir, const QByteArray& text)
+{
+    QFile file(dir.filePath(QStringLiteral("nodes.txt")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        state.SkipWithError("cannot write the node file");
+    return file.fileName();
+}
+
 void SetElectrodeElevations1000Nodes(benchmark::State& state)
 {
     auto data = FullSurvey();
@@ -63,26 +71,53 @@ void ReplaceNodeSpacingFromFile1000Lines(benchmark::State& state)
     auto data = FullSurvey();
     const TRowKeepList rows = AllKept(*data);
     QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("nodes.txt")));
-    if (!file.open(QIODevice::WriteOnly))
-        state.SkipWithError("cannot write the node file");
-    file.write("#,X,Y,Z,X,Y,Z\r\n");
+    QByteArray text = "#,X,Y,Z,X,Y,Z\r\n";
     const std::vector<TKytral::TNodePosition> nodes = TopographyNodes();
     for (float lift : {0.5f, -0.5f}) {
         for (std::size_t i = 0; i < nodes.size() / 2; ++i) {
             const auto& n = nodes[i];
-            file.write(QStringLiteral("%1,%2,%3,%4,%2,%3,%5\r\n")
-                           .arg(i)
-                           .arg(double(n[0]))
-                           .arg(double(n[1]))
-                           .arg(lift > 0 ? 0.0 : 0.5)
-                           .arg(lift > 0 ? 0.5 : 0.0)
-                           .toLatin1());
+            text += QStringLiteral("%1,%2,%3,%4,%2,%3,%5\r\n")
+                        .arg(i)
+                        .arg(double(n[0]))
+                        .arg(double(n[1]))
+                        .arg(lift > 0 ? 0.0 : 0.5)
+                        .arg(lift > 0 ? 0.5 : 0.0)
+                        .toLatin1();
         }
     }
-    file.close();
+    const QString file = WriteNodeFile(state, dir, text);
     for (auto _ : state)
-        benchmark::DoNotOptimize(data->ReplaceNodeSpacingFromFile(file.fileName(), rows));
+        benchmark::DoNotOptimize(data->ReplaceNodeSpacingFromFile(file, rows));
+}
+
+// A million lines: the 1000 nodes of the first ten lines moved up by 0.5 m
+// and back, 500 times over.
+void ReplaceNodeSpacingFromFile1000000Lines(benchmark::State& state)
+{
+    auto data = FullSurvey();
+    const TRowKeepList rows = AllKept(*data);
+    QTemporaryDir dir;
+    QByteArray text = "#,X,Y,Z,X,Y,Z\r\n";
+    const std::vector<TKytral::TNodePosition> nodes = TopographyNodes();
+    for (int round = 0; round < 1000; ++round) {
+        const QByteArray from = round % 2 == 0 ? "0" : "0.5";
+        const QByteArray to = round % 2 == 0 ? "0.5" : "0";
+        for (const auto& n : nodes) {
+            const QByteArray plan = QByteArray::number(double(n[0])) + ',' + QByteArray::number(double(n[1]));
+            text += "n," + plan + ',' + from + ',' + plan + ',' + to + "\r\n";
+        }
+    }
+    const QString file = WriteNodeFile(state, dir, text);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto copy = std::make_unique<TKytralVorlex>();
+        for (int row = 0; row < data->RecordCount(); ++row)
+            copy->PutRecord(row, *data->Record(row));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(copy->ReplaceNodeSpacingFromFile(file, rows));
+    }
+    state.counters["lines"] = 1000.0 * double(nodes.size());
+    state.counters["bytes"] = double(text.size());
 }
 
 void RecomputeRho64000(benchmark::State& state)
@@ -116,6 +151,7 @@ void FilterRangesAndApplyFilter64000(benchmark::State& state)
 
 BENCHMARK(SetElectrodeElevations1000Nodes)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReplaceNodeSpacingFromFile1000Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReplaceNodeSpacingFromFile1000000Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(RecomputeRho64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LatLongToDistance64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FilterRangesAndApplyFilter64000)->Unit(benchmark::kMillisecond);

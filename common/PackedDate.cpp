@@ -2,23 +2,36 @@
 
 #include "platform/DateTime.h"
 
+#include <QDate>
+
+namespace {
+
+struct PackedFields {
+    int year, month, day, hour, minute;
+};
+
+PackedFields Unpack(uint32_t packed)
+{
+    return {int(packed >> 25) + 1990, int((packed >> 21) & 15), int((packed >> 16) & 31), int((packed >> 11) & 31),
+            int((packed >> 5) & 63)};
+}
+
+}  // namespace
+
 double PackedDateToDateTime(uint32_t packed)
 {
-    const int year = int(packed >> 25) + 1990;
-    const int month = int((packed >> 21) & 15);
-    const int day = int((packed >> 16) & 31);
-    const int hour = int((packed >> 11) & 31);
-    const int minute = int((packed >> 5) & 63);
-    return DateTime::EncodeDate(year, month, day) + DateTime::EncodeTime(hour, minute, 0, 0);
+    const PackedFields f = Unpack(packed);
+    return DateTime::EncodeDate(f.year, f.month, f.day) + DateTime::EncodeTime(f.hour, f.minute, 0, 0);
 }
 
 double PackedDateToDateTimeOrZero(uint32_t packed)
 {
-    try {
-        return PackedDateToDateTime(packed);
-    } catch (const DateTime::DateTimeError&) {
+    // Checked first rather than caught: stores without a date are common, and
+    // a thrown error costs far more than the check.
+    const PackedFields f = Unpack(packed);
+    if (!QDate::isValid(f.year, f.month, f.day) || f.hour > 23 || f.minute > 59)
         return 0.0;
-    }
+    return PackedDateToDateTime(packed);
 }
 
 uint32_t DateTimeToPackedDate(double dateTime)

@@ -9,20 +9,70 @@
 
 TKytral::TKytral()
 {
-    for (int code = 0; code < kElectrodeArrayCount; ++code)
-        FArrayNames.append(ElectrodeArrayName(code));
-    SetCommentText(QStringLiteral("Transferred at ") + DateTime::ToShortText(DateTime::Now()));
+    TKytral::Clear();
 }
 
 TKytral::~TKytral() = default;
+
+void TKytral::Clear()
+{
+    ClearRecords();
+    FDeviceType = DeviceType::Kytral;
+    FVersion = DataFileVersion::Standard;
+    // The images' memory is kept for the next file.
+    FStream.SetSize(0);
+    FTextStream.SetSize(0);
+    std::fill(std::begin(FComment), std::end(FComment), '\0');
+    SetCommentText(QStringLiteral("Transferred at ") + DateTime::ToShortText(DateTime::Now()));
+    FWaveFolder.clear();
+    FWaveFiles.clear();
+    FWaveFileIndex.clear();
+    FHasIpWindows = 1;
+    FHasColeCole = 0;
+    // Zeroed rather than freed: a data set that serves many files keeps its memory.
+    FColeCole.fill(TColeColeEntry{});
+    FChanged.fill(false);
+    FArrayNames.clear();
+    for (int code = 0; code < kElectrodeArrayCount; ++code)
+        FArrayNames.append(ElectrodeArrayName(code));
+    m_badPointScopes = 0;
+    m_badPointShown = false;
+}
 
 void TKytral::SetRowKept(int row, bool kept)
 {
     if (!IsSlot(row))
         return;
-    FChanged[std::size_t(row)] = false;
+    FChanged.Set(std::size_t(row), false);
     if (TQuintMesure* record = Record(row))
         record->Ignored = kept ? 0 : 1;
+}
+
+void TKytral::ReserveBlock(int records)
+{
+    // No-ops when the block is large enough already.
+    m_records.reserve(std::size_t(std::max(records, 0)));
+    m_present.reserve(std::size_t(std::max(records, 0)));
+}
+
+void TKytral::GrowTo(int row)
+{
+    // Built record by record, a data set gets the block for all slots at
+    // once (reserved, not touched: unused slots cost no memory).
+    if (std::size_t(row) >= m_records.capacity())
+        ReserveBlock(kMaxRecords);
+    if (std::size_t(row) >= m_records.size()) {
+        m_records.resize(std::size_t(row) + 1);
+        m_present.resize(std::size_t(row) + 1, 0);
+    }
+}
+
+void TKytral::TrimEmptySlots()
+{
+    while (!m_present.empty() && m_present.back() == 0) {
+        m_present.pop_back();
+        m_records.pop_back();
+    }
 }
 
 TQuintMesure* TKytral::AppendRecord()
@@ -30,37 +80,47 @@ TQuintMesure* TKytral::AppendRecord()
     if (m_count >= kMaxRecords)
         return nullptr;
     const int row = m_count;
-    PutRecord(row, std::make_unique<TQuintMesure>());
+    PutRecord(row, TQuintMesure{});
     return Record(row);
 }
 
-void TKytral::PutRecord(int row, std::unique_ptr<TQuintMesure> record)
+void TKytral::PutRecord(int row, const TQuintMesure& record)
 {
     if (!IsSlot(row))
         return;
-    FMesures[std::size_t(row)] = std::move(record);
-    if (FMesures[std::size_t(row)])
-        m_usedSlots = std::max(m_usedSlots, row + 1);
+    GrowTo(row);
+    m_records[std::size_t(row)] = record;
+    m_present[std::size_t(row)] = 1;
     m_storedBytes.Erase(row);
     RecountFrom(row);
 }
 
+void TKytral::PutRecord(int row, std::unique_ptr<TQuintMesure> record)
+{
+    if (!record) {
+        TakeRecord(row);
+        return;
+    }
+    PutRecord(row, *record);
+}
+
 std::unique_ptr<TQuintMesure> TKytral::TakeRecord(int row)
 {
-    if (!IsSlot(row))
+    if (!HasRecord(row))
         return nullptr;
-    std::unique_ptr<TQuintMesure> record = std::move(FMesures[std::size_t(row)]);
+    auto record = std::make_unique<TQuintMesure>(m_records[std::size_t(row)]);
+    m_present[std::size_t(row)] = 0;
+    m_records[std::size_t(row)] = TQuintMesure{};
     m_storedBytes.Erase(row);
+    TrimEmptySlots();
     RecountFrom(row);
     return record;
 }
 
 void TKytral::ClearRecords()
 {
-    // The slots from m_usedSlots on were never filled since the last clear.
-    for (int row = 0; row < m_usedSlots; ++row)
-        FMesures[std::size_t(row)].reset();
-    m_usedSlots = 0;
+    m_records.clear();
+    m_present.clear();
     m_count = 0;
     m_storedBytes.Clear();
 }
@@ -68,13 +128,13 @@ void TKytral::ClearRecords()
 // Keeps m_count equal to the index of the first empty slot after slot row changed.
 void TKytral::RecountFrom(int row)
 {
-    if (!FMesures[std::size_t(row)]) {
+    if (!HasRecord(row)) {
         m_count = std::min(m_count, row);
         return;
     }
     if (row != m_count)
         return;
-    while (m_count < kMaxRecords && FMesures[std::size_t(m_count)])
+    while (HasRecord(m_count))
         ++m_count;
 }
 

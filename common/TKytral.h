@@ -4,6 +4,7 @@
 #include "common/GeometryOptions.h"
 #include "common/RecordStoredBytes.h"
 #include "common/RowKeep.h"
+#include "common/SlotTable.h"
 #include "common/TQuintMesure.h"
 #include "common/TXYZPoint.h"
 #include "platform/MemoryStream.h"
@@ -12,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -70,11 +72,25 @@ public:
     static constexpr int kHeaderSize = 4 + 1 + kCommentSize;
     static constexpr int kColeColeBlockSize = kMaxRecords * int(sizeof(TColeColeEntry));
     static constexpr int kWaveFolderSize = 260;
+    // The largest data file the format holds: the header, the larger of the
+    // optional blocks (the Cole-Cole table, or the recording folder with
+    // 65535 names of at most 260 bytes) and 64000 records of the largest kind,
+    // each with its pair of recording references. A larger file is not one.
+    static constexpr qint64 kMaxWaveFileBlockSize = kWaveFolderSize + 2 + 0xFFFF * qint64(2 + 260);
+    static constexpr qint64 kMaxFileBytes =
+        kHeaderSize + std::max<qint64>(kColeColeBlockSize, kMaxWaveFileBlockSize) +
+        qint64(kMaxRecords) * qint64(sizeof(TQuintMesure) + sizeof(TWaveFileRef));
 
     TKytral();
     virtual ~TKytral();
     TKytral(const TKytral&) = delete;
     TKytral& operator=(const TKytral&) = delete;
+
+    // Returns the data set to the state of a new one, keeping its services and
+    // the memory of its record block, so that one object serves many files. A
+    // class that sets fields of its own in its constructor (the device type,
+    // FHasIpWindows) sets them again here, after calling this.
+    virtual void Clear();
 
     // Parses the file image in FStream.
     virtual void LoadFromStream();
@@ -94,14 +110,23 @@ public:
     // Mirrors a row's keep flag into its record and clears its changed mark.
     void SetRowKept(int row, bool kept);
 
-    // Rows: slot i holds row i; the first empty slot ends the data.
+    // Rows: slot i holds row i; the first empty slot ends the data. The
+    // records live in one block. A data set read from a file has a block for
+    // the records of the file; any other has one for all slots from its first
+    // record on. A record's address stays valid until its slot is emptied, or
+    // until a data set read from a file first grows past its file's records.
     int RecordCount() const { return m_count; }
+    // One past the last slot that holds a record (records after a gap count).
+    int SlotCount() const { return int(m_records.size()); }
     static bool IsSlot(int row) { return row >= 0 && row < kMaxRecords; }
-    TQuintMesure* Record(int row) { return IsSlot(row) ? FMesures[std::size_t(row)].get() : nullptr; }
-    const TQuintMesure* Record(int row) const { return IsSlot(row) ? FMesures[std::size_t(row)].get() : nullptr; }
+    TQuintMesure* Record(int row) { return HasRecord(row) ? &m_records[std::size_t(row)] : nullptr; }
+    const TQuintMesure* Record(int row) const { return HasRecord(row) ? &m_records[std::size_t(row)] : nullptr; }
     // A new zeroed record in the first empty slot; null when the data set is full.
     TQuintMesure* AppendRecord();
+    // A copy of record goes into the slot (null empties it).
     void PutRecord(int row, std::unique_ptr<TQuintMesure> record);
+    void PutRecord(int row, const TQuintMesure& record);
+    // The record of the slot, which is emptied; null for an empty slot.
     std::unique_ptr<TQuintMesure> TakeRecord(int row);
     void ClearRecords();
     // The instrument's own stored record of each row, for the families whose
@@ -137,9 +162,9 @@ public:
     std::vector<TWaveFileRef> FWaveFileIndex;
     int FHasIpWindows = 1;
     int FHasColeCole = 0;
-    std::array<TColeColeEntry, kMaxRecords> FColeCole{};
+    SlotTable<TColeColeEntry, kMaxRecords> FColeCole;
     QStringList FArrayNames;
-    std::array<bool, kMaxRecords> FChanged{};
+    SlotTable<bool, kMaxRecords> FChanged;
 
     // ---- Electrode geometry queries (TKytralGeometry.cpp) ----
     // Read-only. A row outside the table or without a record reads as 0 (no mid
@@ -274,6 +299,9 @@ public:
     // true when replacements were applied; a missing file, or one without
     // that title line, changes nothing and shows nothing.
     bool ReplaceNodeSpacingFromFile(const QString& fileName, const TRowKeepList& rows);
+    // The same for the content of a node file read already; fileName names
+    // it in messages.
+    bool ReplaceNodeSpacingFromBytes(const QByteArray& content, const QString& fileName, const TRowKeepList& rows);
     // Lays each receiver channel out along its GPS track: x = x of the
     // reference row + distance from it, rounded up to 0.5 m; a row at least
     // segmentLength away becomes the reference. Rows without a position are
@@ -412,21 +440,38 @@ protected:
     // The slots a save writes: first .. last - 1 (last 0 = all) up to the first
     // empty one, without the ignored records when keptOnly.
     std::vector<int> SlotsToWrite(bool keptOnly, int first, int last) const;
+    // Empties the file image for a rebuild of about expectedBytes.
+    void StartImage(qint64 expectedBytes);
     // Appends the Cole-Cole block to FStream with the entries of the written
     // slots, in the order written.
     void WriteColeColeBlock(const std::vector<int>& written);
+    // Marks the data set as one with Cole-Cole values and reads the block at
+    // the image's position as far as the image goes; the entries it does not
+    // reach become zero.
+    void ReadColeColeBlock();
+
+    // The version word, device type and comment.
+    void WriteHeader(MemoryStream& stream) const;
 
 private:
-    void WriteHeader(MemoryStream& stream) const;
     void WriteWaveFileBlock(MemoryStream& stream) const;
     bool RewriteHeaderInPlace();
     void ReadWaveFileBlock();
     void RecountFrom(int row);
     void ReportBadPoint() const;
+    bool HasRecord(int row) const
+    {
+        return row >= 0 && std::size_t(row) < m_records.size() && m_present[std::size_t(row)] != 0;
+    }
+    void ReserveBlock(int records);
+    // A zeroed, empty slot for each row up to row.
+    void GrowTo(int row);
+    // Drops the empty slots at the end.
+    void TrimEmptySlots();
 
-    std::array<std::unique_ptr<TQuintMesure>, kMaxRecords> FMesures;
+    std::vector<TQuintMesure> m_records;
+    std::vector<uint8_t> m_present;
     int m_count = 0;
-    int m_usedSlots = 0;  // no slot from here on holds a record
     RecordStoredBytes m_storedBytes;
     DataSetServices m_services;
     mutable GeometryOptions m_ownGeometry;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -35,14 +36,28 @@ void TKytral::LoadFromStream()
     FStream.Read(&FVersion, sizeof FVersion);
     FStream.Read(&FDeviceType, sizeof FDeviceType);
     FStream.Read(FComment, sizeof FComment);
-    if (DataFileVersion::HasColeColeBlock(FVersion)) {
-        FHasIpWindows = 1;
-        FHasColeCole = 1;
-        FStream.Read(FColeCole.data(), kColeColeBlockSize);
-    }
+    if (DataFileVersion::HasColeColeBlock(FVersion))
+        ReadColeColeBlock();
     if (DataFileVersion::HasWaveFileBlock(FVersion))
         ReadWaveFileBlock();
     ReadRecords();
+}
+
+void TKytral::StartImage(qint64 expectedBytes)
+{
+    // The old image's memory is reused (grown in place where it must) when no
+    // one else holds it: fresh memory costs a page fault per page touched.
+    FStream.SetSize(0);
+    FStream.Reserve(expectedBytes);
+}
+
+void TKytral::ReadColeColeBlock()
+{
+    FHasIpWindows = 1;
+    FHasColeCole = 1;
+    const qint64 available = std::clamp<qint64>(FStream.Remaining(), 0, kColeColeBlockSize);
+    FColeCole.AssignBytes(FStream.Data() + FStream.Position(), std::size_t(available));
+    FStream.Seek(FStream.Position() + available);
 }
 
 void TKytral::ReadWaveFileBlock()
@@ -69,34 +84,30 @@ void TKytral::ReadRecords()
 {
     const bool longSpacing = Geometry().longSpacing;
     const bool withReferences = DataFileVersion::HasWaveFileBlock(FVersion);
-    m_storedBytes.Clear();
+    ClearRecords();
+    ReserveBlock(int(std::min<qint64>(kMaxRecords, FStream.Remaining() / qint64(kCommon))));
+    if (withReferences)
+        FWaveFileIndex.reserve(std::size_t(std::min<qint64>(kMaxRecords, FStream.Remaining() / qint64(kCommon))));
     int row = 0;
-    for (; row < kMaxRecords; ++row) {
-        auto record = std::make_unique<TQuintMesure>();
-        char* bytes = RecordBytes(*record);
-        if (FStream.Read(bytes, kCommon) < qint64(kCommon))
-            break;
+    for (; row < kMaxRecords && FStream.Remaining() >= qint64(kCommon); ++row) {
+        TQuintMesure& record = m_records.emplace_back();
+        char* bytes = RecordBytes(record);
+        FStream.Read(bytes, kCommon);
         // A tail cut short keeps its missing bytes zero.
-        FStream.Read(bytes + kCommon, qint64(StoredRecordBytes(record->Kind) - kCommon));
+        FStream.Read(bytes + kCommon, qint64(StoredRecordBytes(record.Kind) - kCommon));
         if (longSpacing)
-            ApplyLongSpacing(*record);
-        FMesures[std::size_t(row)] = std::move(record);
+            ApplyLongSpacing(record);
         if (withReferences) {
             TWaveFileRef reference;
             FStream.Read(&reference, sizeof reference);
             FWaveFileIndex.push_back(reference);
         }
     }
-    for (int slot = row; slot < std::max(m_usedSlots, row); ++slot)
-        FMesures[std::size_t(slot)].reset();
+    m_present.assign(std::size_t(row), 1);
     m_count = row;
-    m_usedSlots = row;
 
-    if (row == kMaxRecords) {
-        char head[kCommon];
-        if (FStream.Read(head, kCommon) == qint64(kCommon))
-            WarnRecordLimit();
-    }
+    if (row == kMaxRecords && FStream.Remaining() >= qint64(kCommon))
+        WarnRecordLimit();
 }
 
 void TKytral::WarnRecordLimit() const
@@ -118,10 +129,9 @@ std::vector<int> TKytral::SlotsToWrite(bool keptOnly, int first, int last) const
     last = last <= 0 ? kMaxRecords : std::min(last, kMaxRecords);
     std::vector<int> written;
     written.reserve(std::size_t(std::max(0, std::min(last, m_count) - first)));
+    last = std::min(last, m_count);
     for (int row = first; row < last; ++row) {
-        const TQuintMesure* record = FMesures[std::size_t(row)].get();
-        if (!record)
-            break;
+        const TQuintMesure* record = Record(row);
         if (!(keptOnly && record->Ignored != 0))
             written.push_back(row);
     }
@@ -158,8 +168,7 @@ void TKytral::WriteImage(bool keptOnly, int first, int last)
     const bool withReferences = FVersion == DataFileVersion::WaveFiles;
     const std::vector<int> written = SlotsToWrite(keptOnly, first, last);
 
-    FStream.Clear();
-    FStream.Reserve(kHeaderSize + (FHasColeCole ? kColeColeBlockSize : 0) + 64 * 1024 +
+    StartImage(kHeaderSize + (FHasColeCole ? kColeColeBlockSize : 0) + 64 * 1024 +
                     qint64(written.size()) * qint64(sizeof(TQuintMesure) + sizeof(TWaveFileRef)));
     WriteHeader(FStream);
     if (withReferences)
@@ -171,7 +180,7 @@ void TKytral::WriteImage(bool keptOnly, int first, int last)
     progress.SetRange(0, m_count);
     progress.SetPosition(0);
     for (const int row : written) {
-        const TQuintMesure& record = *FMesures[std::size_t(row)];
+        const TQuintMesure& record = m_records[std::size_t(row)];
         FStream.Write(RecordBytes(record), qint64(StoredRecordBytes(record.Kind)));
         if (withReferences) {
             const TWaveFileRef none;
@@ -188,10 +197,10 @@ void TKytral::WriteColeColeBlock(const std::vector<int>& written)
 {
     // Entry k belongs to the k-th record written, so that compacted images
     // keep every record's own values.
-    std::vector<TColeColeEntry> block(kMaxRecords);
-    for (std::size_t k = 0; k < written.size(); ++k)
-        block[k] = FColeCole[std::size_t(written[k])];
-    FStream.Write(block.data(), kColeColeBlockSize);
+    for (const int row : written)
+        FStream.WriteValue(std::as_const(FColeCole)[std::size_t(row)]);
+    FStream.SetSize(FStream.Position() + qint64(kMaxRecords - written.size()) * qint64(sizeof(TColeColeEntry)));
+    FStream.Seek(FStream.Size());
 }
 
 bool TKytral::RewriteHeaderInPlace()
@@ -231,13 +240,11 @@ void TKytral::SaveToFile(const QString& fileName)
 void TKytral::SplitByName(const QString& prefix)
 {
     int start = 0;
-    while (start < kMaxRecords && FMesures[std::size_t(start)]) {
-        const QByteArray name = FMesures[std::size_t(start)]->NameBytes();
+    while (start < m_count) {
+        const QByteArray name = m_records[std::size_t(start)].NameBytes();
         int end = start + 1;
-        for (; end < kMaxRecords; ++end) {
-            const TQuintMesure* record = FMesures[std::size_t(end)].get();
-            if (!record)
-                break;
+        for (; end < m_count; ++end) {
+            const TQuintMesure* record = Record(end);
             if (record->Ignored != 0)
                 continue;
             if (record->NameBytes() != name)

@@ -157,7 +157,7 @@ std::vector<int> TKytral::FindSameGeometry(int row, const TRowKeepList& rows, in
         return found;
     const int end = std::min(int(rows.size()), m_count);
     for (int other = std::max(from, 0); other < end; ++other) {
-        if (SameGeometry(*r, *FMesures[std::size_t(other)]))
+        if (SameGeometry(*r, m_records[std::size_t(other)]))
             found.push_back(other);
     }
     return found;
@@ -168,11 +168,11 @@ void TKytral::RemoveDuplicatesAuto(const TRowKeepList& rows)
     const int count = std::min(int(rows.size()), m_count);
     bool noIp = true;
     for (int row = 0; row < count && noIp; ++row)
-        noIp = FMesures[std::size_t(row)]->M == 0.0f;
+        noIp = m_records[std::size_t(row)].M == 0.0f;
     // Whether the repeat d measured better than the best so far.
     const auto better = [&](int d, int best) {
-        const TQuintMesure& c = *FMesures[std::size_t(d)];
-        const TQuintMesure& b = *FMesures[std::size_t(best)];
+        const TQuintMesure& c = m_records[std::size_t(d)];
+        const TQuintMesure& b = m_records[std::size_t(best)];
         if (c.Dev == 0.0f)
             return false;
         if (b.Dev == 0.0f)

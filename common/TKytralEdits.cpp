@@ -18,6 +18,7 @@
 #include <numbers>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -126,6 +127,23 @@ struct OpenBox {
     }
 };
 
+// ---- Cells of positions ----
+
+// Cells wider than the tolerance, so the positions within it of a point lie in
+// at most two cells along each axis.
+constexpr double kCellSize = 0.01;
+// A little more than the tolerance: a position that passes the exact test lies
+// between p - kReach and p + kReach even after rounding, and the cell index is
+// monotone, so its cell is among those searched.
+constexpr double kReach = kTolerance * 1.1;
+
+// Clamped, so huge and infinite coordinates share the outermost cells.
+int64_t CellOf(double v)
+{
+    constexpr double kCellLimit = 1e15;
+    return int64_t(std::clamp(std::floor(v / kCellSize), -kCellLimit, kCellLimit));
+}
+
 // Nodes sorted into plan-view cells, so that the nodes near a position are
 // found without a search of the whole list. The cells are wider than the
 // tolerance, so the nodes within it of a position lie in at most 2 x 2 cells.
@@ -167,23 +185,10 @@ public:
     }
 
 private:
-    static constexpr double kCellSize = 0.01;
-    // A little more than the tolerance: a node that passes the exact test lies
-    // between p - kReach and p + kReach even after rounding, and the cell index
-    // is monotone, so its cell is among those searched.
-    static constexpr double kReach = kTolerance * 1.1;
-    static constexpr double kCellLimit = 1e15;
-
     struct Entry {
         int64_t cellX, cellY;
         int node;
     };
-
-    // Clamped, so huge and infinite coordinates share the outermost cells.
-    static int64_t CellOf(double v)
-    {
-        return int64_t(std::clamp(std::floor(v / kCellSize), -kCellLimit, kCellLimit));
-    }
 
     static bool SameCellBefore(const Entry& a, const Entry& b)
     {
@@ -200,41 +205,157 @@ struct NodeMove {
     float xNew, yNew, zNew;
 };
 
+// The electrodes of the kept rows, indexed by where they are now, for a list
+// of moves applied in order. Electrodes that a move brought to one place form
+// a group and move on together, so a move costs the groups it finds, not the
+// electrodes or the moves before it: a file of a million lines runs in time
+// linear in its lines.
+class NodeMover {
+public:
+    NodeMover(TKytral& data, const TRowKeepList& rows)
+    {
+        ForEachKeptRow(data, rows, [&](int row, TQuintMesure& r) {
+            for (Electrode e : Electrodes(r)) {
+                const int group = int(m_groups.size());
+                m_groups.push_back({e.x, e.y, e.z, group});
+                m_members.push_back({row, &e.x, &e.y, &e.z, group});
+                Insert(group);
+            }
+        });
+    }
+
+    // Every electrode within the open tolerance box of the old position, in
+    // x, y and z, goes to the new one.
+    void Apply(const NodeMove& move)
+    {
+        m_found.clear();
+        const Cell low = CellAt(move.xOld - kReach, move.yOld - kReach, move.zOld - kReach);
+        const Cell high = CellAt(move.xOld + kReach, move.yOld + kReach, move.zOld + kReach);
+        for (int64_t cx = low.x; cx <= high.x; ++cx) {
+            for (int64_t cy = low.y; cy <= high.y; ++cy) {
+                for (int64_t cz = low.z; cz <= high.z; ++cz) {
+                    const auto cell = m_cells.find({cx, cy, cz});
+                    if (cell == m_cells.end())
+                        continue;
+                    for (const int g : cell->second) {
+                        const Group& group = m_groups[std::size_t(g)];
+                        if (WithinOpen(group.x, move.xOld, move.xOld) && WithinOpen(group.y, move.yOld, move.yOld) &&
+                            WithinOpen(group.z, move.zOld, move.zOld))
+                            m_found.push_back(g);
+                    }
+                }
+            }
+        }
+        if (m_found.empty())
+            return;
+        const int target = m_found.front();
+        for (const int g : m_found) {
+            Remove(g);
+            m_groups[std::size_t(g)].parent = target;
+        }
+        Group& moved = m_groups[std::size_t(target)];
+        moved.x = move.xNew;
+        moved.y = move.yNew;
+        moved.z = move.zNew;
+        moved.moved = true;
+        Insert(target);
+    }
+
+    // Writes the new positions into the records and marks their rows.
+    void Finish(TKytral& data)
+    {
+        for (const Member& m : m_members) {
+            const Group& group = m_groups[std::size_t(Root(m.group))];
+            if (!group.moved)
+                continue;
+            *m.x = group.x;
+            *m.y = group.y;
+            *m.z = group.z;
+            data.FChanged[std::size_t(m.row)] = true;
+        }
+    }
+
+private:
+    struct Group {
+        float x, y, z;
+        int parent;  // itself for a group still standing
+        bool moved = false;
+        int slot = -1;  // index in its cell's list; -1 when in none
+    };
+    struct Member {
+        int row;
+        float *x, *y, *z;
+        int group;
+    };
+    struct Cell {
+        int64_t x, y, z;
+        bool operator==(const Cell&) const = default;
+    };
+    struct CellHash {
+        std::size_t operator()(const Cell& c) const
+        {
+            const uint64_t h = uint64_t(c.x) * 0x9E3779B97F4A7C15ull ^ uint64_t(c.y) * 0xC2B2AE3D27D4EB4Full ^
+                               uint64_t(c.z) * 0x165667B19E3779F9ull;
+            return std::size_t(h ^ (h >> 29));
+        }
+    };
+
+    static Cell CellAt(double x, double y, double z) { return {CellOf(x), CellOf(y), CellOf(z)}; }
+
+    int Root(int g)
+    {
+        while (m_groups[std::size_t(g)].parent != g) {
+            Group& group = m_groups[std::size_t(g)];
+            group.parent = m_groups[std::size_t(group.parent)].parent;
+            g = group.parent;
+        }
+        return g;
+    }
+
+    // A position with a NaN coordinate is within no tolerance of anything.
+    void Insert(int g)
+    {
+        Group& group = m_groups[std::size_t(g)];
+        if (std::isnan(group.x) || std::isnan(group.y) || std::isnan(group.z))
+            return;
+        std::vector<int>& cell = m_cells[CellAt(group.x, group.y, group.z)];
+        group.slot = int(cell.size());
+        cell.push_back(g);
+    }
+
+    void Remove(int g)
+    {
+        Group& group = m_groups[std::size_t(g)];
+        if (group.slot < 0)
+            return;
+        std::vector<int>& cell = m_cells[CellAt(group.x, group.y, group.z)];
+        const int last = cell.back();
+        cell[std::size_t(group.slot)] = last;
+        m_groups[std::size_t(last)].slot = group.slot;
+        cell.pop_back();
+        group.slot = -1;
+    }
+
+    std::vector<Group> m_groups;
+    std::vector<Member> m_members;
+    std::unordered_map<Cell, std::vector<int>, CellHash> m_cells;
+    std::vector<int> m_found;
+};
+
 // Applies the moves in list order, as one pass per move would: an electrode
 // moved by one move meets the later moves at its new position. Marks the rows
 // that had an electrode at an old position.
 void MoveNodes(TKytral& data, const std::vector<NodeMove>& moves, const TRowKeepList& rows)
 {
-    const PlanNodeIndex index(moves.size(), [&](std::size_t i) { return std::pair{moves[i].xOld, moves[i].yOld}; });
-    ForEachKeptRow(data, rows, [&](int row, TQuintMesure& r) {
-        bool moved = false;
-        for (Electrode e : Electrodes(r)) {
-            for (int applied = -1;;) {
-                int next = INT_MAX;
-                index.ForEachNear(e.x, e.y, [&](int i) {
-                    const NodeMove& m = moves[std::size_t(i)];
-                    if (i > applied && i < next && WithinOpen(e.x, m.xOld, m.xOld) &&
-                        WithinOpen(e.y, m.yOld, m.yOld) && WithinOpen(e.z, m.zOld, m.zOld))
-                        next = i;
-                });
-                if (next == INT_MAX)
-                    break;
-                const NodeMove& m = moves[std::size_t(next)];
-                e.x = m.xNew;
-                e.y = m.yNew;
-                e.z = m.zNew;
-                applied = next;
-                moved = true;
-            }
-        }
-        if (moved)
-            data.FChanged[std::size_t(row)] = true;
-    });
+    NodeMover mover(data, rows);
+    for (const NodeMove& move : moves)
+        mover.Apply(move);
+    mover.Finish(data);
 }
 
-// A node file of 64000 rows of four distinct electrodes with long labels stays
-// far below this.
-constexpr qint64 kMaxNodeFileBytes = 16 * 1024 * 1024;
+// Room for a million lines of 64 bytes; a node file of 64000 rows of four
+// distinct electrodes with long labels stays far below this.
+constexpr qint64 kMaxNodeFileBytes = 64 * 1024 * 1024;
 
 // Index of the first node line: the line after the title line (a "#" line
 // with "X"). Lines before it without "#" and "#" lines with "A" are passed
@@ -474,24 +595,23 @@ bool TKytral::ReplaceNodeSpacingFromFile(const QString& fileName, const TRowKeep
     const QString tooLarge = QStringLiteral("The node file %1 is larger than %2 bytes.\r\nNo node was replaced.")
                                  .arg(fileName)
                                  .arg(kMaxNodeFileBytes);
-    if (info.size() > kMaxNodeFileBytes) {
-        UserInteraction().ShowMessage(tooLarge);
-        return false;
-    }
     MemoryStream file;
     try {
-        file.LoadFromFile(fileName);
+        if (!file.LoadFromFile(fileName, kMaxNodeFileBytes)) {
+            UserInteraction().ShowMessage(tooLarge);
+            return false;
+        }
     } catch (const FileError& error) {
         UserInteraction().ShowMessage(error.Text() + QStringLiteral("\r\nNo node was replaced."));
         return false;
     }
-    if (file.Size() > kMaxNodeFileBytes) {  // it grew since it was looked at
-        UserInteraction().ShowMessage(tooLarge);
-        return false;
-    }
+    return ReplaceNodeSpacingFromBytes(file.Bytes(), fileName, rows);
+}
 
+bool TKytral::ReplaceNodeSpacingFromBytes(const QByteArray& content, const QString& fileName, const TRowKeepList& rows)
+{
     QString problem;
-    const std::vector<NodeMove> moves = ParseNodeMoves(Cp1252::Decode(file.Bytes()), fileName, problem);
+    const std::vector<NodeMove> moves = ParseNodeMoves(Cp1252::Decode(content), fileName, problem);
     if (!problem.isEmpty()) {
         UserInteraction().ShowMessage(problem);
         return false;

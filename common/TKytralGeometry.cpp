@@ -341,7 +341,7 @@ void SortByX(std::vector<TXYZPoint>& points)
 template <typename Function>
 void ForEachRecordInUse(const TKytral& data, Function function)
 {
-    for (int i = 0; i < TKytral::kMaxRecords; ++i) {
+    for (int i = 0; i < data.SlotCount(); ++i) {
         const TQuintMesure* r = data.Record(i);
         if (r && r->Ignored == 0)
             function(*r);

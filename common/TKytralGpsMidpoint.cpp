@@ -150,15 +150,15 @@ void TKytral::AdjustGpsToMidpoint(float firstGpsX)
     if (count == 0)
         return;
     std::vector<GpsEntry> entries(static_cast<std::size_t>(count));
-    const float firstXa = FMesures[0]->xA;
+    const float firstXa = m_records[0].xA;
     for (int row = 0; row < count; ++row) {
-        const TQuintMesure& r = *FMesures[std::size_t(row)];
+        const TQuintMesure& r = m_records[std::size_t(row)];
         entries[std::size_t(row)] = {firstGpsX + (r.xA - firstXa), r.Latitude, r.Longitude, r.zA};
     }
     const GpsTable table(std::move(entries));
 
     for (int row = 0; row < count; ++row) {
-        TQuintMesure& q = *FMesures[std::size_t(row)];
+        TQuintMesure& q = m_records[std::size_t(row)];
         FChanged[std::size_t(row)] = true;
         const float m = GetMidPointX(row);
         const GpsTable::Nearest nearest = table.Find(m);

@@ -5,10 +5,10 @@
 // Lintor data (device type 4); read from files only.
 class TKytralLintor : public TKytral {
 public:
-    TKytralLintor()
+    TKytralLintor() { FDeviceType = DeviceType::Lintor; }
+    void Clear() override
     {
+        TKytral::Clear();
         FDeviceType = DeviceType::Lintor;
-        FStream.Rewind();
-        FHasIpWindows = 1;
     }
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -16,6 +17,30 @@ constexpr int kArrayNameKey = 1;
 constexpr int kNameKey = 69;
 constexpr int kColeTauKey = 78;
 constexpr int kLastKey = 80;
+
+// Puts values[order[k]] into values[k] for each k of the permutation order,
+// one cycle at a time, so that only one value is held aside.
+template <typename Values>
+void Permute(Values& values, const std::vector<int>& order)
+{
+    std::vector<char> placed(order.size(), 0);
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (placed[start])
+            continue;
+        auto held = values[start];
+        std::size_t k = start;
+        for (;;) {
+            placed[k] = 1;
+            const std::size_t from = std::size_t(order[k]);
+            if (from == start) {
+                values[k] = held;
+                break;
+            }
+            values[k] = values[from];
+            k = from;
+        }
+    }
+}
 
 // The slot order that sorts slots 0 .. count - 1 by key; equal keys keep their
 // order. less(a, b) is the strict order of the wanted direction.
@@ -40,7 +65,7 @@ void TKytral::SortByColumn(int column, bool ascending)
         std::vector<QByteArray> names;
         std::vector<QString> arrays;
         for (std::size_t row = 0; row < count; ++row) {
-            const TQuintMesure& r = *FMesures[row];
+            const TQuintMesure& r = m_records[row];
             if (column == kNameKey)
                 names.push_back(r.NameBytes());
             else
@@ -52,7 +77,7 @@ void TKytral::SortByColumn(int column, bool ascending)
         const int keyColumn = column > kLastKey ? kColeTauKey : column;
         std::vector<double> keys(count);
         for (std::size_t row = 0; row < count; ++row)
-            keys[row] = RecordColumnValue(*FMesures[row], FColeCole[row], keyColumn - 1);
+            keys[row] = RecordColumnValue(m_records[row], std::as_const(FColeCole)[row], keyColumn - 1);
         // A NaN read from a file goes last whichever the direction, so that the
         // order stays a total one.
         order = SortedOrder(keys, [ascending](double a, double b) {
@@ -76,26 +101,16 @@ bool TKytral::ReorderRows(const std::vector<int>& order, bool marksFollow)
         taken[std::size_t(from)] = 1;
     }
 
-    std::vector<std::unique_ptr<TQuintMesure>> records(n);
-    std::vector<TColeColeEntry> cole(n);
-    std::vector<char> marks(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t from = std::size_t(order[k]);
-        records[k] = std::move(FMesures[from]);
-        cole[k] = FColeCole[from];
-        marks[k] = FChanged[from];
-    }
+    Permute(m_records, order);
+    if (FColeCole.IsAllocated())
+        Permute(FColeCole, order);
+    if (marksFollow && FChanged.IsAllocated())
+        Permute(FChanged, order);
     std::vector<TWaveFileRef> references(static_cast<std::size_t>(m_count));
     for (std::size_t k = 0; k < references.size(); ++k) {
         const std::size_t from = k < n ? std::size_t(order[k]) : k;
         if (from < FWaveFileIndex.size())
             references[k] = FWaveFileIndex[from];
-    }
-    for (std::size_t k = 0; k < n; ++k) {
-        FMesures[k] = std::move(records[k]);
-        FColeCole[k] = cole[k];
-        if (marksFollow)
-            FChanged[k] = marks[k] != 0;
     }
     FWaveFileIndex = std::move(references);
     m_storedBytes.Reorder(order);

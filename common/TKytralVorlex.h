@@ -5,9 +5,10 @@
 // The program's native records (device type 9).
 class TKytralVorlex : public TKytral {
 public:
-    TKytralVorlex()
+    TKytralVorlex() { FDeviceType = DeviceType::Vorlex; }
+    void Clear() override
     {
+        TKytral::Clear();
         FDeviceType = DeviceType::Vorlex;
-        FStream.Rewind();
     }
 };

@@ -188,6 +188,7 @@ struct TColeColeEntry {
     float Tau = 0;
     float M = 0;
     float Rms = 0;
+    bool operator==(const TColeColeEntry&) const = default;
 };
 static_assert(sizeof(TColeColeEntry) == 12 && offsetof(TColeColeEntry, M) == 4 && offsetof(TColeColeEntry, Rms) == 8);
 

@@ -5,9 +5,11 @@
 
 #include "common/TQuintMesure.h"
 #include "download/ReceiverRecords.h"
+#include "platform/CFormat.h"
 
 #include <QByteArray>
 #include <cstring>
+#include <initializer_list>
 
 template <typename Record>
 Record ReadStored(const uint8_t* stored)
@@ -64,9 +66,22 @@ void SharedFieldsFromMeasurement(const TQuintMesure& r, Record& s)
     }
 }
 
-// One printout line, ended as the report's lines are.
+// Ends a printout line as the report's lines are ended.
+inline void EndReportLine(QByteArray& text)
+{
+    text += "\r\n";
+}
+
+// One printout line.
 inline void ReportLine(QByteArray& text, const QByteArray& line)
 {
     text += line;
-    text += "\r\n";
+    EndReportLine(text);
+}
+
+// One printout line of formatted values, written straight into the text.
+inline void ReportFormatLine(QByteArray& text, const char* format, std::initializer_list<CFormatArgument> arguments)
+{
+    CFormatAppend(text, format, arguments);
+    EndReportLine(text);
 }

@@ -80,6 +80,12 @@ TKytralTiko::TKytralTiko() : TSmallMeterFamily(DeviceType::Tiko, kTikoLabels)
     FHasIpWindows = 0;
 }
 
+void TKytralTiko::Clear()
+{
+    TSmallMeterFamily::Clear();
+    FHasIpWindows = 0;
+}
+
 TTiko1_1::TTiko1_1() : TSmallMeterFamily(DeviceType::Tiko1_1, kTiko1_1Labels) {}
 
 template <typename TStored>
@@ -87,7 +93,13 @@ TSmallMeterFamily<TStored>::TSmallMeterFamily(TDeviceType deviceType, std::span<
     : m_layout(deviceType), m_labels(labels)
 {
     FDeviceType = deviceType;
-    FStream.Rewind();
+}
+
+template <typename TStored>
+void TSmallMeterFamily<TStored>::Clear()
+{
+    TKytral::Clear();
+    FDeviceType = TDeviceType(m_layout);
 }
 
 template <typename TStored>
@@ -190,8 +202,7 @@ void TSmallMeterFamily<TStored>::SaveToStream(int mode, bool keptOnly, int first
         return;
     first = std::clamp(first, 0, kMaxRecords);
     last = last <= 0 ? kMaxRecords : std::min(last, kMaxRecords);
-    FStream.Clear();
-    FStream.Reserve(kHeaderSize + qint64(std::max(0, std::min(last, RecordCount()) - first)) * kStoredRecordSize);
+    StartImage(kHeaderSize + qint64(std::max(0, std::min(last, RecordCount()) - first)) * kStoredRecordSize);
     WriteHead();
     for (int row = first; row < last; ++row) {
         const TQuintMesure* r = Record(row);

@@ -92,6 +92,7 @@ class TSmallMeterFamily : public TKytral {
 public:
     static constexpr int kStoredRecordSize = int(sizeof(TStored));
 
+    void Clear() override;
     void LoadFromStream() override;
     // Mode 1 rewrites only the head, in place, when the image already has the
     // whole one; an image with the meter's short head is rebuilt whole.

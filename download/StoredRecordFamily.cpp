@@ -26,7 +26,18 @@ bool HasColeColeBlock(TDataFileVersion version)
 StoredRecordFamily::StoredRecordFamily(TDeviceType deviceType, int recordSize)
     : m_layout(deviceType), m_recordSize(recordSize)
 {
-    FDeviceType = deviceType;
+    StartEmpty();
+}
+
+void StoredRecordFamily::Clear()
+{
+    TKytral::Clear();
+    StartEmpty();
+}
+
+void StoredRecordFamily::StartEmpty()
+{
+    FDeviceType = m_layout;
     FHasIpWindows = 1;
     StoredBytes().Reset(m_layout, m_recordSize);
     FStream.Rewind();
@@ -46,11 +57,8 @@ void StoredRecordFamily::ReadHeader()
     FStream.Read(&FDeviceType, sizeof FDeviceType);
     if (HasComment(FVersion))
         FStream.Read(FComment, sizeof FComment);
-    if (HasColeColeBlock(FVersion)) {
-        FHasIpWindows = 1;
-        FHasColeCole = 1;
-        FStream.Read(FColeCole.data(), kColeColeBlockSize);
-    }
+    if (HasColeColeBlock(FVersion))
+        ReadColeColeBlock();
 }
 
 void StoredRecordFamily::SkipHeader()
@@ -139,9 +147,8 @@ void StoredRecordFamily::SaveToStream(int mode, bool keptOnly, int first, int la
 
     const std::vector<int> written = SlotsToWrite(keptOnly, first, last);
 
-    FStream.Clear();
     const bool withBlock = HasColeColeBlock(version);
-    FStream.Reserve(kHeaderSize + (withBlock ? kColeColeBlockSize : 0) + qint64(written.size()) * m_recordSize);
+    StartImage(kHeaderSize + (withBlock ? kColeColeBlockSize : 0) + qint64(written.size()) * m_recordSize);
     WriteHeader(version);
     if (withBlock)
         WriteColeColeBlock(written);

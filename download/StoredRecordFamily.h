@@ -15,6 +15,7 @@
 // operations are the data set's own.
 class StoredRecordFamily : public TKytral {
 public:
+    void Clear() override;
     void LoadFromStream() override;
     void SaveToStream(int mode, bool keptOnly, int first, int last) override;
     void ReportRecords(QStringList& out, const TRowKeepList& rows, const ReportColumns& columns,
@@ -46,6 +47,9 @@ private:
     TDataFileVersion VersionToWrite() const;
     bool RewriteHeaderInPlace(TDataFileVersion version);
     void WriteHeader(TDataFileVersion version);
+    // What the family's data set starts with: its device type and layout, and
+    // the header alone in the file image.
+    void StartEmpty();
 
     TDeviceType m_layout;
     int m_recordSize;

@@ -200,7 +200,17 @@ QByteArray TK3mDataFile::NameBytes() const
 TKytralK4SequoraII::TKytralK4SequoraII()
 {
     FDeviceType = DeviceType::K4SequoraII;
-    FStream.Rewind();
+}
+
+void TKytralK4SequoraII::Clear()
+{
+    TKytral::Clear();
+    FDeviceType = DeviceType::K4SequoraII;
+    // The tables beyond the counts are never read.
+    FDataFile.Header = {};
+    FDataFile.QuadCount = 0;
+    FDataFile.MeasureCount = 0;
+    m_limitWarned = false;
 }
 
 QString TKytralK4SequoraII::SequenceFileName(const TK3mDataFile& file)

@@ -63,6 +63,8 @@ public:
     using TStatusText = std::function<void(const QString& text)>;
 
     TKytralK4SequoraII();
+    // Keeps the sequence source and the dialogs' last folders and types.
+    void Clear() override;
 
     // Replaces the records by those of one data file (numbered from 1 in the
     // transfer), placed by its sequence file from sequenceFolder/Kytral, and

@@ -7,4 +7,5 @@
 class TKytralTiko : public TSmallMeterFamily<TTikoStoredRecord> {
 public:
     TKytralTiko();
+    void Clear() override;
 };

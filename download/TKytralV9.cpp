@@ -76,7 +76,7 @@ void TKytralV9::ReportStore(QByteArray& text, int n, const uint8_t* stored) cons
 {
     const auto s = ReadStored<TKytralV9Record>(stored);
     const TKytralV9Frame& f = s.Frame;
-    ReportLine(text, CFormat("#%d   %s  Time:%d ms", {(long long)(n + 1), KytralV9DomainText(f.Domain), (long long)f.Time}));
+    ReportFormatLine(text, "#%d   %s  Time:%d ms", {(long long)(n + 1), KytralV9DomainText(f.Domain), (long long)f.Time});
     ReportLine(text, ReportArrayName(*this, f.Array));
     QByteArray geometry;
     for (int i = 0; i < 4; ++i) {
@@ -85,14 +85,14 @@ void TKytralV9::ReportStore(QByteArray& text, int n, const uint8_t* stored) cons
     }
     ReportLine(text, geometry);
     if (!IsTimeDomain(f.Domain)) {
-        ReportLine(text, CFormat(" Rho=%8.2f Ohm.m          Sp=%7.1f mV            Q=%7.1fmV/V",
-                           {double(s.Rho), double(f.Sp), f.Q / 10.0}));
+        ReportFormatLine(text, " Rho=%8.2f Ohm.m          Sp=%7.1f mV            Q=%7.1fmV/V",
+                         {double(s.Rho), double(f.Sp), f.Q / 10.0});
     } else {
-        ReportLine(text, CFormat(" Rho=%8.2f Ohm.m            Sp=%7.1f mV            Q=%7.1f%%",
-                           {double(s.Rho), double(f.Sp), double(f.Q)}));
-        ReportLine(text, CFormat("   M=%7.1f mV/V    M1=%7.1f mV/V  M2=%7.1f mV/V  M3=%7.1f mV/V  M4=%7.1f mV/V",
-                           {double(s.M), double(s.Mi[0]), double(s.Mi[1]), double(s.Mi[2]), double(s.Mi[3])}));
+        ReportFormatLine(text, " Rho=%8.2f Ohm.m            Sp=%7.1f mV            Q=%7.1f%%",
+                         {double(s.Rho), double(f.Sp), double(f.Q)});
+        ReportFormatLine(text, "   M=%7.1f mV/V    M1=%7.1f mV/V  M2=%7.1f mV/V  M3=%7.1f mV/V  M4=%7.1f mV/V",
+                         {double(s.M), double(s.Mi[0]), double(s.Mi[1]), double(s.Mi[2]), double(s.Mi[3])});
     }
-    ReportLine(text, CFormat("  Vp=%9.3f mV    In=%8.2f mA", {double(f.Vp), double(f.In)}));
+    ReportFormatLine(text, "  Vp=%9.3f mV    In=%8.2f mA", {double(f.Vp), double(f.In)});
     ReportLine(text, "");
 }

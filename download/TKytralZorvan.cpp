@@ -24,8 +24,15 @@ const unsigned char* ValueBytes(const TZorvanRecordV23& raw)
 TKytralZorvan::TKytralZorvan()
 {
     FDeviceType = DeviceType::Zorvan;
-    FHasIpWindows = 1;
-    FStream.Rewind();
+}
+
+void TKytralZorvan::Clear()
+{
+    TKytral::Clear();
+    FDeviceType = DeviceType::Zorvan;
+    FRecordV1 = {};
+    FRecordV23 = {};
+    m_limitWarned = false;
 }
 
 template <typename Raw>

@@ -63,6 +63,7 @@ public:
     static constexpr uint32_t kQntValueSize = kZorvanValuesV23;
 
     TKytralZorvan();
+    void Clear() override;
 
     enum class StoreResult { Stored, EmptySlot, TableFull };
     // Converts the instrument record held in the receive buffer of the layout

@@ -9,7 +9,13 @@
 TMx4::TMx4()
 {
     FDeviceType = DeviceType::Mx4;
-    FStream.Rewind();
+}
+
+void TMx4::Clear()
+{
+    TKytral::Clear();
+    FDeviceType = DeviceType::Mx4;
+    FTransferHeader = TMx4TransferHeader();
 }
 
 void TMx4::LoadFromStream()

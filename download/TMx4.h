@@ -35,6 +35,7 @@ public:
     static constexpr int kMaxSamples = 63998;
 
     TMx4();
+    void Clear() override;
 
     // Parses the transfer in FStream; afterwards the data set is native
     // (device type 9), whatever the transfer held. A channel count other than

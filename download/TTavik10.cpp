@@ -9,12 +9,21 @@
 
 TTavik10::TTavik10()
 {
+    StartEmpty();
+}
+
+void TTavik10::Clear()
+{
+    TKytral::Clear();
+    FDump = TTavik10DumpHead();
+    StartEmpty();
+}
+
+void TTavik10::StartEmpty()
+{
     FDeviceType = DeviceType::Tavik10;
-    FHasIpWindows = 1;
     FStream.Rewind();
-    FStream.WriteValue(FVersion);
-    FStream.WriteValue(FDeviceType);
-    FStream.Write(FComment, sizeof FComment);
+    WriteHeader(FStream);
 }
 
 int TTavik10::ElectrodeArrayOf(int arrayCode)

@@ -77,6 +77,7 @@ public:
     static constexpr float kRemote = 99999.99f;
 
     TTavik10();
+    void Clear() override;
 
     // Decodes the dump from the stream's current position: one native record
     // per channel of each complete block, the dump's texts into the comment,
@@ -94,6 +95,8 @@ public:
     TTavik10DumpHead FDump;
 
 private:
+    // The device type, and the header alone in the file image.
+    void StartEmpty();
     void SetCommentFromDump();
     void FillRecord(TQuintMesure& record, const TTavik10Channel& channel) const;
 };

@@ -15,13 +15,14 @@ void NumberedLines(QByteArray& text, const char* name, const char* format, const
                    const Value* values, std::size_t count)
 {
     for (std::size_t i = 0; i < count; i += 4) {
-        QByteArray line = "    ";
+        text += "    ";
         for (std::size_t k = i; k < count && k < i + 4; ++k) {
-            line += k == i ? " " : separator;
-            line += name + QByteArray::number(qulonglong(k + 1)) + '=';
-            line += CFormat(format, {CFormatArgument(values[k])});
+            text += k == i ? " " : separator;
+            text += name;
+            CFormatAppend(text, "%d=", {(long long)(k + 1)});
+            CFormatAppend(text, format, {CFormatArgument(values[k])});
         }
-        ReportLine(text, line);
+        EndReportLine(text);
     }
 }
 
@@ -38,9 +39,9 @@ void FrequencyLines(QByteArray& text, const Record& s)
 {
     const auto& f = s.Frame;
     if constexpr (requires { f.F; }) {
-        ReportLine(text, CFormat("     A1=%9.3f  QA=%7.2f%%", {double(f.Vp), f.E / 100.0}));
-        ReportLine(text, CFormat("     F=%7.2f QF=%7.2f\n", {f.F / 100.0, f.QF / 100.0}));
-        ReportLine(text, CFormat("     P=%7.2f QP=%7.2f\n", {f.P / 100.0, f.QP / 100.0}));
+        ReportFormatLine(text, "     A1=%9.3f  QA=%7.2f%%", {double(f.Vp), f.E / 100.0});
+        ReportFormatLine(text, "     F=%7.2f QF=%7.2f\n", {f.F / 100.0, f.QF / 100.0});
+        ReportFormatLine(text, "     P=%7.2f QP=%7.2f\n", {f.P / 100.0, f.QP / 100.0});
     }
 }
 
@@ -94,21 +95,21 @@ void TReceiverFamily<Stored, Windows>::ReportStore(QByteArray& text, int n, cons
     const bool frequency = f.Domain != 0;
     const QByteArray arrayName = ReportArrayName(*this, f.Array);
     ReportLine(text, "");
-    ReportLine(text, CFormat("#%d %s", {(long long)(n + 1), StoreDateText(f.Date)}));
-    ReportLine(text, CFormat("     dipole 1  trigger 1  domain %s", {Tavik6DomainText(f.Domain)}));
+    ReportFormatLine(text, "#%d %s", {(long long)(n + 1), StoreDateText(f.Date)});
+    ReportFormatLine(text, "     dipole 1  trigger 1  domain %s", {Tavik6DomainText(f.Domain)});
     if (frequency)
-        ReportLine(text, CFormat("     %s array", {arrayName}));
+        ReportFormatLine(text, "     %s array", {arrayName});
     else
-        ReportLine(text, CFormat("     %s wind.  %s array", {WindowModeText(f.WindowMode), arrayName}));
+        ReportFormatLine(text, "     %s wind.  %s array", {WindowModeText(f.WindowMode), arrayName});
     ReportLine(text, "");
     if (frequency)
         FrequencyLines(text, s);
-    ReportLine(text, CFormat("     Vp=%9.3f  Sp=%5d  In=%8.2f  Rs=%6.2f",
-                             {double(f.Vp), (long long)f.Sp, double(f.In), f.Rs / 100.0}));
+    ReportFormatLine(text, "     Vp=%9.3f  Sp=%5d  In=%8.2f  Rs=%6.2f",
+                     {double(f.Vp), (long long)f.Sp, double(f.In), f.Rs / 100.0});
     if (frequency)
-        ReportLine(text, CFormat("     Ro=%9.1f Ohm.m", {double(s.Rho)}));
+        ReportFormatLine(text, "     Ro=%9.1f Ohm.m", {double(s.Rho)});
     else
-        ReportLine(text, CFormat("     Ro=%9.1f Ohm.m    M=%8.2f  E=%5.1f%%", {double(s.Rho), double(s.M), f.E / 10.0}));
+        ReportFormatLine(text, "     Ro=%9.1f Ohm.m    M=%8.2f  E=%5.1f%%", {double(s.Rho), double(s.M), f.E / 10.0});
     double mi[Windows];
     long long widths[Windows];
     for (int i = 0; i < Windows; ++i) {
@@ -118,17 +119,17 @@ void TReceiverFamily<Stored, Windows>::ReportStore(QByteArray& text, int n, cons
     NumberedLines(text, "M", "%7.2f", " ", mi, Windows);
     ReportLine(text, "");
     if (frequency)
-        ReportLine(text, CFormat("     cycl=%4d   Time=%5d", {(long long)f.Cycles, (long long)f.Time}));
+        ReportFormatLine(text, "     cycl=%4d   Time=%5d", {(long long)f.Cycles, (long long)f.Time});
     else
-        ReportLine(text, CFormat("     cycl=%4d   Time=%5d  V_D=%5d  M_D=%5d",
-                                 {(long long)f.Cycles, (long long)f.Time, (long long)f.VD, (long long)f.MD}));
+        ReportFormatLine(text, "     cycl=%4d   Time=%5d  V_D=%5d  M_D=%5d",
+                         {(long long)f.Cycles, (long long)f.Time, (long long)f.VD, (long long)f.MD});
     NumberedLines(text, "T_M", "%4d", "  ", widths, Windows);
     ReportLine(text, "");
     ReportLine(text, "     Spacing config. :  Metric");
     for (int i = 0; i < 4; i += 2)
-        ReportLine(text, CFormat("     %s=%7.1f  %s=%7.1f", {QByteArray(GeometryLabel(f.Array, i)), double(f.G[i]),
-                                                             QByteArray(GeometryLabel(f.Array, i + 1)),
-                                                             double(f.G[i + 1])}));
+        ReportFormatLine(text, "     %s=%7.1f  %s=%7.1f",
+                         {QByteArray(GeometryLabel(f.Array, i)), double(f.G[i]),
+                          QByteArray(GeometryLabel(f.Array, i + 1)), double(f.G[i + 1])});
 }
 
 template class TReceiverFamily<TTavik6Record, 10>;

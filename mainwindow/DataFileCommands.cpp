@@ -128,7 +128,10 @@ bool TDataFileCommands::LoadFile(const QString& name, bool noDialog)
 bool TDataFileCommands::OpenBinary(const QString& file)
 {
     MemoryStream stream;
-    stream.LoadFromFile(file);
+    if (!stream.LoadFromFile(file, TKytral::kMaxFileBytes)) {
+        m_window.UserInteraction().ShowMessage(DataFileText::UnvalidFile);
+        return false;
+    }
     const int deviceType = DeviceTypeOfFile(stream.Bytes());
     std::unique_ptr<TKytral> data = m_classes.Create(deviceType);
     if (!data) {
@@ -144,7 +147,7 @@ bool TDataFileCommands::OpenBinary(const QString& file)
         m_window.SetDeviceCaption(DeviceCaption(deviceType));
         Replace(std::move(data));
         m_window.SetFileNameText(DataFileText::PleaseWait);
-        m_window.Data()->FStream.CopyFrom(stream);
+        m_window.Data()->FStream = std::move(stream);
         m_window.SetFileNameText(file);
         m_savePath = file;
         m_window.RefreshDisplay(true);
@@ -166,7 +169,10 @@ bool TDataFileCommands::OpenRaw(TFileKind kind, const QString& file)
         return false;
 
     MemoryStream stream;
-    stream.LoadFromFile(file);
+    if (!stream.LoadFromFile(file, reader->maxBytes)) {
+        m_window.UserInteraction().ShowMessage(DataFileText::UnvalidFile);
+        return false;
+    }
     std::unique_ptr<TKytral> data = reader->create();
     data->SetServices(m_window.Services());
     const TRawReadContext context{m_window.SequoraIIFolder(),
@@ -340,7 +346,8 @@ bool TDataFileCommands::AddFile(const QString& fileName)
     TMergeOutcome outcome = TMergeOutcome::Incompatible;
     m_window.RunLong([&] {
         MemoryStream file;
-        file.LoadFromFile(fileName);
+        if (!file.LoadFromFile(fileName, TKytral::kMaxFileBytes))
+            return;
         outcome = MergeDataFile(*data, m_window.RowKeep(), file.Bytes());
         if (outcome != TMergeOutcome::Merged)
             return;

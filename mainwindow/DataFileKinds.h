@@ -35,6 +35,10 @@ struct TRawReadContext {
 struct TRawFileReader {
     std::function<std::unique_ptr<TKytral>()> create;
     std::function<void(TKytral& data, MemoryStream& file, const TRawReadContext& context)> read;
+    // The largest file of the kind: a larger one is refused as "Unvalid file"
+    // before it is read. A family sets the bound its format holds.
+    qint64 maxBytes = kDefaultMaxBytes;
+    static constexpr qint64 kDefaultMaxBytes = 256 * 1024 * 1024;
 };
 
 // The raw-file readers by kind; the instrument families register theirs. A raw

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -136,20 +137,19 @@ TMergeOutcome MergeDataFile(TKytral& data, const TRowKeepList& rows, const QByte
 
     if (coleCole) {
         if (data.FHasColeCole == 0)
-            std::fill(data.FColeCole.begin(), data.FColeCole.begin() + currentCount, TColeColeEntry{});
-        auto tail = data.FColeCole.begin() + currentCount;
-        if (second.FHasColeCole != 0)
-            tail = std::copy(second.FColeCole.begin(), second.FColeCole.begin() + appended, tail);
-        std::fill(tail, data.FColeCole.end(), TColeColeEntry{});
+            data.FColeCole.fill(TColeColeEntry{});
+        data.FColeCole.ResetFrom(std::size_t(currentCount));
+        if (second.FHasColeCole != 0) {
+            for (int row = 0; row < appended; ++row)
+                data.FColeCole.Set(std::size_t(currentCount + row), std::as_const(second.FColeCole)[std::size_t(row)]);
+        }
         data.FHasColeCole = 1;
     }
 
-    // Taking a record out of the second data set drops its stored bytes there.
-    const RecordStoredBytes secondBytes = second.StoredBytes();
     for (int row = 0; row < appended; ++row) {
-        data.PutRecord(currentCount + row, second.TakeRecord(row));
-        data.StoredBytes().CopyRow(currentCount + row, secondBytes, row);
-        data.FChanged[std::size_t(currentCount + row)] = false;
+        data.PutRecord(currentCount + row, *second.Record(row));
+        data.StoredBytes().CopyRow(currentCount + row, second.StoredBytes(), row);
+        data.FChanged.Set(std::size_t(currentCount + row), false);
     }
     if (currentCount + secondCount > TKytral::kMaxRecords)
         data.WarnRecordLimit();

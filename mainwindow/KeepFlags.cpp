@@ -21,7 +21,7 @@ TDisplayFlags RebuildRowKeep(TKytral* data, bool parse, TRowKeepList& rows)
         flags.coordinates = first && first->HasXyz != 0;
         const int names = int(data->FArrayNames.size());
         rows.reserve(std::size_t(data->RecordCount()));
-        for (int row = 0; row < TKytral::kMaxRecords; ++row) {
+        for (int row = 0; row < data->RecordCount(); ++row) {
             TQuintMesure* r = data->Record(row);
             if (!r)
                 break;

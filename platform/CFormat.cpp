@@ -46,28 +46,36 @@ double AsDouble(const CFormatArgument* argument)
     return 0.0;
 }
 
-QByteArray FixedText(double value, int precision)
+// Numbers are written into a buffer on the stack: a report writes millions.
+constexpr std::size_t kNumberBuffer = 400 + kMaxPrecision;
+
+QByteArrayView FixedText(char (&buffer)[kNumberBuffer], double value, int precision)
 {
-    char buffer[400 + kMaxPrecision];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
-    return result.ec == std::errc() ? QByteArray(buffer, result.ptr - buffer) : QByteArray("?");
+    return result.ec == std::errc() ? QByteArrayView(buffer, result.ptr - buffer) : QByteArrayView("?");
 }
 
-void AppendPadded(QByteArray& out, const QByteArray& text, const Conversion& c, bool numeric)
+QByteArrayView IntegerText(char (&buffer)[kNumberBuffer], long long value)
+{
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QByteArrayView(buffer, result.ptr - buffer);
+}
+
+void AppendPadded(QByteArray& out, QByteArrayView text, const Conversion& c, bool numeric)
 {
     const qsizetype pad = std::max<qsizetype>(0, c.width - text.size());
     if (c.left) {
-        out += text;
+        out.append(text);
         out.append(pad, ' ');
     } else if (c.zero && numeric && pad > 0) {
         const bool sign = !text.isEmpty() && (text[0] == '-' || text[0] == '+');
         if (sign)
             out += text[0];
         out.append(pad, '0');
-        out += text.mid(sign ? 1 : 0);
+        out.append(text.sliced(sign ? 1 : 0));
     } else {
         out.append(pad, ' ');
-        out += text;
+        out.append(text);
     }
 }
 
@@ -88,6 +96,13 @@ QByteArray CFormat(const char* format, std::initializer_list<CFormatArgument> ar
 {
     QByteArray out;
     out.reserve(qsizetype(std::strlen(format)) + 16);
+    CFormatAppend(out, format, arguments);
+    return out;
+}
+
+void CFormatAppend(QByteArray& out, const char* format, std::initializer_list<CFormatArgument> arguments)
+{
+    char number[kNumberBuffer];
     const CFormatArgument* next = arguments.begin();
     const auto take = [&]() -> const CFormatArgument* { return next != arguments.end() ? next++ : nullptr; };
     for (const char* p = format; *p;) {
@@ -116,16 +131,17 @@ QByteArray CFormat(const char* format, std::initializer_list<CFormatArgument> ar
             break;
         case 'd':
         case 'i':
-            AppendPadded(out, QByteArray::number(AsInteger(take())), c, true);
+            AppendPadded(out, IntegerText(number, AsInteger(take())), c, true);
             break;
         case 'f':
-            AppendPadded(out, FixedText(AsDouble(take()), c.precision < 0 ? 6 : c.precision), c, true);
+            AppendPadded(out, FixedText(number, AsDouble(take()), c.precision < 0 ? 6 : c.precision), c, true);
             break;
         case 's': {
             const CFormatArgument* argument = take();
             const QByteArray* text = argument ? std::get_if<QByteArray>(argument) : nullptr;
-            const QByteArray value = text ? (c.precision >= 0 ? text->left(c.precision) : *text) : QByteArray();
-            AppendPadded(out, value, c, false);
+            const QByteArrayView value = text ? QByteArrayView(*text) : QByteArrayView();
+            AppendPadded(out, c.precision >= 0 ? value.first(std::min<qsizetype>(c.precision, value.size())) : value, c,
+                         false);
             break;
         }
         default:
@@ -135,5 +151,4 @@ QByteArray CFormat(const char* format, std::initializer_list<CFormatArgument> ar
         if (*p)
             ++p;
     }
-    return out;
 }

@@ -14,3 +14,5 @@
 using CFormatArgument = std::variant<long long, double, QByteArray>;
 
 QByteArray CFormat(const char* format, std::initializer_list<CFormatArgument> arguments);
+// The same, appended to out (reports write many lines into one text).
+void CFormatAppend(QByteArray& out, const char* format, std::initializer_list<CFormatArgument> arguments);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <limits>
 
 void MemoryStream::Seek(qint64 position)
 {
@@ -59,13 +60,34 @@ void MemoryStream::Assign(QByteArray bytes)
 
 void MemoryStream::LoadFromFile(const QString& path)
 {
+    LoadFromFile(path, std::numeric_limits<qint64>::max() - 1);
+}
+
+bool MemoryStream::LoadFromFile(const QString& path, qint64 maxBytes)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
+    if (file.size() > maxBytes)
+        return false;
+    // One read for a file that keeps its size; a device that tells none (a
+    // pipe, /dev/zero) or a file that grows is read on in parts, up to the bound.
+    const qint64 wanted = std::min(maxBytes, file.size()) + 1;
+    QByteArray bytes(wanted, Qt::Uninitialized);
+    bytes.resize(std::max<qint64>(0, file.read(bytes.data(), wanted)));
+    const bool atEnd = !file.isSequential() && bytes.size() < wanted;
+    while (!atEnd && bytes.size() <= maxBytes && file.error() == QFileDevice::NoError) {
+        const QByteArray part = file.read(std::min<qint64>(maxBytes + 1 - bytes.size(), 64 * 1024));
+        if (part.isEmpty())
+            break;
+        bytes += part;
+    }
     if (file.error() != QFileDevice::NoError)
         throw FileError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+    if (bytes.size() > maxBytes)
+        return false;
     Assign(std::move(bytes));
+    return true;
 }
 
 void MemoryStream::SaveToFile(const QString& path) const

@@ -59,6 +59,10 @@ public:
 
     // Reads a whole file; throws FileError when it cannot be read.
     void LoadFromFile(const QString& path);
+    // The same for a file of at most maxBytes: a larger one is not read at
+    // all (nor one that grew past it while it was read) and the result is
+    // false, the stream unchanged.
+    bool LoadFromFile(const QString& path, qint64 maxBytes);
     // Writes the whole buffer atomically; throws FileError and leaves any old
     // file untouched when the write fails.
     void SaveToFile(const QString& path) const;

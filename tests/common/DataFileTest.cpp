@@ -406,3 +406,51 @@ TEST(DataFile, SplitWithoutPrefixWritesNothing)
     data->SplitByName(QString());
     EXPECT_EQ(data->FStream.Bytes(), image);
 }
+
+// A data set reused for another file must read it as a new one would: nothing
+// of the first file (records, Cole-Cole values, references, marks, header
+// bytes a short image does not reach) may leak into the second.
+TEST(DataFile, ClearedDataSetReadsLikeANewOne)
+{
+    auto full = Records(5, 3);
+    GiveColeCole(*full);
+    const QByteArray coleImage = Image(*full);
+    auto referring = Records(4, 2);
+    GiveWaveFiles(*referring);
+    const QByteArray waveImage = Image(*referring);
+    const QByteArray plainImage = Image(*Records(3, 1));
+
+    const struct {
+        const char* what;
+        QByteArray second;
+    } cases[] = {
+        {"records without blocks", plainImage},
+        {"cut inside the header", plainImage.left(40)},
+        {"empty", QByteArray()},
+        {"Cole-Cole block", coleImage},
+        {"recording references", waveImage},
+    };
+    for (const auto& c : cases) {
+        for (const QByteArray& first : {coleImage, waveImage}) {
+            TKytralVorlex reused;
+            reused.FStream.Assign(first);
+            reused.LoadFromStream();
+            reused.FChanged[1] = true;
+            reused.Clear();
+            EXPECT_EQ(reused.FDeviceType, DeviceType::Vorlex) << c.what;
+            EXPECT_EQ(reused.RecordCount(), 0) << c.what;
+            EXPECT_EQ(reused.Record(0), nullptr) << c.what;
+            EXPECT_FALSE(reused.FChanged[1]) << c.what;
+
+            reused.FStream.Assign(c.second);
+            reused.LoadFromStream();
+            auto fresh = Load(c.second);
+            EXPECT_EQ(reused.RecordCount(), fresh->RecordCount()) << c.what;
+            EXPECT_EQ(reused.FHasColeCole, fresh->FHasColeCole) << c.what;
+            EXPECT_EQ(reused.FWaveFileIndex.size(), fresh->FWaveFileIndex.size()) << c.what;
+            // The comment of a new data set carries the time it was made.
+            std::copy(std::begin(fresh->FComment), std::end(fresh->FComment), std::begin(reused.FComment));
+            EXPECT_EQ(Image(reused), Image(*fresh)) << c.what;
+        }
+    }
+}

@@ -330,6 +330,34 @@ TEST_F(Edits, NodeReplacementMovesTheElectrodesAtTheOldPositionAndMarksTheirRows
     EXPECT_EQ(Row(2).xA, 0.0f);
 }
 
+// visit(row, x, y, z) for each electrode of each kept row, its coordinates writable.
+template <typename Visit>
+void ForEachKeptElectrode(TKytral& data, const TRowKeepList& rows, Visit visit)
+{
+    for (int i = 0; i < data.RecordCount(); ++i) {
+        if (!rows[std::size_t(i)].Kept)
+            continue;
+        TQuintMesure& r = *data.Record(i);
+        for (auto [x, y, z] : {std::tie(r.xA, r.yA, r.zA), std::tie(r.xB, r.yB, r.zB), std::tie(r.xM, r.yM, r.zM),
+                               std::tie(r.xN, r.yN, r.zN)})
+            visit(i, x, y, z);
+    }
+}
+
+// One node move done the plain way: every electrode of every kept row within
+// the open tolerance box of from goes to to, and its row is marked.
+void MoveEveryElectrode(TKytral& expected, const TRowKeepList& rows, const TKytral::TNodePosition& from,
+                        const TKytral::TNodePosition& to)
+{
+    const auto open = [](float v, float p) { return double(p) - 0.001 < double(v) && double(v) < double(p) + 0.001; };
+    ForEachKeptElectrode(expected, rows, [&](int row, float& x, float& y, float& z) {
+        if (open(x, from[0]) && open(y, from[1]) && open(z, from[2])) {
+            x = to[0], y = to[1], z = to[2];
+            expected.FChanged[std::size_t(row)] = true;
+        }
+    });
+}
+
 // The index behind the node tools must find exactly what a search of the
 // whole node list finds, in particular at the tolerance bounds.
 TEST(EditNodeIndex, MatchesASearchOfTheWholeList)
@@ -365,39 +393,19 @@ TEST(EditNodeIndex, MatchesASearchOfTheWholeList)
     for (int i = 0; i < data.RecordCount(); ++i)
         *expected.AppendRecord() = *data.Record(i);
     const auto closed = [](float v, float p) { return double(p) - 0.001 <= double(v) && double(v) <= double(p) + 0.001; };
-    const auto open = [](float v, float p) { return double(p) - 0.001 < double(v) && double(v) < double(p) + 0.001; };
-    for (int i = 0; i < expected.RecordCount(); ++i) {
-        if (!rows[std::size_t(i)].Kept)
-            continue;
-        TQuintMesure& r = *expected.Record(i);
-        for (auto [x, y, z] : {std::tie(r.xA, r.yA, r.zA), std::tie(r.xB, r.yB, r.zB), std::tie(r.xM, r.yM, r.zM),
-                               std::tie(r.xN, r.yN, r.zN)}) {
-            for (const auto& n : nodes) {
-                if (closed(x, n[0]) && closed(y, n[1]))
-                    z = n[2];
-            }
+    ForEachKeptElectrode(expected, rows, [&](int, float& x, float& y, float& z) {
+        for (const auto& n : nodes) {
+            if (closed(x, n[0]) && closed(y, n[1]))
+                z = n[2];
         }
-    }
+    });
     data.SetElectrodeElevations(nodes, rows);
     for (int i = 0; i < data.RecordCount(); ++i)
         ASSERT_TRUE(SameRecord(*data.Record(i), *expected.Record(i))) << "elevations, row " << i;
 
     // Moves chained through the list: position k moves to position k + 1.
     for (std::size_t k = 0; k + 1 < moves.size(); ++k) {
-        const auto& from = moves[k];
-        const auto& to = moves[k + 1];
-        for (int i = 0; i < expected.RecordCount(); ++i) {
-            if (!rows[std::size_t(i)].Kept)
-                continue;
-            TQuintMesure& r = *expected.Record(i);
-            for (auto [x, y, z] : {std::tie(r.xA, r.yA, r.zA), std::tie(r.xB, r.yB, r.zB),
-                                   std::tie(r.xM, r.yM, r.zM), std::tie(r.xN, r.yN, r.zN)}) {
-                if (open(x, from[0]) && open(y, from[1]) && open(z, from[2])) {
-                    x = to[0], y = to[1], z = to[2];
-                    expected.FChanged[std::size_t(i)] = true;
-                }
-            }
-        }
+        MoveEveryElectrode(expected, rows, moves[k], moves[k + 1]);
     }
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("chain.txt")));
@@ -520,10 +528,60 @@ TEST_F(NodeFile, AnOversizedFileIsRefused)
 {
     Add({0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0});
     QByteArray content = "#,X\n1,0,0,0,0.5,0,0\n";
-    content.append(QByteArray(16 * 1024 * 1024, '\n'));
+    content.append(QByteArray(64 * 1024 * 1024, '\n'));
     interaction.Expect(QStringLiteral("is larger than"));
     EXPECT_FALSE(data.ReplaceNodeSpacingFromFile(Write(content), KeepList({true})));
     EXPECT_EQ(Row(0).xA, 0.0f);
+}
+
+// Long files repeat lines: each repeat must act as one more pass over the
+// electrodes would, however many electrodes it gathers at one place.
+TEST_F(NodeFile, RepeatedLinesActAsOnePassPerLine)
+{
+    const struct {
+        const char* what;
+        std::vector<std::array<float, 6>> lines;  // repeated in turn
+    } cases[] = {
+        {"identical lines", {{0, 0, 0, 2, 0, 0}}},
+        {"a move within the tolerance of its own start", {{0, 0, 0, 0.0005f, 0, 0}}},
+        {"back and forth", {{0, 0, 0, 2, 0, 0}, {2, 0, 0, 0, 0, 0}}},
+        {"a round of three gathering the electrodes",
+         {{0, 0, 0, 1, 0, 0}, {1, 0, 0, 2, 0, 0}, {2, 0, 0, 3.0005f, 0, 0}, {3, 0, 0, 0, 0, 0}}},
+    };
+    const TCoordinates start[] = {
+        {0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0},
+        {0.0009f, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0},
+        {3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0.0011f},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    constexpr int kLines = 200000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        data.ClearRecords();
+        data.FChanged.Reset();
+        TKytralVorlex expected;
+        for (const TCoordinates& coordinates : start) {
+            Add(coordinates);
+            SetCoordinates(*expected.AppendRecord(), coordinates);
+            expected.Record(expected.RecordCount() - 1)->HasXyz = 1;
+        }
+        const TRowKeepList rows = KeepList({true, true, false, true});
+
+        QByteArray content = "#,X,Y,Z,X,Y,Z\n";
+        for (int k = 0; k < kLines; ++k) {
+            const std::array<float, 6>& line = c.lines[std::size_t(k) % c.lines.size()];
+            content += "n";
+            for (float v : line)
+                content += ',' + QByteArray::number(double(v), 'g', 9);
+            content += '\n';
+            MoveEveryElectrode(expected, rows, {line[0], line[1], line[2]}, {line[3], line[4], line[5]});
+        }
+        ASSERT_TRUE(data.ReplaceNodeSpacingFromFile(Write(content), rows));
+        for (int i = 0; i < data.RecordCount(); ++i) {
+            EXPECT_TRUE(SameRecord(Row(i), *expected.Record(i))) << "row " << i;
+            EXPECT_EQ(data.FChanged[std::size_t(i)], expected.FChanged[std::size_t(i)]) << "row " << i;
+        }
+    }
 }
 
 // ---- GPS track ----

@@ -1,14 +1,4 @@
-#include "tests/fuzz/DataFileFuzzTarget.h"
-#include "tests/fuzz/RtfFuzzTarget.h"
-#include "tests/fuzz/IniFileFuzzTarget.h"
-#include "tests/fuzz/K3mFuzzTarget.h"
-#include "tests/fuzz/ReceiverFuzzTargets.h"
-#include "tests/fuzz/StoreDownloadFuzzTarget.h"
-#include "tests/fuzz/UpdateFilesFuzzTarget.h"
-#include "tests/fuzz/InstrumentFuzzTargets.h"
-#include "tests/fuzz/XbtFuzzTarget.h"
-#include "tests/fuzz/ZorvanDownloadFuzzTarget.h"
-#include "tests/fuzz/ZorvanFuzzTargets.h"
+#include "tests/fuzz/FuzzTargets.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,13 +6,17 @@
 
 namespace {
 
-using FuzzTarget = int (*)(const uint8_t* data, std::size_t size);
-
-// Every seed of a corpus folder through its fuzz target.
-void ReplayCorpus(const char* folder, FuzzTarget target)
+QDir Corpora()
 {
-    SCOPED_TRACE(folder);
-    const QDir corpus(QStringLiteral(VORLEX_FUZZ_CORPUS "/") + QString::fromLatin1(folder));
+    return QDir(QStringLiteral(VORLEX_FUZZ_CORPUS));
+}
+
+class FuzzCorpus : public testing::TestWithParam<FuzzTarget> {};
+
+// Every seed of a target's corpus goes through the target in each test run.
+TEST_P(FuzzCorpus, EverySeedPassesItsTarget)
+{
+    const QDir corpus(Corpora().filePath(QLatin1String(GetParam().name)));
     const QStringList seeds = corpus.entryList(QDir::Files);
     ASSERT_FALSE(seeds.isEmpty()) << corpus.path().toStdString();
     for (const QString& seed : seeds) {
@@ -30,68 +24,21 @@ void ReplayCorpus(const char* folder, FuzzTarget target)
         QFile file(corpus.filePath(seed));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        EXPECT_EQ(target(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())), 0);
+        EXPECT_EQ(GetParam().function(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())),
+                  0);
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, testing::ValuesIn(kFuzzTargets),
+                         [](const testing::TestParamInfo<FuzzTarget>& info) { return std::string(info.param.name); });
+
+// The build makes a fuzzer for each corpus folder, from the target of its name.
+TEST(FuzzCorpusFolders, EachHasItsTarget)
+{
+    const QStringList folders = Corpora().entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_FALSE(folders.isEmpty()) << Corpora().path().toStdString();
+    for (const QString& folder : folders)
+        EXPECT_NE(FindFuzzTarget(folder.toStdString()), nullptr) << folder.toStdString();
+}
+
 }  // namespace
-
-TEST(FuzzCorpus, ReceiverSeedsRoundTrip)
-{
-    ReplayCorpus("tavik6", FuzzTavik6);
-    ReplayCorpus("tavik6_20", FuzzTavik6_20);
-    ReplayCorpus("v9", FuzzKytralV9);
-    ReplayCorpus("k3r", FuzzK3r);
-}
-
-// Every seed of the fuzz corpus goes through the fuzz target in each test run.
-TEST(FuzzCorpus, DataFileSeedsRoundTrip)
-{
-    ReplayCorpus("datafile", FuzzDataFile);
-}
-
-TEST(FuzzCorpus, CurrentGenerationSeedsRebuild)
-{
-    ReplayCorpus("zorvan_dump", FuzzZorvanDump);
-    ReplayCorpus("zorvan_qnt", FuzzZorvanQnt);
-    ReplayCorpus("zorvan_records", FuzzZorvanRecords);
-    ReplayCorpus("zorvan_download", FuzzZorvanDownload);
-}
-
-TEST(FuzzCorpus, MultiElectrodeSeedsRebuild)
-{
-    ReplayCorpus("k3m", FuzzK3m);
-}
-
-TEST(FuzzCorpus, UpdateFileSeedsAreRead)
-{
-    ReplayCorpus("updatefiles", FuzzUpdateFiles);
-}
-
-TEST(FuzzCorpus, SmallInstrumentSeedsPassTheirTargets)
-{
-    ReplayCorpus("tavik10", FuzzTavik10Dump);
-    ReplayCorpus("tiko", FuzzTikoImage);
-    ReplayCorpus("tiko1_1", FuzzTiko1_1Image);
-    ReplayCorpus("mx4", FuzzMx4Transfer);
-}
-
-TEST(FuzzCorpus, BlockTransferSeedsEnd)
-{
-    ReplayCorpus("xbt", FuzzXbtTransfer);
-}
-
-TEST(FuzzCorpus, StoreDownloadSeedsEnd)
-{
-    ReplayCorpus("store_download", FuzzStoreDownload);
-}
-
-TEST(FuzzCorpus, IniFileSeedsParse)
-{
-    ReplayCorpus("inifile", FuzzIniFile);
-}
-
-TEST(FuzzCorpus, RtfSeedsRoundTrip)
-{
-    ReplayCorpus("rtf", FuzzRtf);
-}

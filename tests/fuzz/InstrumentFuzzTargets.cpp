@@ -5,6 +5,7 @@
 #include "download/TTavik10.h"
 #include "download/TTiko1_1.h"
 #include "platform/MemoryStream.h"
+#include "tests/fuzz/FuzzImages.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -13,11 +14,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray Bytes(const uint8_t* data, std::size_t size)
-{
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-}
 
 TRowKeepList AllKept(const TKytral& data)
 {
@@ -46,22 +42,23 @@ void CheckHeadRewrite(const QByteArray& input, const QByteArray& rewritten, cons
 }
 
 template <typename TData>
-int FuzzMeterImage(TData& data, TDeviceType deviceType, const uint8_t* bytes, std::size_t size)
+int FuzzMeterImage(TData& data, const uint8_t* bytes, std::size_t size)
 {
-    data.FDeviceType = deviceType;
-    data.FStream.Assign(Bytes(bytes, size));
+    data.Clear();
+    LoadImage(data, bytes, size);
     data.LoadFromStream();
     const int rows = data.RecordCount();
     data.SaveToStream(2, false, 0, 0);
-    const QByteArray first = data.FStream.Bytes();
+    static QByteArray first;
+    KeepCopy(first, data.FStream.Bytes());
     data.LoadFromStream();
     data.SaveToStream(2, false, 0, 0);
     if (data.RecordCount() != rows || data.FStream.Bytes() != first)
         std::abort();
 
     if (data.FDeviceType != DeviceType::Vorlex) {
-        const QByteArray input = Bytes(bytes, size);
-        data.FStream.Assign(input);
+        const QByteArray input = InputBytes(bytes, size);
+        LoadImage(data, input);
         data.SaveToStream(1, false, 0, 0);
         CheckHeadRewrite(input, data.FStream.Bytes(), first);
     }
@@ -77,7 +74,7 @@ int FuzzTavik10Dump(const uint8_t* bytes, std::size_t size)
 {
     static auto data = std::make_unique<TTavik10>();
     MemoryStream dump;
-    dump.Assign(Bytes(bytes, size));
+    dump.Assign(InputBytes(bytes, size));
     data->DecodeDump(dump);
     CheckNativeImage(*data, 1);
     return 0;
@@ -86,20 +83,20 @@ int FuzzTavik10Dump(const uint8_t* bytes, std::size_t size)
 int FuzzTikoImage(const uint8_t* bytes, std::size_t size)
 {
     static auto data = std::make_unique<TKytralTiko>();
-    return FuzzMeterImage(*data, DeviceType::Tiko, bytes, size);
+    return FuzzMeterImage(*data, bytes, size);
 }
 
 int FuzzTiko1_1Image(const uint8_t* bytes, std::size_t size)
 {
     static auto data = std::make_unique<TTiko1_1>();
-    return FuzzMeterImage(*data, DeviceType::Tiko1_1, bytes, size);
+    return FuzzMeterImage(*data, bytes, size);
 }
 
 int FuzzMx4Transfer(const uint8_t* bytes, std::size_t size)
 {
     static auto data = std::make_unique<TMx4>();
-    data->FDeviceType = DeviceType::Mx4;
-    data->FStream.Assign(Bytes(bytes, size));
+    data->Clear();
+    LoadImage(*data, bytes, size);
     data->LoadFromStream();
     if (data->FDeviceType != DeviceType::Vorlex)
         std::abort();

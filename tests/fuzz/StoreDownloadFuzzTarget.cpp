@@ -14,8 +14,7 @@ void Download(StoredRecordFamily& family, const StoreFormat& format, const uint8
     static InstantClock clock;
     static ScriptedBytesPort port(clock);
     static NullProgress bar;
-    family.ClearRecords();
-    family.SaveToStream(2, false, 0, 0);  // the header alone
+    family.Clear();  // the file image holds the header alone
     const qint64 header = family.FStream.Size();
     port.Load(data + 2, size - 2);
     const StoreRequest request{1 + data[0] / 3 % 4, 2500, ((data[1] << 2) | 3) & 0x3FF};

@@ -9,7 +9,12 @@
 int FuzzUpdateFiles(const uint8_t* data, std::size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (const std::optional<PublishedVersion> published = ParseVersionFile(bytes)) {
+    QString versionError;
+    const std::optional<PublishedVersion> published = ParseVersionFile(bytes, &versionError);
+    // A refusal always says why.
+    if (!published && versionError.isEmpty())
+        std::abort();
+    if (published) {
         const QUrl& url = published->installerUrl;
         IsAllowedUpdateAddress(url, false);
         const QString name = InstallerFileName(url);
@@ -21,7 +26,11 @@ int FuzzUpdateFiles(const uint8_t* data, std::size_t size)
         if (!name.isEmpty() && (name.contains(QLatin1Char('/')) || url.hasQuery() || url.hasFragment()))
             std::abort();
     }
-    if (const std::optional<ReleaseManifest> manifest = ParseReleaseManifest(bytes)) {
+    QString manifestError;
+    const std::optional<ReleaseManifest> manifest = ParseReleaseManifest(bytes, &manifestError);
+    if (!manifest && manifestError.isEmpty())
+        std::abort();
+    if (manifest) {
         if (manifest->sha256.size() != 32 || manifest->installerName.isEmpty())
             std::abort();
     }

@@ -289,6 +289,51 @@ TEST_F(DataFileCommandsTest, OpenRunsTheSpacingTransform)
     EXPECT_EQ(DeviceTypeOfFile(window.data->FStream.Bytes()), DeviceType::Vorlex) << "the image was rebuilt";
 }
 
+// A file larger than its format holds is refused before it is read: a valid
+// header followed by a sparse tail just past the bound, for Open, Add and a
+// raw reader with a bound of its own.
+TEST_F(DataFileCommandsTest, FilesLargerThanTheirFormatAreRefusedUnread)
+{
+    TKytralVorlex source;
+    AddRecords(source, 2);
+    const QByteArray image = ImageOf(source);
+    const auto sized = [&](const QString& name, qint64 size) {
+        const QString path = WriteFile(Path(name), image);
+        QFile file(path);
+        EXPECT_TRUE(file.resize(size));
+        return path;
+    };
+    constexpr qint64 kRawBound = 4096;
+    readers.Register(TFileKind::QNT, {[] { return std::make_unique<TKytralVorlex>(); },
+                                      [](TKytral&, MemoryStream&, const TRawReadContext&) { ADD_FAILURE() << "read"; },
+                                      kRawBound});
+    const struct {
+        const char* what;
+        QString file;
+        bool add;
+    } cases[] = {
+        {"open", sized(QStringLiteral("large.bin"), TKytral::kMaxFileBytes + 1), false},
+        {"add", sized(QStringLiteral("large.bin"), TKytral::kMaxFileBytes + 1), true},
+        {"raw", sized(QStringLiteral("large.qnt"), kRawBound + 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(5, true);
+        const TKytral* before = window.data.get();
+        window.ui.Expect(DataFileText::UnvalidFile);
+        EXPECT_FALSE(c.add ? commands.AddFile(c.file) : commands.LoadFile(c.file, true));
+        EXPECT_EQ(window.data.get(), before);
+        EXPECT_EQ(window.data->RecordCount(), 5);
+        EXPECT_TRUE(window.saved);
+    }
+    // At the bound the file is read: the records of its image, then zeros
+    // past what a data set holds.
+    Load(5, true);
+    window.ui.Expect(QStringLiteral("64000 data points max kept"));
+    EXPECT_TRUE(commands.LoadFile(sized(QStringLiteral("full.bin"), TKytral::kMaxFileBytes), true));
+    EXPECT_EQ(window.data->RecordCount(), TKytral::kMaxRecords);
+}
+
 TEST_F(DataFileCommandsTest, RawFilesOpenThroughTheirReader)
 {
     const struct {

@@ -81,3 +81,30 @@ TEST(MemoryStream, SavesAtomicallyAndReportsFailures)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("data.bin")})
         << "no temporary file is left behind";
 }
+
+// A bounded read takes a file up to the bound and nothing beyond, also from a
+// device that tells no size.
+TEST(MemoryStream, BoundedLoadRefusesLargerFilesUnread)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.bin"));
+    MemoryStream s;
+    s.Write("0123456789", 10);
+    s.SaveToFile(path);
+
+    const struct {
+        qint64 bound;
+        bool read;
+    } cases[] = {{10, true}, {11, true}, {9, false}, {0, false}};
+    for (const auto& c : cases) {
+        MemoryStream loaded;
+        loaded.Write("old", 3);
+        EXPECT_EQ(loaded.LoadFromFile(path, c.bound), c.read) << c.bound;
+        EXPECT_EQ(loaded.Bytes(), c.read ? QByteArray("0123456789") : QByteArray("old")) << c.bound;
+    }
+    if (QFile::exists(QStringLiteral("/dev/zero"))) {
+        MemoryStream endless;
+        EXPECT_FALSE(endless.LoadFromFile(QStringLiteral("/dev/zero"), 1 << 20));
+        EXPECT_EQ(endless.Size(), 0);
+    }
+}
