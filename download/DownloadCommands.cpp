@@ -2,21 +2,17 @@
 
 #include "common/TKytral.h"
 #include "download/PortError.h"
+#include "download/StoreDownload.h"
+#include "download/TKytralK4SequoraII.h"
 #include "download/TKytralTiko.h"
 #include "download/TMx4.h"
 #include "download/TTavik10.h"
 #include "download/TTiko1_1.h"
+#include "platform/D2xx.h"
 #include "platform/Interaction.h"
+#include "platform/SettingsStore.h"
 
-namespace {
-
-template <typename Family>
-std::unique_ptr<TKytral> Make()
-{
-    return std::make_unique<Family>();
-}
-
-}  // namespace
+#include <QFileInfo>
 
 const std::vector<TReceiveCommand>& ReceiveCommands()
 {
@@ -27,19 +23,26 @@ const std::vector<TReceiveCommand>& ReceiveCommands()
         {"Tavik101Click", 19200, Framing::A,
          "Select: < Memory >,< Send datafile >,< 19200 Bds >,choose < Filename > validate then press  < Ok > button "
          "on PC",
-         Make<TTavik10>, 1029, true},
+         MakeDataSet<TTavik10>, 1029, true},
         {"KytralTiko1Click", 2400, Framing::B,
          "Select: < Memory >,< Transfer >, choose < Filename > validate then press  < Ok > button on PC",
-         Make<TKytralTiko>, 70},
+         MakeDataSet<TKytralTiko>, 70},
         {"KytralTiko2Click", 2400, Framing::A,
          "Select: < Memory >,< Transfer >,<Binary transfer >, choose < Filename > validate then press  < Ok > button "
          "on PC",
-         Make<TTiko1_1>, 80},
+         MakeDataSet<TTiko1_1>, 80},
         {"Mx41Click", 2400, Framing::A,
          "Select: < Transfer >,<Binary transfer >, choose < Filename > validate then press  < Ok > button on PC",
-         Make<TMx4>, 0},
+         MakeDataSet<TMx4>, 0},
     };
     return commands;
+}
+
+QString ModemPortDevice(SettingsStore& settings, int number)
+{
+    QString device = QStringLiteral("/dev/ttyS%1").arg(number - 1);
+    settings.ReadString(kUsbLinkSettingGroup, QStringLiteral("ModemPort%1").arg(number), device);
+    return device;
 }
 
 int PortPictureFor(int linkKind, int usbDevices)
@@ -155,6 +158,78 @@ void TDownloadCommands::TakeReceived(TPortVirt& port, const TReceiveCommand& com
         data->SetRowKept(int(i), true);
     }
     m_window.ShowKeptCounts();
+}
+
+bool TDownloadCommands::ModemPortReady()
+{
+    // A missing device would otherwise only show as a transfer that never starts.
+    if (QFileInfo::exists(m_window.ModemDevice()))
+        return true;
+    m_window.UserInteraction().Message(
+        {DownloadText::PortError, QString(), MessageIcon::Error, MessageButtons::Ok});
+    return false;
+}
+
+void TDownloadCommands::Through(const TDialogDownload& command)
+{
+    if (command.modem && !ModemPortReady())
+        return;
+    if (!StartReplacingData())
+        return;
+    // However the command ends, also by an error the dialog raises.
+    struct GridShownAgain {
+        explicit GridShownAgain(TDownloadWindow& shownIn) : window(shownIn) {}
+        ~GridShownAgain() { window.ShowGrid(true); }
+        TDownloadWindow& window;
+    };
+    std::optional<GridShownAgain> gridShownAgain{std::in_place, m_window};
+    m_window.ShowGrid(false);
+    if (command.portBaud > 0 &&
+        !m_window.Ports().PortFor(m_window.LinkKind(), command.portBaud, m_window.SkyletAddress())) {
+        m_window.UserInteraction().ShowMessage(DownloadText::NotSupported);
+        return;
+    }
+    m_window.SetData(command.make());
+    // A block dump left by an earlier download must not be written beside this one.
+    m_window.DumpVersionField() = DumpVersion::None;
+    bool received = false;
+    m_window.RunDialog([&] { received = command.run(*m_window.Data()); });
+    gridShownAgain.reset();
+    if (!received)
+        return;
+    m_window.RefreshDisplay(true);
+    if (command.leastSize)
+        m_window.Files().FinishDownload(*command.leastSize);
+}
+
+void TDownloadCommands::MultiElectrodes()
+{
+    Through({MakeDataSet<TKytralK4SequoraII>, StoreLink::kBaud, false,
+             [this](TKytral& data) { return ReceiveDataFiles(static_cast<TKytralK4SequoraII&>(data)); },
+             std::nullopt});
+}
+
+bool TDownloadCommands::ReceiveDataFiles(TKytralK4SequoraII& data)
+{
+    TPortVirt& port = *m_window.Ports().CurrentPort();
+    const int kind = m_window.LinkKind();
+    if (port.Open(kind, StoreLink::kBaud, m_window.SkyletAddress(), false, QString(), 0) != kind) {
+        m_window.UserInteraction().ShowMessage(kPortInUseText);
+        EndTransfer(port);
+        return false;
+    }
+    m_window.SetDownloadText(QString());
+    m_window.ShowDownloadPanel(true);
+    m_window.RunLong(
+        [&] {
+            data.Download(port, m_window.SequoraIIFolder(),
+                          [this](const QString& text) { m_window.SetDownloadText(text); });
+        },
+        true);
+    EndTransfer(port);
+    // Each data file was offered as it came; only the one shown counts.
+    m_window.SetSaved(data.LastFileSaved());
+    return true;
 }
 
 void TDownloadCommands::StopDownload()

@@ -6,10 +6,13 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ProgressReporter;
+class SettingsStore;
 class TKytral;
+class TKytralK4SequoraII;
 
 // The fixed texts of the download commands.
 namespace DownloadText {
@@ -20,6 +23,33 @@ inline const QString SkyletCaption = QStringLiteral("IP address ex:192.168.1.15"
 inline const QString SkyletPrompt =
     QStringLiteral("Enter IP address for WIFI client or leave blank for Kytral access point:");
 }  // namespace DownloadText
+
+// A new, empty data set of the family, as the download commands make it.
+template <typename Family>
+std::unique_ptr<TKytral> MakeDataSet()
+{
+    return std::make_unique<Family>();
+}
+
+// The serial device a modem port item ("COM 1".."COM 4") stands for: the
+// setting Platform/ModemPortN, else /dev/ttyS(N-1).
+QString ModemPortDevice(SettingsStore& settings, int number);
+
+// A download command whose transfer a dialog of its own (or a routine over
+// the port) runs on a new data set.
+struct TDialogDownload {
+    std::function<std::unique_ptr<TKytral>()> make;
+    // The rate the link port is made for before the dialog (the wireless
+    // box's reminder names it); 0: the dialog makes the port itself.
+    int portBaud = 0;
+    // The chosen modem port's device must exist.
+    bool modem = false;
+    // Runs the transfer into the new data set; false when there is nothing
+    // to show or offer (the user gave up before it).
+    std::function<bool(TKytral& data)> run;
+    // What FinishDownload needs the image to exceed; none: no file offered here.
+    std::optional<int> leastSize;
+};
 
 // A command that receives a small instrument's whole memory in one block
 // transfer.
@@ -63,6 +93,11 @@ public:
     // The progress bar a transfer moves.
     virtual ProgressReporter& DownloadProgress() = 0;
     virtual void ResetDownloadProgress() = 0;
+    // Runs a download dialog with the window busy: its commands off, the
+    // autosave tick waiting, a close request refused (it closes the port).
+    virtual void RunDialog(const std::function<void()>& work) = 0;
+    // The serial device of the modem port chosen in the Modem Port menu.
+    virtual QString ModemDevice() const = 0;
 };
 
 // The Data download commands that run without a dialog of their own, and the
@@ -74,10 +109,18 @@ public:
     // Receives the memory of the command's instrument into a new data set and
     // offers to save it. What a failing transfer brought whole is kept.
     void Receive(const TReceiveCommand& command);
+    // The common start, the dialog or routine over the new data set, then
+    // the grid refreshed and the save offered.
+    void Through(const TDialogDownload& command);
+    // "Multi Electrodes mode": the meter's data files over the serial link,
+    // each offered as its own file while it comes.
+    void MultiElectrodes();
     // The panel's Cancel: closes the port, so the waiting transfer ends.
     void StopDownload();
 
 private:
+    bool ModemPortReady();
+    bool ReceiveDataFiles(TKytralK4SequoraII& data);
     // The common start: false when the user keeps unsaved data.
     bool StartReplacingData();
     TPortVirt* OpenPort(int baud);

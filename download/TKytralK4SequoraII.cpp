@@ -330,8 +330,11 @@ void TKytralK4SequoraII::OfferToSave(const TK3mDataFile& file, int fileNumber)
     FSaveDialog.overwritePrompt = true;
     FSaveDialog.folder = DataFileFolder();
     FSaveDialog.fileName = DataFileName(file, fileNumber);
-    if (FSaveDialog.Execute(UserInteraction()))
+    m_lastFileSaved = false;
+    if (FSaveDialog.Execute(UserInteraction())) {
         SaveToFile(FSaveDialog.fileName);
+        m_lastFileSaved = true;
+    }
 }
 
 void TKytralK4SequoraII::NoteEntryLimit()

@@ -100,6 +100,8 @@ public:
     static QString DataFileName(const TK3mDataFile& file, int fileNumber);
 
     void SetSequenceSource(const SequenceFileSource& source) { m_sequences = &source; }
+    // Whether the records shown now were written to a data file when offered.
+    bool LastFileSaved() const { return m_lastFileSaved; }
 
     // The working tables of the data file being read.
     TK3mDataFile FDataFile;
@@ -127,4 +129,5 @@ private:
 
     const SequenceFileSource* m_sequences = &SequenceFileSource::Disk();
     bool m_limitWarned = false;
+    bool m_lastFileSaved = false;
 };

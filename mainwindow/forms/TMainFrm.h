@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class BusyScopePump;
 class DeviceChangeWatch;
@@ -46,7 +48,10 @@ class TDownloadCommands;
 class TMeasurementGrid;
 class TMeasurementGridModel;
 class UpdateCheck;
+struct TDialogDownload;
 struct TMainSettings;
+struct TStoreDownloadLink;
+struct TZorvanDownloadHost;
 
 namespace MainFrmText {
 // The download panel's message, put back after a command used it as its busy panel.
@@ -249,6 +254,9 @@ public:
     void DownloadGBEnter();
     // The window's one link port; closed when the window goes.
     LinkPortHolder& Ports() { return *m_ports; }
+    // The pump the window's ports call while they wait; a download dialog
+    // attaches its busy scope to it so its Cancel stays live.
+    BusyScopePump& LinkPump() { return *m_linkPump; }
     // The picture shown in Image2: 0 no USB device, 1 a USB device, 7 the wireless box.
     int PortPictureIndex() const { return m_portPicture; }
 
@@ -394,6 +402,14 @@ private:
     void StopDownloadClick();
     void SetUpDownloads(const TMainFrmSetup& setup);
     void BindDownloadHandlers();
+    // The dialog-run download commands, bound by handler name.
+    std::vector<std::pair<QString, TDialogDownload>> DialogDownloads();
+    TStoreDownloadLink StoreDownloadLink();
+    TZorvanDownloadHost ZorvanDownloadHost();
+    // The current-generation dialog over the new data set.
+    bool RunZorvanDialog(TKytral& data, const QByteArray& linkText, int usbLink, int openKind);
+    bool RunQuintViaModem(TKytral& data);
+    void ShowModemPortDevices();
     void BuildGrid(QWidget* parent);
     void SortRows(bool ascending);
     // Status panel 0 after keep flags changed: the counts, the grid repainted.

@@ -1,8 +1,15 @@
 // Data download, the link choice and the link picture: the window's side of
 // the download commands.
 #include "download/DownloadCommands.h"
+#include "download/TKytralV9.h"
+#include "download/TKytralZorvan.h"
 #include "download/TPortUSB.h"
+#include "download/TTavik6.h"
 #include "download/forms/BusyScopePump.h"
+#include "download/forms/TKytralV9Frm.h"
+#include "download/forms/TKytralZorvanFrm.h"
+#include "download/forms/TNumeroFrm.h"
+#include "download/forms/TTavik6Frm.h"
 #include "mainwindow/forms/LinkPictures.h"
 #include "mainwindow/forms/MeasurementGrid.h"
 #include "mainwindow/forms/MeasurementGridModel.h"
@@ -12,10 +19,27 @@
 #include "platform/SettingsStore.h"
 #include "platform/forms/DeviceChangeWatch.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QProgressBar>
 
 namespace {
+
+bool ItemChecked(const TMainFrm& form, const QString& name)
+{
+    const QAction* item = form.Command(name);
+    return item && item->isChecked();
+}
+
+// The receivers' and V9 meters' dialogs: their result is not used, what
+// they stored is shown and offered.
+template <typename Dialog, typename... Flags>
+bool RunStoreDialog(TMainFrm* owner, const TStoreDownloadLink& link, TKytral& data, Flags... flags)
+{
+    Dialog dialog(owner, flags..., link, dynamic_cast<StoredRecordFamily*>(&data));
+    dialog.exec();
+    return true;
+}
 
 int CountProgramUsbDevices()
 {
@@ -38,14 +62,84 @@ void TMainFrm::SetUpDownloads(const TMainFrmSetup& setup)
     m_deviceWatch = new DeviceChangeWatch(setup.usbDeviceCount ? setup.usbDeviceCount : CountProgramUsbDevices, this);
     connect(m_deviceWatch, &DeviceChangeWatch::changed, this, [this] { ShowPortImage(); });
     BindDownloadHandlers();
+    ShowModemPortDevices();
 }
 
 void TMainFrm::BindDownloadHandlers()
 {
     for (const TReceiveCommand& command : ReceiveCommands())
         BindHandler(QString::fromLatin1(command.handler), [this, &command](QObject*) { m_downloads->Receive(command); });
+    for (auto& [handler, command] : DialogDownloads())
+        BindHandler(handler, [this, command = std::move(command)](QObject*) { m_downloads->Through(command); });
+    BindHandler(QStringLiteral("MultiElectrodesmode1Click"), [this](QObject*) { m_downloads->MultiElectrodes(); });
     BindHandler(QStringLiteral("ComCheck"), [this](QObject* sender) { ComCheck(sender); });
     BindHandler(QStringLiteral("COMModem"), [this](QObject* sender) { COMModem(sender); });
+}
+
+std::vector<std::pair<QString, TDialogDownload>> TMainFrm::DialogDownloads()
+{
+    const auto tavik6 = [this](bool twentyWindows) {
+        return [this, twentyWindows](TKytral& data) {
+            const bool usb = ItemChecked(*this, QStringLiteral("Usb"));
+            return RunStoreDialog<TTavik6Frm>(this, StoreDownloadLink(), data, twentyWindows, usb);
+        };
+    };
+    const auto quint = [this](TKytral& data) {
+        if (FPortKind == PortKindSkylet)
+            return RunZorvanDialog(data, FIPAddress.toLatin1(), 0, PortKindSkylet);
+        return RunZorvanDialog(data, QByteArray(), ItemChecked(*this, QStringLiteral("Usb")) ? 1 : 0, FPortKind);
+    };
+    return {
+        {QStringLiteral("Tavik61Click"), {MakeDataSet<TTavik6>, 0, false, tavik6(false), 1029}},
+        {QStringLiteral("Tavik620Ip1Click"), {MakeDataSet<TTavik6_20>, 0, false, tavik6(true), 1029}},
+        {QStringLiteral("KytraltavikV9xx1Click"),
+         {MakeDataSet<TKytralV9>, StoreLink::kBaud, false,
+          [this](TKytral& data) { return RunStoreDialog<TKytralV9Frm>(this, StoreDownloadLink(), data); }, 1029}},
+        {QStringLiteral("KytralZorvan1Click"), {MakeDataSet<TKytralZorvan>, 0, false, quint, 0}},
+        {QStringLiteral("Quintmodem1Click"),
+         {MakeDataSet<TKytralZorvan>, 0, true, [this](TKytral& data) { return RunQuintViaModem(data); }, 0}},
+    };
+}
+
+TStoreDownloadLink TMainFrm::StoreDownloadLink()
+{
+    return {m_ui, m_ports.get(), FPortKind, FIPAddress, &m_busy, m_linkPump.get()};
+}
+
+TZorvanDownloadHost TMainFrm::ZorvanDownloadHost()
+{
+    const bool usb = ItemChecked(*this, QStringLiteral("Usb"));
+    const bool skylet = ItemChecked(*this, QStringLiteral("Skylet"));
+    return {m_ports.get(), usb, skylet, &FIPAddress, &FDumpVersion, m_ui, m_linkPump.get()};
+}
+
+bool TMainFrm::RunZorvanDialog(TKytral& data, const QByteArray& linkText, int usbLink, int openKind)
+{
+    TKytralZorvanFrm dialog(this, linkText, usbLink, openKind, &static_cast<TKytralZorvan&>(data),
+                            ZorvanDownloadHost());
+    dialog.exec();
+    return true;
+}
+
+bool TMainFrm::RunQuintViaModem(TKytral& data)
+{
+    QString dial;
+    TNumeroFrm book(this, &dial, PhoneBookFile::ForProgram(m_programFolder), *m_ui);
+    if (book.exec() != 1)
+        return false;
+    return RunZorvanDialog(data, dial.toLatin1(), ItemChecked(*this, QStringLiteral("Usb")) ? 1 : 0, FModemComPort);
+}
+
+void TMainFrm::ShowModemPortDevices()
+{
+    const std::unique_ptr<SettingsStore> settings = OpenSettings();
+    for (int number = 1; number <= 4; ++number) {
+        if (QAction* item = Command(QStringLiteral("COM%1").arg(number) + u'2')) {
+            const QString device = ModemPortDevice(*settings, number);
+            item->setToolTip(device);
+            item->setStatusTip(device);
+        }
+    }
 }
 
 void TMainFrm::StopDownloadClick()
@@ -143,4 +237,16 @@ ProgressReporter& TMainFrm::THost::DownloadProgress()
 void TMainFrm::THost::ResetDownloadProgress()
 {
     m_form.ProgressBar1->setValue(0);
+}
+
+void TMainFrm::THost::RunDialog(const std::function<void()>& work)
+{
+    BusyGuard busy(m_form.m_busy);
+    work();
+}
+
+QString TMainFrm::THost::ModemDevice() const
+{
+    const std::unique_ptr<SettingsStore> settings = m_form.OpenSettings();
+    return ModemPortDevice(*settings, m_form.FModemComPort);
 }

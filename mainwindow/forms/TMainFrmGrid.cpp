@@ -19,6 +19,10 @@
 void TMainFrm::BuildGrid(QWidget* parent)
 {
     TabMesureCLstView = new TMeasurementGrid(parent);
+    // Hidden during a download, it keeps its place: the bars below stay at the bottom.
+    QSizePolicy policy = TabMesureCLstView->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    TabMesureCLstView->setSizePolicy(policy);
     m_gridModel = new TMeasurementGridModel([this] { return FData.get(); }, FRowKeep, TabMesureCLstView);
     TabMesureCLstView->SetGridModel(m_gridModel);
     ConnectRowSelection();

@@ -56,6 +56,8 @@ public:
     void ShowKeptCounts() override;
     ProgressReporter& DownloadProgress() override;
     void ResetDownloadProgress() override;
+    void RunDialog(const std::function<void()>& work) override;
+    QString ModemDevice() const override;
 
 private:
     TMainFrm& m_form;

@@ -38,6 +38,8 @@ public:
     }
     ProgressReporter& DownloadProgress() override { return NullProgress::Instance(); }
     void ResetDownloadProgress() override {}
+    void RunDialog(const std::function<void()>& work) override { work(); }
+    QString ModemDevice() const override { return modemDevice; }
 
     VirtualClock clock;
     ScriptedPump pump;
@@ -46,6 +48,7 @@ public:
     LinkPortHolder ports;
     bool gridShown = true;
     QString statusCounts;
+    QString modemDevice;
 };
 
 const TReceiveCommand& Command(const char* handler)
@@ -200,4 +203,66 @@ TEST(DownloadCommands, LinkPictureFollowsTheLinkAndTheDevices)
     EXPECT_EQ(PortPictureFor(PortKindUsb, 0), PortPicture::NoDevice);
     EXPECT_EQ(PortPictureFor(PortKindUsb, 2), PortPicture::UsbDevice);
     EXPECT_EQ(PortPictureFor(PortKindSkylet, 0), PortPicture::Skylet);
+}
+
+// The dialog commands' common start and end around a dialog that is only
+// recorded: what stops them before the dialog changes nothing, a dialog the
+// user gave up offers nothing, and an earlier block dump is never written
+// beside the new data.
+TEST(DownloadCommands, DialogCommandsStartAndEnd)
+{
+    const struct {
+        const char* what;
+        bool unsavedData;
+        int replaceAnswer;  // -1: not asked
+        bool modemDevicePresent;
+        bool dialogReceives;
+        bool dialogRuns;
+        bool offered;
+    } cases[] = {
+        {"unsaved data kept by answering No", true, IdNo, true, true, false, false},
+        {"modem device missing", true, -1, false, true, false, false},
+        {"phone book cancelled", false, -1, true, false, true, false},
+        {"dialog received", true, IdYes, true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        XbtSenderSim sim(Tiko(1).transfer, true);
+        FakeDownloadWindow window(&sim, 2400);
+        window.data = std::make_unique<TKytralTiko>();
+        window.saved = !c.unsavedData;
+        window.dumpVersion = DumpVersion::Vmn;
+        window.modemDevice = c.modemDevicePresent ? dir.path() : dir.filePath(QStringLiteral("absent"));
+        if (!c.modemDevicePresent)
+            window.ui.Expect(DownloadText::PortError);
+        if (c.replaceAnswer >= 0)
+            window.ui.Expect(QStringLiteral("Quit without saving ?"), c.replaceAnswer);
+        const QString file = dir.filePath(QStringLiteral("quint.bin"));
+        if (c.offered)
+            window.ui.ExpectSave(file);
+        bool dialogRan = false;
+        bool gridHiddenMeanwhile = false;
+        const TDialogDownload command{[] { return std::make_unique<TTiko1_1>(); }, 0, true,
+                                      [&](TKytral& data) {
+                                          dialogRan = true;
+                                          gridHiddenMeanwhile = !window.gridShown;
+                                          data.FStream.Write(Tiko(2).transfer.constData(), 5);
+                                          return c.dialogReceives;
+                                      },
+                                      0};
+        TDownloadCommands(window).Through(command);
+
+        EXPECT_EQ(dialogRan, c.dialogRuns);
+        EXPECT_EQ(dynamic_cast<TKytralTiko*>(window.data.get()) != nullptr, !c.dialogRuns) << "data replaced";
+        if (c.dialogRuns) {
+            EXPECT_TRUE(gridHiddenMeanwhile);
+            EXPECT_EQ(window.dumpVersion, DumpVersion::None);
+        }
+        EXPECT_EQ(QFile::exists(ReplaceExtension(file, QStringLiteral(".vmn"))), false);
+        EXPECT_EQ(QFile::exists(file), c.offered);
+        EXPECT_EQ(window.ports.CurrentPort(), nullptr);
+        EXPECT_TRUE(window.gridShown);
+        EXPECT_TRUE(window.ui.AllAnswered());
+    }
 }

@@ -1,18 +1,42 @@
 #include "download/DownloadCommands.h"
+#include "download/TKytralK4SequoraII.h"
 #include "download/TKytralTiko.h"
+#include "download/TKytralV9.h"
+#include "download/TKytralZorvan.h"
+#include "download/TPortIP.h"
 #include "download/TPortUSB.h"
+#include "download/TTavik6.h"
+#include "download/forms/TKytralZorvanFrm.h"
+#include "download/forms/TNumeroFrm.h"
+#include "download/forms/TStoreDownloadFrm.h"
+#include "mainwindow/DataFileKinds.h"
+#include "mainwindow/forms/MeasurementGrid.h"
 #include "mainwindow/forms/TMainFrm.h"
+#include "platform/SettingsStore.h"
 
 #include "platform/forms/DeviceChangeWatch.h"
 
+#include "tests/download/ReceiverStores.h"
+#include "tests/download/ZorvanDownloadRig.h"
 #include "tests/mainwindow/forms/MainFrmSetup.h"
+#include "tests/support/SequoraEncoder.h"
 #include "tests/support/FakeD2xx.h"
+#include "tests/support/LoopbackVirtualClock.h"
+#include "tests/support/RecordingTcpConnector.h"
+#include "tests/support/sims/LoopbackTcpServer.h"
 #include "tests/support/RenderReview.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/sims/SequoraSims.h"
+#include "tests/support/sims/StoreSims.h"
 #include "tests/support/sims/XbtSims.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QSpinBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,14 +47,17 @@ namespace {
 // The window with its link to the fake bridge and the devices it lists.
 class DownloadMainFrm : public ::testing::Test {
 protected:
-    std::unique_ptr<TMainFrm> MakeWindow(SimInstrument* instrument = nullptr)
+    std::unique_ptr<TMainFrm> MakeWindow(SimInstrument* instrument = nullptr, int instrumentBaud = 2400)
     {
-        device = std::make_shared<FakeD2xx>(clock, instrument, 2400);
+        // A clock of its own for each window: the old bridge listened to the last one.
+        device.reset();
+        clock = std::make_unique<VirtualClock>();
+        device = std::make_shared<FakeD2xx>(*clock, instrument, instrumentBaud);
         device->SetLogging(false);
         TMainFrmSetup setup = TestMainFrmSetup(dir, ui);
         setup.usbDeviceCount = [this] { return devices; };
         setup.linkPorts = [this](int, LinkServices services) -> std::unique_ptr<TPortVirt> {
-            services.clock = &clock;
+            services.clock = clock.get();
             return std::make_unique<TPortUSB>(services, device);
         };
         auto form = std::make_unique<TMainFrm>(setup);
@@ -41,10 +68,49 @@ protected:
 
     QTemporaryDir dir;
     ScriptedInteraction ui;
-    VirtualClock clock;
+    std::unique_ptr<VirtualClock> clock;
     std::shared_ptr<FakeD2xx> device;
     int devices = 0;
 };
+
+// Runs action on the dialog of that class once it is the modal one; a
+// dialog that never comes fails the test's expectations instead.
+template <typename Dialog>
+void WhenDialogShown(std::function<void(Dialog*)> action, int triesLeft = 200)
+{
+    QTimer::singleShot(10, [action = std::move(action), triesLeft] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+            action(dialog);
+        else if (triesLeft > 0)
+            WhenDialogShown<Dialog>(std::move(action), triesLeft - 1);
+    });
+}
+
+// The store-by-store commands, each with three stores of its instrument.
+struct StoreCommandCase {
+    const char* command;
+    int frameSize;
+    QList<QByteArray> stores;
+    TDeviceType type;
+    QString operatorCaption;
+};
+
+std::vector<StoreCommandCase> StoreCommandCases()
+{
+    return {{"Tavik61", TTavik6::kFrameSize, NumberedStoreFrames<TTavik6Record>(3), DeviceType::Tavik6,
+             QStringLiteral("On TAVIK 6")},
+            {"Tavik620Ip1", TTavik6_20::kFrameSize, NumberedStoreFrames<TTavik6_20Record>(3), DeviceType::Tavik6_20,
+             QStringLiteral("On TAVIK 6")},
+            {"Standardmode1", TKytralV9::kFrameSize, NumberedStoreFrames<TKytralV9Record>(3), DeviceType::V9,
+             QStringLiteral("On KYTRAL")}};
+}
+
+// The device type a written data file holds; -1 when it was not written.
+int DeviceTypeWritten(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? DeviceTypeOfFile(file.readAll()) : -1;
+}
 
 }  // namespace
 
@@ -93,7 +159,7 @@ TEST_F(DownloadMainFrm, CloseRequestDuringATransferCancelsIt)
     // The pump of the port runs the window's events; a close request arrives
     // after some records came whole.
     int turns = 0;
-    clock.OnAdvance([&](qint64) {
+    clock->OnAdvance([&](qint64) {
         if (++turns == 2000) {
             panelSeen = form->DownloadGB->isVisible();
             closeRefused = !form->close();
@@ -111,4 +177,236 @@ TEST_F(DownloadMainFrm, CloseRequestDuringATransferCancelsIt)
     EXPECT_LT(form->FData->RecordCount(), 40);
     EXPECT_FALSE(device->IsOpen());
     EXPECT_TRUE(ui.AllAnswered());
+}
+
+// The receivers' and V9 meters' commands through their dialogs on the
+// window's USB link: the stores the user asked for, shown and offered with
+// the family's type; stores that hold nothing leave the header, which is not
+// offered.
+TEST_F(DownloadMainFrm, StoreDialogCommands)
+{
+    for (const StoreCommandCase& c : StoreCommandCases()) {
+        for (bool empty : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.command).arg(empty ? "empty" : "3 stores").toStdString());
+            StoreSim sim(c.frameSize, empty ? QList<QByteArray>() : c.stores, 3);
+            auto form = MakeWindow(&sim, 9600);
+            form->Command(QStringLiteral("Usb"))->trigger();
+            bool busyMeanwhile = false;
+            WhenDialogShown<TStoreDownloadFrm>([&](TStoreDownloadFrm* dialog) {
+                busyMeanwhile = form->Busy().IsBusy() && !form->Command(QStringLiteral("Ouvrir1"))->isEnabled();
+                dialog->CSlaststore->setValue(3);
+                dialog->OkBtn->click();
+            });
+            const QString file = dir.filePath(QStringLiteral("%1-%2.bin").arg(c.command).arg(empty));
+            ui.Expect(QStringLiteral("<Serial function (9600 Bds)"));
+            if (!empty)
+                ui.ExpectSave(file);
+            form->Command(QString::fromLatin1(c.command))->trigger();
+
+            EXPECT_TRUE(busyMeanwhile) << "the window takes no command while the dialog runs";
+            EXPECT_FALSE(form->Busy().IsBusy());
+            ASSERT_NE(form->FData, nullptr);
+            EXPECT_EQ(form->FData->RecordCount(), empty ? 0 : 3);
+            EXPECT_EQ(form->FRowKeep.size(), empty ? 0u : 3u);
+            EXPECT_EQ(DeviceTypeWritten(file), empty ? -1 : c.type);
+            EXPECT_EQ(device->Baud(), 9600);
+            EXPECT_FALSE(device->IsOpen());
+            EXPECT_TRUE(form->TabMesureCLstView->isVisible());
+            ASSERT_FALSE(ui.Shown().empty());
+            EXPECT_EQ(ui.Shown()[0].caption, c.operatorCaption);
+            EXPECT_TRUE(ui.AllAnswered());
+            ui = ScriptedInteraction();
+        }
+    }
+}
+
+// The current-generation commands: the dialog over the new data set on the
+// USB link, the records shown and offered with type 8. Through the modem
+// command the phone book comes first; the dial number means nothing on USB,
+// and the chosen modem port is the kind the port is opened with.
+TEST_F(DownloadMainFrm, CurrentGenerationCommands)
+{
+    for (const char* command : {"KytralZorvan1", "Kytral2ch1", "Quintmodem1"}) {
+        SCOPED_TRACE(command);
+        const bool modem = QByteArray(command) == "Quintmodem1";
+        QuintSim::Options options;
+        options.version = 3;
+        options.stores = QuintStores(4, 3);
+        QuintSim sim(options);
+        auto form = MakeWindow(&sim, 273000);
+        form->Command(QStringLiteral("Usb"))->trigger();
+        form->Command(QStringLiteral("COM22"))->trigger();
+        {
+            SettingsStore settings(dir.filePath(QStringLiteral("Kytral.ini")));
+            settings.WriteString(QStringLiteral("Platform"), QStringLiteral("ModemPort2"), dir.path());
+            ASSERT_TRUE(settings.Flush().isEmpty());
+        }
+        form->FDumpVersion = DumpVersion::Vmn;
+        int openKind = 0;
+        clock->OnAdvance([&](qint64) {
+            if (TPortVirt* port = form->Ports().CurrentPort(); port && port->IsOpen())
+                openKind = port->GetPortNumber();
+        });
+        if (modem) {
+            WhenDialogShown<TNumeroFrm>([](TNumeroFrm* book) {
+                book->DialCB->setEditText(QStringLiteral("Station 0033,,4567"));
+                book->OkBtn->click();
+            });
+        }
+        WhenDialogShown<TKytralZorvanFrm>([&](TKytralZorvanFrm* dialog) {
+            dialog->OkBtn->click();
+        });
+        const QString file = dir.filePath(QStringLiteral("%1.bin").arg(command));
+        ui.Expect(ZorvanFrmText::SelectDownload).ExpectSave(file);
+        form->Command(QString::fromLatin1(command))->trigger();
+
+        ASSERT_NE(dynamic_cast<TKytralZorvan*>(form->FData.get()), nullptr);
+        EXPECT_EQ(Rhos(*form->FData), SampleRhos(4));
+        EXPECT_EQ(form->FRowKeep.size(), 4u);
+        EXPECT_EQ(DeviceTypeWritten(file), DeviceType::Zorvan);
+        EXPECT_FALSE(QFile::exists(ReplaceExtension(file, QStringLiteral(".vmn"))))
+            << "an earlier download's dump version is not written beside this one";
+        EXPECT_EQ(openKind, modem ? 2 : PortKindUsb);
+        EXPECT_FALSE(device->IsOpen());
+        EXPECT_TRUE(ui.AllAnswered());
+        ui = ScriptedInteraction();
+    }
+}
+
+// The modem port items name serial devices through the settings; a device
+// that is not there is told before anything changes, and Cancel in the phone
+// book ends the command without a transfer.
+TEST_F(DownloadMainFrm, ModemPortDevices)
+{
+    {
+        SettingsStore settings(dir.filePath(QStringLiteral("Kytral.ini")));
+        settings.WriteString(QStringLiteral("Platform"), QStringLiteral("ModemPort4"), dir.filePath("absent"));
+        ASSERT_TRUE(settings.Flush().isEmpty());
+    }
+    auto form = MakeWindow();
+    EXPECT_EQ(form->Command(QStringLiteral("COM12"))->toolTip(), QStringLiteral("/dev/ttyS0"));
+    EXPECT_EQ(form->Command(QStringLiteral("COM42"))->toolTip(), dir.filePath("absent"));
+
+    form->FData = std::make_unique<TKytralTiko>();
+    form->Command(QStringLiteral("COM42"))->trigger();
+    ui.Expect(QStringLiteral("Port error"));
+    form->Command(QStringLiteral("Quintmodem1"))->trigger();
+    EXPECT_NE(dynamic_cast<TKytralTiko*>(form->FData.get()), nullptr) << "nothing changed";
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].icon, MessageIcon::Error);
+
+    {
+        SettingsStore settings(dir.filePath(QStringLiteral("Kytral.ini")));
+        settings.WriteString(QStringLiteral("Platform"), QStringLiteral("ModemPort4"), dir.path());
+        ASSERT_TRUE(settings.Flush().isEmpty());
+    }
+    form->SetSaved(true);
+    WhenDialogShown<TNumeroFrm>([](TNumeroFrm* book) { book->CancelBtn->click(); });
+    form->Command(QStringLiteral("Quintmodem1"))->trigger();
+    EXPECT_EQ(form->Ports().CurrentPort(), nullptr) << "no port made";
+    EXPECT_TRUE(form->TabMesureCLstView->isVisible());
+    EXPECT_TRUE(ui.AllAnswered());
+}
+
+// "Multi Electrodes mode": each data file is offered as it comes, the last
+// one stays shown, and nothing more is offered; the data count as saved only
+// when the last file was written.
+TEST_F(DownloadMainFrm, MultiElectrodesMode)
+{
+    namespace enc = SequoraEncoder;
+    SequoraDataFile first = enc::SampleFile(6);
+    SequoraDataFile second = enc::SampleFile(9);
+    first.name = "LineA";
+    second.name = "LineB";
+    second.fileNumber = 2;
+    QDir(dir.path()).mkpath(QStringLiteral("Kytral"));
+    for (const SequoraDataFile& f : {first, second}) {
+        QFile out(dir.filePath(QStringLiteral("Kytral/") + QString::fromLatin1(enc::SqxName(f))));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(enc::Sqx(enc::SequenceFor(f)));
+    }
+    for (bool lastWritten : {true, false}) {
+        SCOPED_TRACE(lastWritten);
+        SequoraSenderSim sim(enc::K3m({first, second}), 9600);
+        auto form = MakeWindow(&sim, 9600);
+        form->Command(QStringLiteral("Usb"))->trigger();
+        form->FSequoraIIFolder = dir.path();
+        bool panelSeen = false;
+        clock->OnAdvance([&](qint64) {
+            if (!panelSeen && form->DownloadGB->isVisible() && !form->ProgressBarLbl->text().isEmpty()) {
+                panelSeen = true;
+                // The panel's layout follows the new line as the window's pump would.
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                KeepForReview(form->grab().toImage(), QStringLiteral("download-panel-multi-electrodes"));
+            }
+        });
+        const QString firstFile = dir.filePath(QStringLiteral("LineA_1.bin"));
+        const QString secondFile = dir.filePath(QStringLiteral("LineB_2.bin"));
+        QFile::remove(firstFile);
+        QFile::remove(secondFile);
+        ui.Expect(K4SequoraText::SerialPrompt)
+            .ExpectSave(firstFile)
+            .ExpectSave(lastWritten ? std::optional<QString>(secondFile) : std::nullopt);
+        form->Command(QStringLiteral("MultiElectrodesmode1"))->trigger();
+
+        ASSERT_NE(dynamic_cast<TKytralK4SequoraII*>(form->FData.get()), nullptr);
+        EXPECT_EQ(form->FData->RecordCount(), 9);
+        EXPECT_EQ(form->FRowKeep.size(), 9u);
+        EXPECT_EQ(DeviceTypeWritten(firstFile), DeviceType::K4SequoraII);
+        EXPECT_EQ(QFile::exists(secondFile), lastWritten);
+        EXPECT_EQ(form->IsSaved(), lastWritten);
+        EXPECT_TRUE(panelSeen) << "the panel shows the transfer's progress lines";
+        EXPECT_FALSE(form->DownloadGB->isVisible());
+        EXPECT_FALSE(device->IsOpen());
+        EXPECT_EQ(ui.FileDialogsShown().size(), 2u) << "no save offered after the last file";
+        EXPECT_TRUE(ui.AllAnswered());
+        ui = ScriptedInteraction();
+    }
+}
+
+// Over the wireless box the store dialogs reach the instrument at the address
+// the user typed (the V9 meters' dialog at the box's own, as its reminder
+// says), after the reminder of the box's setup at 9600 baud.
+TEST_F(DownloadMainFrm, StoreDialogsOverTheWirelessBox)
+{
+    const std::pair<std::size_t, QString> rows[] = {{0, QStringLiteral("10.0.0.9")}, {2, kSkyletDefaultAddress}};
+    for (const auto& [index, host] : rows) {
+        const StoreCommandCase c = StoreCommandCases()[index];
+        SCOPED_TRACE(c.command);
+        StoreSim sim(c.frameSize, c.stores, 3);
+        LoopbackTcpServer server(sim);
+        LoopbackVirtualClock tcpClock;
+        RecordingTcpConnector* connector = nullptr;
+        TMainFrmSetup setup = TestMainFrmSetup(dir, ui);
+        setup.linkPorts = [&](int, LinkServices services) -> std::unique_ptr<TPortVirt> {
+            services.clock = &tcpClock;
+            auto recorder = std::make_unique<RecordingTcpConnector>(server.Port());
+            connector = recorder.get();
+            return std::make_unique<TPortIP>(services, std::move(recorder));
+        };
+        TMainFrm form(setup);
+        form.show();
+        ui.ExpectInput(QStringLiteral("Enter IP address"), QStringLiteral("10.0.0.9"));
+        form.Command(QStringLiteral("Skylet"))->trigger();
+        WhenDialogShown<TStoreDownloadFrm>([](TStoreDownloadFrm* dialog) {
+            dialog->CSlaststore->setValue(3);
+            dialog->OkBtn->click();
+        });
+        const QString file = dir.filePath(QStringLiteral("wireless-%1.bin").arg(c.command));
+        ui.Expect(QStringLiteral("check if the Skylet box is in access point to 9600 bauds"))
+            .Expect(QStringLiteral("Connect Skylet"))
+            .Expect(QStringLiteral("<Serial function (9600 Bds)"))
+            .ExpectSave(file);
+        form.Command(QString::fromLatin1(c.command))->trigger();
+
+        ASSERT_NE(connector, nullptr);
+        ASSERT_EQ(connector->Calls().size(), 1u);
+        EXPECT_EQ(connector->Calls()[0].host, host);
+        ASSERT_NE(form.FData, nullptr);
+        EXPECT_EQ(form.FData->RecordCount(), 3);
+        EXPECT_TRUE(QFile::exists(file));
+        EXPECT_FALSE(form.Ports().CurrentPort()->IsOpen());
+        EXPECT_TRUE(ui.AllAnswered());
+        ui = ScriptedInteraction();
+    }
 }
