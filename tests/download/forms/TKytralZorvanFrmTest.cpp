@@ -119,8 +119,9 @@ TEST(TKytralZorvanFrmTest, ControlsForEachLink)
         dialog->FormShow();
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Kytral Quint / Tavik Quint  data download"));
         EXPECT_EQ(dialog->BaudRateRBtn->isHidden(), c.rateCaption.isEmpty());
-        if (!c.rateCaption.isEmpty())
+        if (!c.rateCaption.isEmpty()) {
             EXPECT_EQ(dialog->BaudRateRBtn->title(), c.rateCaption);
+        }
         EXPECT_EQ(dialog->BaudRateRBtn->Count(), c.rateItems);
         EXPECT_EQ(dialog->BaudRateRBtn->ItemIndex(), c.rateIndex);
         EXPECT_EQ(dialog->IpConfigGb->isHidden(), c.ipItem < 0);
@@ -131,8 +132,9 @@ TEST(TKytralZorvanFrmTest, ControlsForEachLink)
         }
         EXPECT_EQ(!dialog->DeleteDataCB->isHidden(), c.eraseOffered);
         EXPECT_FALSE(dialog->DeleteDataCB->isChecked());
-        if (c.usbLink == 1)
+        if (c.usbLink == 1) {
             EXPECT_TRUE(dialog->LinkText().isEmpty());
+        }
     }
 }
 
