@@ -1,7 +1,7 @@
 #include "processing/CorrectionCommands.h"
 
-#include "common/TKytralVorlex.h"
 #include "platform/IniFile.h"
+#include "tests/processing/DipoleLine.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/KeepList.h"
 #include "tests/support/QtPrinters.h"
@@ -14,33 +14,6 @@
 
 namespace {
 
-// Three dipole-dipole rows along y = 0 (A, B, M, N at x = 0 10 2 4, then
-// 10 20 12 14, then 20 30 22 24), In 100, Rho agreeing with the geometry;
-// no marks.
-std::unique_ptr<TKytral> Line()
-{
-    auto data = std::make_unique<TKytralVorlex>();
-    const float xs[3][4] = {{0, 10, 2, 4}, {10, 20, 12, 14}, {20, 30, 22, 24}};
-    for (const auto& x : xs) {
-        TQuintMesure* r = data->AppendRecord();
-        r->HasXyz = 1;
-        r->xA = x[0];
-        r->xB = x[1];
-        r->xM = x[2];
-        r->xN = x[3];
-        r->Vp = 50.0f;
-        r->In = 100.0f;
-    }
-    data->RecomputeRho(TRowKeepList(3));
-    data->FChanged.fill(false);
-    return data;
-}
-
-std::vector<bool> Marks(const TKytral& data)
-{
-    return std::vector<bool>(data.FChanged.begin(), data.FChanged.begin() + data.RecordCount());
-}
-
 std::array<float, 12> Coordinates(const TQuintMesure& r)
 {
     return {r.xA, r.xB, r.xM, r.xN, r.yA, r.yB, r.yM, r.yN, r.zA, r.zB, r.zM, r.zN};
@@ -48,7 +21,7 @@ std::array<float, 12> Coordinates(const TQuintMesure& r)
 
 class CorrectionCommandsTest : public ::testing::Test {
 protected:
-    CorrectionCommandsTest() { host.Load(Line()); }
+    CorrectionCommandsTest() { host.Load(DipoleLine()); }
 
     TQuintMesure& Row(int row) { return *host.data->Record(row); }
 
@@ -98,7 +71,7 @@ TEST_F(CorrectionCommandsTest, SpacingIsRefusedBeforeItsDialog)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host.Load(Line());
+        host.Load(DipoleLine());
         c.setUp(host);
         host.ui.Expect(c.message);
         commands.Incrementspacing1Click();
@@ -156,7 +129,7 @@ TEST_F(CorrectionCommandsTest, SpacingChangesTheKeptRowsAsChosen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host.Load(Line());
+        host.Load(DipoleLine());
         Row(1).Rho = 1.0f;  // disagrees with its geometry
         host.rows[2].Kept = false;
         const std::array<float, 12> unkept = Coordinates(Row(2));
@@ -167,7 +140,7 @@ TEST_F(CorrectionCommandsTest, SpacingChangesTheKeptRowsAsChosen)
         commands.Incrementspacing1Click();
         EXPECT_EQ(Coordinates(Row(0)), c.row0);
         EXPECT_EQ(Coordinates(Row(2)), unkept);
-        EXPECT_EQ(Marks(*host.data), c.marks);
+        EXPECT_EQ(ChangedMarks(*host.data), c.marks);
         EXPECT_FALSE(host.saved);
     }
 }
@@ -226,7 +199,7 @@ TEST_F(CorrectionCommandsTest, CurrentChangesTheKeptRowsAndRecomputesRho)
     };
     for (const Case& c : {Case{"2", false, 200.0f, 0.5f}, Case{"0.5", true, 2.0f, 0.75f}}) {
         SCOPED_TRACE(c.text);
-        host.Load(Line());
+        host.Load(DipoleLine());
         if (c.add)
             Row(0).In = 1.5f;
         host.data->RecomputeRho(host.rows);
@@ -321,7 +294,7 @@ TEST_F(CorrectionCommandsTest, ArrayChangeMarksChangedCodesAndRecomputesRhoForUn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host.Load(Line());
+        host.Load(DipoleLine());
         Row(0).ElArray = 6;
         Row(2).ElArray = 6;
         host.rows[2].Kept = false;
@@ -334,7 +307,7 @@ TEST_F(CorrectionCommandsTest, ArrayChangeMarksChangedCodesAndRecomputesRhoForUn
         commands.ChangeArrayClick();
         EXPECT_EQ((std::vector<int>{Row(0).ElArray, Row(1).ElArray, Row(2).ElArray}), c.codes);
         EXPECT_EQ(Row(0).Rho != rho0, c.rhoOfRow0Changes);
-        EXPECT_EQ(Marks(*host.data), c.marks);
+        EXPECT_EQ(ChangedMarks(*host.data), c.marks);
         EXPECT_FALSE(host.saved);
     }
 }
@@ -400,7 +373,7 @@ TEST_F(MarineCable, PlacesBMAndNFromAByChannel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host.Load(Line());
+        host.Load(DipoleLine());
         Row(0).xA = 100.0f;
         Row(0).yM = 3.0f;
         Row(0).zN = -1.0f;
@@ -411,7 +384,7 @@ TEST_F(MarineCable, PlacesBMAndNFromAByChannel)
         EXPECT_EQ((std::array<float, 4>{Row(0).xA, Row(0).xB, Row(0).xM, Row(0).xN}), c.x);
         EXPECT_EQ(Row(0).yM, 3.0f);
         EXPECT_EQ(Row(0).zN, -1.0f);
-        EXPECT_TRUE(Marks(*host.data)[0]);
+        EXPECT_TRUE(ChangedMarks(*host.data)[0]);
         EXPECT_FALSE(host.saved);
     }
     ASSERT_FALSE(host.ui.FileDialogsShown().empty());

@@ -1,7 +1,7 @@
 #include "processing/NodeCommands.h"
 
-#include "common/TKytralVorlex.h"
 #include "processing/ProcessingCommands.h"
+#include "tests/processing/DipoleLine.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/KeepList.h"
 #include "tests/support/ScriptedDialog.h"
@@ -14,27 +14,6 @@
 
 namespace {
 
-// Three dipole-dipole rows along y = 0: A, B, M, N at x = 0 10 2 4, then
-// 10 20 12 14, then 20 30 22 24. Rho agrees with the geometry; no marks.
-std::unique_ptr<TKytral> Line()
-{
-    auto data = std::make_unique<TKytralVorlex>();
-    const float xs[3][4] = {{0, 10, 2, 4}, {10, 20, 12, 14}, {20, 30, 22, 24}};
-    for (const auto& x : xs) {
-        TQuintMesure* r = data->AppendRecord();
-        r->HasXyz = 1;
-        r->xA = x[0];
-        r->xB = x[1];
-        r->xM = x[2];
-        r->xN = x[3];
-        r->Vp = 50.0f;
-        r->In = 100.0f;
-    }
-    data->RecomputeRho(TRowKeepList(3));
-    data->FChanged.fill(false);
-    return data;
-}
-
 std::vector<float> Xs(const TKytral& data)
 {
     std::vector<float> xs;
@@ -45,14 +24,9 @@ std::vector<float> Xs(const TKytral& data)
     return xs;
 }
 
-std::vector<bool> Marks(const TKytral& data)
-{
-    return std::vector<bool>(data.FChanged.begin(), data.FChanged.begin() + data.RecordCount());
-}
-
 class NodeCommandsTest : public ::testing::Test {
 protected:
-    NodeCommandsTest() { host.Load(Line()); }
+    NodeCommandsTest() { host.Load(DipoleLine()); }
 
     // OK on the replacement dialog with the node at x and the "by" texts.
     void AnswerReplace(double x, const QString& byX, bool recomputeRho = true)
@@ -106,7 +80,7 @@ TEST_F(NodeCommandsTest, OkWithTheNodeItselfMarksItsRowsOnly)
     AnswerReplace(10.0, QStringLiteral("10"));
     commands.Replacenodespacing1Click();
     EXPECT_EQ(Xs(*host.data), before);
-    EXPECT_EQ(Marks(*host.data), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(ChangedMarks(*host.data), (std::vector<bool>{true, true, false}));
     EXPECT_FALSE(host.saved);
 }
 
@@ -114,7 +88,7 @@ TEST_F(NodeCommandsTest, MovingANodeRecomputesRhoOnlyWhenAsked)
 {
     for (bool recompute : {true, false}) {
         SCOPED_TRACE(recompute);
-        host.Load(Line());
+        host.Load(DipoleLine());
         const float rho = host.data->Record(0)->Rho;
         AnswerReplace(10.0, QStringLiteral("11"), recompute);
         commands.Replacenodespacing1Click();
@@ -153,7 +127,7 @@ TEST_F(NodeCommandsTest, AReplacementFileIsAppliedWholeOrNotAtAll)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host.Load(Line());
+        host.Load(DipoleLine());
         host.saved = true;
         host.refreshes = 0;
         const QString name = folder.filePath(QString::fromLatin1(c.what));
@@ -248,7 +222,7 @@ TEST_F(NodeCommandsTest, BoxCommandsRejectOrKeepTheRowsInTheBox)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host.Load(Line());
+        host.Load(DipoleLine());
         host.data->FChanged[1] = true;
         box.answer = [&](TNodeBoxValues& v) {
             v.texts = c.texts;
@@ -256,7 +230,7 @@ TEST_F(NodeCommandsTest, BoxCommandsRejectOrKeepTheRowsInTheBox)
         };
         (commands.*c.command)();
         EXPECT_EQ(KeptFlags(host.rows), c.kept);
-        EXPECT_EQ(Marks(*host.data), c.marks);
+        EXPECT_EQ(ChangedMarks(*host.data), c.marks);
         EXPECT_FALSE(host.saved);
     }
 }
