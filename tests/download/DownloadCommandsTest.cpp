@@ -60,20 +60,6 @@ const TReceiveCommand& Command(const char* handler)
     throw std::logic_error("no such command");
 }
 
-template <typename TStored>
-QByteArray MeterTransfer(uint8_t deviceType, int records)
-{
-    QByteArray image = MeterHead(deviceType);
-    for (int i = 0; i < records; ++i) {
-        TStored stored;
-        std::memset(&stored, 0, sizeof stored);
-        stored.ArrayCode = 1;
-        stored.Rho = 100.0f + float(i);
-        image += BytesOf(stored);
-    }
-    return image;
-}
-
 struct MeterCase {
     const char* handler;
     bool sizeFirst;
