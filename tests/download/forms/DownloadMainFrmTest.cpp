@@ -511,7 +511,8 @@ std::vector<DialogCommandRow> DialogCommandRows()
                  dialog->OkBtn->click();
              });
          },
-         ModalCancelButton<TStoreDownloadFrm>, QStringLiteral("<Serial function (9600 Bds)"), {DownloadText::PortError}},
+         ModalCancelButton<TStoreDownloadFrm>, QStringLiteral("<Serial function (9600 Bds)"),
+         {DownloadText::PortError}},
         {"KytralZorvan1",
          [] { return std::make_unique<QuintSim>(QuintInstrument(6)); },
          273000, 6, 1 + 17 + 15 + 6 + 8 + 2 * (4 + 4 + 272 + 4) + 30,
