@@ -39,12 +39,6 @@ struct Window {
     }
 };
 
-Window& SharedWindow()
-{
-    static Window window;
-    return window;
-}
-
 void ReportBusCounts(benchmark::State& state, const Window& window, int before)
 {
     state.counters["bus_counts"] = window.busCounts - before;
@@ -55,7 +49,7 @@ void ReportBusCounts(benchmark::State& state, const Window& window, int before)
 // What a resize runs: the same link, the same picture.
 void BM_ShowPortImageOnResize(benchmark::State& state)
 {
-    Window& window = SharedWindow();
+    Window window;
     window.form->FPortKind = PortKindUsb;
     const int before = window.busCounts;
     for (auto _ : state)
@@ -68,7 +62,7 @@ BENCHMARK(BM_ShowPortImageOnResize)->Unit(benchmark::kMicrosecond);
 // painted again.
 void BM_ShowPortImageRepainted(benchmark::State& state)
 {
-    Window& window = SharedWindow();
+    Window window;
     const int before = window.busCounts;
     bool wireless = false;
     for (auto _ : state) {
@@ -76,7 +70,6 @@ void BM_ShowPortImageRepainted(benchmark::State& state)
         window.form->FPortKind = wireless ? PortKindSkylet : PortKindUsb;
         window.form->ShowPortImage();
     }
-    window.form->FPortKind = PortKindUsb;
     ReportBusCounts(state, window, before);
 }
 BENCHMARK(BM_ShowPortImageRepainted)->Unit(benchmark::kMicrosecond);
