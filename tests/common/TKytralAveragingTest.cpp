@@ -298,14 +298,21 @@ TEST(AveragingProgress, ReportsEveryRowOfTheKeepList)
 
 // ---- Random surveys: the same bytes as the plain computation ----
 
-void ExpectAllSameAsPlain(const Survey& survey, std::mt19937& random)
-{
+// What each operation is run with: every distance with each spike factor, and
+// the automatic filter with each pair of median and slice counts.
+struct OperationSettings {
     TKytral::TKeyArray levels;
-    for (int& entry : levels)
-        entry = random() % 4 == 0 ? -1 : 1;
-    for (float distance : {0.0f, 1.0f, 2.5f, 7.0f, -0.02f, 40.0f}) {
+    std::vector<float> distances;
+    std::vector<float> factors;
+    std::vector<std::pair<float, float>> counts;
+};
+
+void ExpectAllSameAsPlain(const Survey& survey, const OperationSettings& settings)
+{
+    const TKytral::TKeyArray& levels = settings.levels;
+    for (float distance : settings.distances) {
         const std::string at = " at " + std::to_string(distance);
-        for (float factor : {1.25f, 0.8f}) {
+        for (float factor : settings.factors) {
             ExpectSameAsPlain(
                 survey, "despike" + at + " factor " + std::to_string(factor),
                 [&](TKytral& d, const TRowKeepList& k) { d.Despike(levels, distance, factor, k); },
@@ -320,9 +327,7 @@ void ExpectAllSameAsPlain(const Survey& survey, std::mt19937& random)
             [&](TKytral& d, const TRowKeepList& k) { d.MedianAverage(levels, distance, k); },
             [&](PlainSmoothing& p) { p.MedianAverage(&levels, distance, false, true); });
     }
-    for (const std::pair<float, float>& counts :
-         {std::pair{1.0f, 1.0f}, {2.5f, 0.0f}, {0.0f, 3.0f}, {0.5f, 1.5f}, {0.01f, 0.01f}}) {
-        const float median = counts.first, slice = counts.second;
+    for (const auto& [median, slice] : settings.counts) {
         ExpectSameAsPlain(
             survey, "automatic filter " + std::to_string(median) + " " + std::to_string(slice),
             [&](TKytral& d, const TRowKeepList& k) { d.AutomaticFilter(median, slice, k); },
@@ -342,8 +347,73 @@ TEST(AveragingProperty, RandomSurveysGiveThePlainResults)
         options.rawRow = seed % 4 == 0;
         options.oddValues = seed % 4 == 2;
         options.shortKeepList = seed % 4 == 1;
-        ExpectAllSameAsPlain(RandomSurvey(random, options), random);
+        const Survey survey = RandomSurvey(random, options);
+        OperationSettings settings;
+        for (int& entry : settings.levels)
+            entry = random() % 4 == 0 ? -1 : 1;
+        settings.distances = {0.0f, 1.0f, 2.5f, 7.0f, -0.02f, 40.0f};
+        settings.factors = {1.25f, 0.8f};
+        settings.counts = {{1.0f, 1.0f}, {2.5f, 0.0f}, {0.0f, 3.0f}, {0.5f, 1.5f}, {0.01f, 0.01f}};
+        ExpectAllSameAsPlain(survey, settings);
     }
 }
+
+
+// ---- Lines in any direction: the same bytes as the plain computation ----
+
+// Lines along y have no spacing along x: every row shares one level, and the
+// automatic filter's windows hold all of it.
+struct LineSurveyCase {
+    const char* name;
+    SurveyBuilder::Heading heading;
+    int lines;
+    int electrodes;
+};
+
+const LineSurveyCase kLineSurveyCases[] = {
+    {"lines along x", SurveyBuilder::Heading::AlongX, 10, 40},
+    {"lines along y", SurveyBuilder::Heading::AlongY, 10, 40},
+    {"diagonal lines", SurveyBuilder::Heading::Diagonal, 10, 40},
+    {"one line along y", SurveyBuilder::Heading::AlongY, 1, 330},
+    {"one diagonal line", SurveyBuilder::Heading::Diagonal, 1, 330},
+};
+
+class AveragingLines : public ::testing::TestWithParam<LineSurveyCase> {};
+
+// About 2600 dipole-dipole rows of 8 levels, values that differ from row to
+// row with spikes, every seventh row left out.
+Survey LineSurvey(const LineSurveyCase& c)
+{
+    Survey survey;
+    survey.records = SurveyBuilder()
+                         .Electrodes(c.electrodes, 1.0f)
+                         .Levels(8)
+                         .Lines(c.lines, 3.0f)
+                         .Turned(c.heading)
+                         .Each([](int row, TQuintMesure& r) {
+                             r.Rho *= 1.0f + float((row * 7919) % 101) / 500.0f;
+                             if (row % 23 == 0)
+                                 r.Rho *= 4.0f;
+                             r.M = float((row * 31) % 17);
+                         })
+                         .Records();
+    for (std::size_t i = 0; i < survey.records.size(); ++i)
+        survey.keep.push_back({i % 7 != 3, {}});
+    return survey;
+}
+
+TEST_P(AveragingLines, EveryOperationGivesThePlainResults)
+{
+    OperationSettings settings;
+    settings.levels.fill(1);
+    // Windows of a few rows, of many, and over every level whole.
+    settings.distances = {2.0f, 7.0f, 1000.0f};
+    settings.factors = {1.25f};
+    settings.counts = {{1.0f, 1.0f}, {3.0f, 3.0f}};
+    ExpectAllSameAsPlain(LineSurvey(GetParam()), settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, AveragingLines, ::testing::ValuesIn(kLineSurveyCases),
+                         CaseName<LineSurveyCase>);
 
 }  // namespace
