@@ -90,9 +90,11 @@ void PlanIndex::Find(const OpenRect& rect, std::vector<int>& ids) const
 
 const PlanIndex::Cells& PlanIndex::CellsFor(const OpenRect& rect) const
 {
-    // Cells about as wide as the rectangle, but no smaller than the points
+    // Cells a quarter to a half as wide as the rectangle: the cells it
+    // touches hold little more than it does. But no smaller than the points
     // allow and no wider than all of them.
-    const double wanted = std::max(double(rect.xHigh) - double(rect.xLow), double(rect.yHigh) - double(rect.yLow));
+    const double wanted =
+        std::max(double(rect.xHigh) - double(rect.xLow), double(rect.yHigh) - double(rect.yLow)) / 4.0;
     const double side = std::clamp(wanted, m_smallestSide, std::max({m_width, m_height, m_smallestSide}));
     int exponent = 0;
     std::frexp(side, &exponent);

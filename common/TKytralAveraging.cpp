@@ -28,6 +28,8 @@ namespace {
 // and the automatic filter.
 constexpr std::size_t kAllNeighbours = TKytral::kMaxRecords;
 constexpr std::size_t kSortedNeighbours = 4096;
+// Neighbours kept from one pass for the next, at most (16 MB).
+constexpr std::size_t kKeptRowsBound = std::size_t(1) << 22;
 
 // The open square of the given side around a mid point, widened by 0.01 on
 // every edge. The bounds are computed in single precision like the mid points
@@ -107,16 +109,50 @@ public:
             const std::span<const int> all(rowsOfLevel.located);
             return {all.first(std::min(limit, all.size())), true};
         }
+        if (const auto kept = KeptList(row, side, limit))
+            return {*kept, false};
         rowsOfLevel.index.Find(window, found);
         if (found.size() > limit) {
             std::nth_element(found.begin(), found.begin() + std::ptrdiff_t(limit), found.end());
             found.resize(limit);
         }
         std::sort(found.begin(), found.end());
+        KeepList(row, side, limit, found);
         return {found, false};
     }
 
+    // From now on every list found is kept, and found again at no cost for
+    // the same row, window side and limit (the automatic filter's two passes
+    // use the same windows).
+    void KeepFoundLists() { m_kept.assign(std::size_t(m_count), KeptFind{}); }
+
 private:
+    struct KeptFind {
+        std::uint32_t side = 0;
+        std::size_t limit = 0;
+        std::size_t offset = 0, count = 0;
+        bool found = false;
+    };
+
+    std::optional<std::span<const int>> KeptList(int row, float side, std::size_t limit) const
+    {
+        if (m_kept.empty())
+            return std::nullopt;
+        const KeptFind& kept = m_kept[std::size_t(row)];
+        if (!kept.found || kept.side != std::bit_cast<std::uint32_t>(side) || kept.limit != limit)
+            return std::nullopt;
+        return std::span<const int>(m_keptRows).subspan(kept.offset, kept.count);
+    }
+
+    void KeepList(int row, float side, std::size_t limit, const std::vector<int>& found) const
+    {
+        // Crowded windows would keep too much: past the bound, lists are found anew.
+        if (m_kept.empty() || m_keptRows.size() + found.size() > kKeptRowsBound)
+            return;
+        m_kept[std::size_t(row)] = {std::bit_cast<std::uint32_t>(side), limit, m_keptRows.size(), found.size(), true};
+        m_keptRows.insert(m_keptRows.end(), found.begin(), found.end());
+    }
+
     // A level and the bits of a mid point.
     struct PointKey {
         std::uint64_t point;
@@ -145,6 +181,10 @@ private:
     std::vector<float> m_x, m_y;
     std::vector<int> m_firstAtPoint;
     std::vector<LevelRows> m_levels;
+    // The lists kept, by row (none unless asked for), and their rows one
+    // after another; filled by the const searches.
+    mutable std::vector<KeptFind> m_kept;
+    mutable std::vector<int> m_keptRows;
 };
 
 // What a pass computes from a row's neighbours, once for all the rows that
@@ -465,7 +505,9 @@ void TKytral::MedianAverage(const TKeyArray& levels, float distance, const TRowK
 
 void TKytral::AutomaticFilter(float medianSpacings, float sliceSpacings, const TRowKeepList& rows)
 {
-    const Operation run(*this, rows);
+    Operation run(*this, rows);
+    if (medianSpacings > 0.01 && sliceSpacings > 0.01 && medianSpacings == sliceSpacings)
+        run.around.KeepFoundLists();
     // The mean pass carries the bar on from where the median pass left it.
     int position = 0;
     if (medianSpacings > 0.01) {
