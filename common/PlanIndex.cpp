@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 namespace {
 
 // At most about this many cells per point, whatever the rectangles.
 constexpr double kCellsPerPoint = 4.0;
+// Sets of cells of different sides kept at most: each is as large as the points.
+constexpr std::size_t kCellSets = 6;
 
 // The cell of a coordinate along one axis: never less for a larger coordinate.
 int CellAlong(float v, double origin, double side, int count)
@@ -16,6 +21,19 @@ int CellAlong(float v, double origin, double side, int count)
     if (!(t >= 0.0))
         return 0;
     return t >= double(count - 1) ? count - 1 : int(t);
+}
+
+// The lowest value and the extent of the values, the farthest hundredth on
+// each side left out.
+std::pair<double, double> CentralRange(std::vector<float>& values)
+{
+    const std::size_t cut = values.size() / 100;
+    const auto low = values.begin() + std::ptrdiff_t(cut);
+    const auto high = values.end() - 1 - std::ptrdiff_t(cut);
+    std::nth_element(values.begin(), low, values.end());
+    const double lowest = *low;
+    std::nth_element(low, high, values.end());
+    return {lowest, double(*high) - lowest};
 }
 
 }  // namespace
@@ -27,7 +45,7 @@ PlanIndex::PlanIndex(std::vector<Point> points)
         return;
     m_xMin = m_xMax = points.front().x;
     m_yMin = m_yMax = points.front().y;
-    float finiteXMin = 0, finiteXMax = 0, finiteYMin = 0, finiteYMax = 0;
+    std::vector<float> xs, ys;
     for (const Point& p : points) {
         m_xMin = std::min(m_xMin, p.x);
         m_xMax = std::max(m_xMax, p.x);
@@ -37,21 +55,18 @@ PlanIndex::PlanIndex(std::vector<Point> points)
             m_infinite.push_back(p);
             continue;
         }
-        if (m_finite.empty()) {
-            finiteXMin = finiteXMax = p.x;
-            finiteYMin = finiteYMax = p.y;
-        }
-        finiteXMin = std::min(finiteXMin, p.x);
-        finiteXMax = std::max(finiteXMax, p.x);
-        finiteYMin = std::min(finiteYMin, p.y);
-        finiteYMax = std::max(finiteYMax, p.y);
         m_finite.push_back(p);
+        xs.push_back(p.x);
+        ys.push_back(p.y);
     }
-    m_xOrigin = finiteXMin;
-    m_yOrigin = finiteYMin;
-    m_width = double(finiteXMax) - m_xOrigin;
-    m_height = double(finiteYMax) - m_yOrigin;
-    const double allowed = kCellsPerPoint * double(std::max<std::size_t>(m_finite.size(), 1));
+    if (m_finite.empty())
+        return;
+    // The cells span the finite points but for the farthest hundredth on each
+    // side, which the outer cells take in: a few wild coordinates do not
+    // crowd all the others into one cell.
+    std::tie(m_xOrigin, m_width) = CentralRange(xs);
+    std::tie(m_yOrigin, m_height) = CentralRange(ys);
+    const double allowed = kCellsPerPoint * double(m_finite.size());
     m_smallestSide = std::max({std::max(m_width, m_height) / allowed, std::sqrt(m_width * m_height / allowed),
                                std::numeric_limits<double>::min()});
 }
@@ -99,8 +114,15 @@ const PlanIndex::Cells& PlanIndex::CellsFor(const OpenRect& rect) const
     int exponent = 0;
     std::frexp(side, &exponent);
     auto found = m_cells.find(exponent);
-    if (found == m_cells.end())
-        found = m_cells.emplace(exponent, Build(std::ldexp(1.0, exponent))).first;
+    if (found != m_cells.end())
+        return found->second;
+    if (m_cells.size() < kCellSets)
+        return m_cells.emplace(exponent, Build(std::ldexp(1.0, exponent))).first->second;
+    // Rectangles of many widths (rows of wildly different spacings): the
+    // nearest set serves, a little slower.
+    found = m_cells.lower_bound(exponent);
+    if (found == m_cells.end() || (found != m_cells.begin() && exponent - std::prev(found)->first < found->first - exponent))
+        --found;
     return found->second;
 }
 

@@ -15,8 +15,9 @@ struct OpenRect {
 // Numbered points in plan, indexed on both coordinates so that finding the
 // points inside a rectangle costs about what the rectangle holds, however the
 // points are strung out (lines along x, along y or slanting). The points go
-// into square cells about as wide as the rectangles asked for, a set of cells
-// for each width met (rounded up to a power of two), built when first needed.
+// into square cells a fraction as wide as the rectangles asked for, a set of
+// cells for each width met (rounded to a power of two), built when first
+// needed; a few sets at most.
 // Points with a NaN coordinate lie in no rectangle and are left out.
 class PlanIndex {
 public:
@@ -53,7 +54,8 @@ private:
     std::vector<Point> m_finite;    // in the order given
     std::vector<Point> m_infinite;  // found by a scan: only huge rectangles hold them
     float m_xMin = 0, m_xMax = 0, m_yMin = 0, m_yMax = 0;  // over all points
-    // The finite points' lower corner and extent.
+    // Where the cells start and how far they reach: the outer cells also
+    // hold the finite points beyond.
     double m_xOrigin = 0, m_yOrigin = 0, m_width = 0, m_height = 0;
     double m_smallestSide = 1.0;  // keeps the cells no more than a few per point
     mutable std::map<int, Cells> m_cells;  // by the exponent of their side

@@ -6,11 +6,12 @@
 // row, and where the neighbours are too many the first ones in row order
 // count. The index below only narrows that scan; it hands the neighbours back
 // in row order and applies the same window test to the same float values.
+// Rows whose windows hold the same rows (the same level, mid point and side,
+// or any window over a whole level) share what is computed from them.
 #include "common/TKytral.h"
 
-#include "platform/Progress.h"
-
 #include "common/PlanIndex.h"
+#include "platform/Progress.h"
 
 #include <algorithm>
 #include <bit>
