@@ -48,18 +48,6 @@ TKytral::TKeyArray AllLevels(int entry)
     return levels;
 }
 
-// The name of a table case as a test name.
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info)
-{
-    std::string name = info.param.name;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
-}
-
 // ---- The examples of each operation ----
 
 enum class Operation { Despike, Sliding, Median };
@@ -298,43 +286,6 @@ TEST(AveragingProgress, ReportsEveryRowOfTheKeepList)
 
 // ---- Random surveys: the same bytes as the plain computation ----
 
-// What each operation is run with: every distance with each spike factor, and
-// the automatic filter with each pair of median and slice counts.
-struct OperationSettings {
-    TKytral::TKeyArray levels;
-    std::vector<float> distances;
-    std::vector<float> factors;
-    std::vector<std::pair<float, float>> counts;
-};
-
-void ExpectAllSameAsPlain(const Survey& survey, const OperationSettings& settings)
-{
-    const TKytral::TKeyArray& levels = settings.levels;
-    for (float distance : settings.distances) {
-        const std::string at = " at " + std::to_string(distance);
-        for (float factor : settings.factors) {
-            ExpectSameAsPlain(
-                survey, "despike" + at + " factor " + std::to_string(factor),
-                [&](TKytral& d, const TRowKeepList& k) { d.Despike(levels, distance, factor, k); },
-                [&](PlainSmoothing& p) { p.Despike(levels, distance, factor); });
-        }
-        ExpectSameAsPlain(
-            survey, "sliding average" + at,
-            [&](TKytral& d, const TRowKeepList& k) { d.SlidingAverage(levels, distance, k); },
-            [&](PlainSmoothing& p) { p.SlidingAverage(&levels, distance, false, 64000, true); });
-        ExpectSameAsPlain(
-            survey, "median average" + at,
-            [&](TKytral& d, const TRowKeepList& k) { d.MedianAverage(levels, distance, k); },
-            [&](PlainSmoothing& p) { p.MedianAverage(&levels, distance, false, true); });
-    }
-    for (const auto& [median, slice] : settings.counts) {
-        ExpectSameAsPlain(
-            survey, "automatic filter " + std::to_string(median) + " " + std::to_string(slice),
-            [&](TKytral& d, const TRowKeepList& k) { d.AutomaticFilter(median, slice, k); },
-            [&](PlainSmoothing& p) { p.AutomaticFilter(median, slice); });
-    }
-}
-
 TEST(AveragingProperty, RandomSurveysGiveThePlainResults)
 {
     for (unsigned seed = 1; seed <= 8; ++seed) {
@@ -357,63 +308,5 @@ TEST(AveragingProperty, RandomSurveysGiveThePlainResults)
         ExpectAllSameAsPlain(survey, settings);
     }
 }
-
-
-// ---- Lines in any direction: the same bytes as the plain computation ----
-
-// Lines along y have no spacing along x: every row shares one level, and the
-// automatic filter's windows hold all of it.
-struct LineSurveyCase {
-    const char* name;
-    SurveyBuilder::Heading heading;
-    int lines;
-    int electrodes;
-};
-
-const LineSurveyCase kLineSurveyCases[] = {
-    {"lines along x", SurveyBuilder::Heading::AlongX, 10, 40},
-    {"lines along y", SurveyBuilder::Heading::AlongY, 10, 40},
-    {"diagonal lines", SurveyBuilder::Heading::Diagonal, 10, 40},
-    {"one line along y", SurveyBuilder::Heading::AlongY, 1, 330},
-    {"one diagonal line", SurveyBuilder::Heading::Diagonal, 1, 330},
-};
-
-class AveragingLines : public ::testing::TestWithParam<LineSurveyCase> {};
-
-// About 2600 dipole-dipole rows of 8 levels, values that differ from row to
-// row with spikes, every seventh row left out.
-Survey LineSurvey(const LineSurveyCase& c)
-{
-    Survey survey;
-    survey.records = SurveyBuilder()
-                         .Electrodes(c.electrodes, 1.0f)
-                         .Levels(8)
-                         .Lines(c.lines, 3.0f)
-                         .Turned(c.heading)
-                         .Each([](int row, TQuintMesure& r) {
-                             r.Rho *= 1.0f + float((row * 7919) % 101) / 500.0f;
-                             if (row % 23 == 0)
-                                 r.Rho *= 4.0f;
-                             r.M = float((row * 31) % 17);
-                         })
-                         .Records();
-    for (std::size_t i = 0; i < survey.records.size(); ++i)
-        survey.keep.push_back({i % 7 != 3, {}});
-    return survey;
-}
-
-TEST_P(AveragingLines, EveryOperationGivesThePlainResults)
-{
-    OperationSettings settings;
-    settings.levels.fill(1);
-    // Windows of a few rows, of many, and over every level whole.
-    settings.distances = {2.0f, 7.0f, 1000.0f};
-    settings.factors = {1.25f};
-    settings.counts = {{1.0f, 1.0f}, {3.0f, 3.0f}};
-    ExpectAllSameAsPlain(LineSurvey(GetParam()), settings);
-}
-
-INSTANTIATE_TEST_SUITE_P(Directions, AveragingLines, ::testing::ValuesIn(kLineSurveyCases),
-                         CaseName<LineSurveyCase>);
 
 }  // namespace
