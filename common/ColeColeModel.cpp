@@ -94,15 +94,12 @@ QString ValueText(float value)
 
 }  // namespace
 
-float ColeColeFourthRoot(double x)
-{
-    return ColeColeFourthRoot(x, std::sqrt(std::sqrt(x)));
-}
+namespace {
 
 // Float rounding sends (lower, upper) to f; pow is within one unit of the last
 // place, so when both bounds lie farther than 2^-48 relative from the estimate,
-// pow rounds to f too.
-float ColeColeFourthRoot(double x, double estimate)
+// pow rounds to f too. Inline: the cache takes thousands of roots a timing.
+inline float FourthRootNear(double x, double estimate)
 {
     const float f = float(estimate);
     if (std::isnormal(x) && std::isnormal(f) && f < std::numeric_limits<float>::max()) {
@@ -114,6 +111,18 @@ float ColeColeFourthRoot(double x, double estimate)
             return f;
     }
     return float(std::pow(x, 0.25));
+}
+
+}  // namespace
+
+float ColeColeFourthRoot(double x)
+{
+    return FourthRootNear(x, std::sqrt(std::sqrt(x)));
+}
+
+float ColeColeFourthRoot(double x, double estimate)
+{
+    return FourthRootNear(x, estimate);
 }
 
 float ColeColeWindowResponse(float a, float b, float tau, float T)
@@ -149,6 +158,18 @@ const std::array<float, kTrialCount>& TrialTimeConstants()
 
 }  // namespace
 
+namespace {
+
+void FillLogModel(ColeColeGrid& grid, int windows)
+{
+    for (std::size_t h = 0; h < std::size_t(kTrialCount); ++h) {
+        for (std::size_t l = 0; l < std::size_t(windows); ++l)
+            grid.logModel[h][l] = std::log10(1000.0f * grid.window[h][l] / grid.whole[h]);
+    }
+}
+
+}  // namespace
+
 ColeColeGrid DirectColeColeGrid(const ColeColeTiming& timing)
 {
     ColeColeGrid grid;
@@ -160,6 +181,7 @@ ColeColeGrid DirectColeColeGrid(const ColeColeTiming& timing)
             grid.window[std::size_t(h)][l] = ColeColeWindowResponse(b[l], b[l + 1], tau, timing.T);
         grid.whole[std::size_t(h)] = ColeColeWindowResponse(b[0], b[std::size_t(n)], tau, timing.T);
     }
+    FillLogModel(grid, n);
     return grid;
 }
 
@@ -167,12 +189,10 @@ void ColeColeGridSearch(const float* meas, const ColeColeGrid& grid, int windows
                         std::array<float, kTrialCount>& residual, std::array<float, kTrialCount>& shift)
 {
     for (std::size_t h = 0; h < std::size_t(kTrialCount); ++h) {
-        std::array<float, kWindows> model{};
+        const auto& model = grid.logModel[h];
         float sum = 0.0f;
-        for (std::size_t l = 0; l < std::size_t(windows); ++l) {
-            model[l] = std::log10(1000.0f * grid.window[h][l] / grid.whole[h]);
+        for (std::size_t l = 0; l < std::size_t(windows); ++l)
             sum += meas[l] - model[l];
-        }
         shift[h] = sum / float(windows);
         float squares = 0.0f;
         for (std::size_t l = 0; l < std::size_t(windows); ++l) {
@@ -216,7 +236,7 @@ struct ColeColeResponseCache::PulseTable {
             K[std::size_t(i)] = HarmonicWeight(n, T);
             for (int h = 0; h < kTrialCount; ++h) {
                 const double x = PowerArgument(n, taus[std::size_t(h)], T);
-                const TauTerm t = TauTermFrom(ColeColeFourthRoot(x, rootOfN * rootOfRest[std::size_t(h)]));
+                const TauTerm t = TauTermFrom(FourthRootNear(x, rootOfN * rootOfRest[std::size_t(h)]));
                 D[std::size_t(i)][std::size_t(h)] = t.D;
                 E[std::size_t(i)][std::size_t(h)] = t.E;
                 Q[std::size_t(i)][std::size_t(h)] = t.Q;
@@ -328,6 +348,7 @@ const ColeColeGrid& ColeColeResponseCache::Grid(const ColeColeTiming& timing)
                 entry->grid.whole[h] = mean;
         }
     }
+    FillLogModel(entry->grid, n);
 
     if (m_timings.size() >= kMaxTimings)
         m_timings.clear();

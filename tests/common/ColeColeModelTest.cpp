@@ -143,8 +143,10 @@ TEST(ColeColeModel, CacheGivesTheDirectValuesBitForBit)
             const ColeColeGrid& cached = cache.Grid(timing);
             for (std::size_t h = 0; h < std::size_t(ColeCole::kTrialCount); ++h) {
                 ASSERT_EQ(Bits(cached.whole[h]), Bits(direct.whole[h])) << "trial " << h;
-                for (std::size_t l = 0; l < std::size_t(timing.windows); ++l)
+                for (std::size_t l = 0; l < std::size_t(timing.windows); ++l) {
                     ASSERT_EQ(Bits(cached.window[h][l]), Bits(direct.window[h][l])) << "trial " << h << " window " << l;
+                    ASSERT_EQ(Bits(cached.logModel[h][l]), Bits(direct.logModel[h][l])) << "trial " << h << " window " << l;
+                }
             }
             for (float tau : {3.3e-6f, 0.0123f, 0.5f, 7.77f, 49.0f, 2000.0f}) {
                 const float a = timing.bounds[0];
