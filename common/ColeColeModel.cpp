@@ -215,6 +215,29 @@ int ColeColeGridMinimum(const std::array<float, kTrialCount>& residual)
 
 // ---- Cache ----
 
+namespace {
+
+// The fourth root of n pi tau / (2 T) is taken as the product of the roots of
+// n and of the rest: within 2^-50 of it, as ColeColeFourthRoot needs, and one
+// multiplication instead of two roots.
+const std::array<double, kHarmonics>& RootsOfHarmonics()
+{
+    static const std::array<double, kHarmonics> roots = [] {
+        std::array<double, kHarmonics> r{};
+        for (int i = 0; i < kHarmonics; ++i)
+            r[std::size_t(i)] = std::sqrt(std::sqrt(double(HarmonicOf(i))));
+        return r;
+    }();
+    return roots;
+}
+
+double RootOfRest(float tau, float T)
+{
+    return std::sqrt(std::sqrt(kPi * double(tau) / (2.0 * double(T))));
+}
+
+}  // namespace
+
 // What depends on the pulse length alone: the weights, and the terms of every
 // trial constant, laid out trial by trial for each harmonic.
 struct ColeColeResponseCache::PulseTable {
@@ -223,16 +246,13 @@ struct ColeColeResponseCache::PulseTable {
 
     explicit PulseTable(float T)
     {
-        // The fourth root of n pi tau / (2 T) as the product of the roots of n
-        // and of the rest: within 2^-50 of it, as ColeColeFourthRoot needs, and
-        // one multiplication instead of a power.
         const auto& taus = TrialTimeConstants();
         std::array<double, kTrialCount> rootOfRest{};
         for (int h = 0; h < kTrialCount; ++h)
-            rootOfRest[std::size_t(h)] = std::sqrt(std::sqrt(kPi * double(taus[std::size_t(h)]) / (2.0 * double(T))));
+            rootOfRest[std::size_t(h)] = RootOfRest(taus[std::size_t(h)], T);
         for (int i = 0; i < kHarmonics; ++i) {
             const int n = HarmonicOf(i);
-            const double rootOfN = std::sqrt(std::sqrt(double(n)));
+            const double rootOfN = RootsOfHarmonics()[std::size_t(i)];
             K[std::size_t(i)] = HarmonicWeight(n, T);
             for (int h = 0; h < kTrialCount; ++h) {
                 const double x = PowerArgument(n, taus[std::size_t(h)], T);
@@ -364,9 +384,11 @@ float ColeColeResponseCache::WholeResponse(const ColeColeTiming& timing, float t
         return ColeColeWindowResponse(a, b, tau, timing.T);
     const TimingEntry& entry = *it->second;
     const PulseTable& pulse = Pulse(timing.T);
+    const double rootOfRest = RootOfRest(tau, timing.T);
     float sum = 0.0f;
     for (int i = 0; i < kHarmonics; ++i) {
-        const TauTerm t = TauTermOf(HarmonicOf(i), tau, timing.T);
+        const double x = PowerArgument(HarmonicOf(i), tau, timing.T);
+        const TauTerm t = TauTermFrom(FourthRootNear(x, RootsOfHarmonics()[std::size_t(i)] * rootOfRest));
         sum += Contribution(pulse.K[std::size_t(i)], entry.wholeX[std::size_t(i)], entry.wholeY[std::size_t(i)], t.D,
                             t.E, t.Q);
     }
