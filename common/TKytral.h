@@ -417,10 +417,13 @@ public:
 
     // Fits the Cole-Cole model to every kept row whose |M| > 0.01 and stores
     // the result in FColeCole (all zero for a row without a usable window). An
-    // error of a fit is shown and stops the computation; the rows fitted before
-    // keep their results. Data that refer to receiver recording files are asked
-    // about first (AcceptColeColeValues); No stops before anything is stored.
-    void ComputeColeCole(const TRowKeepList& rows);
+    // error of a fit is shown and stops the computation; the rows before it
+    // keep their results, the rows after it are left as they were. Data that
+    // refer to receiver recording files are asked about first
+    // (AcceptColeColeValues); No stops before any values are stored. The rows
+    // are fitted on `threads` threads (0: one per processor core), with the
+    // same results for any count.
+    void ComputeColeCole(const TRowKeepList& rows, int threads = 0);
     // After a Yes to its warning, removes the instrument's filter response from
     // the windows of the kept rows with M > 0.01 and Mdly < 120, and recomputes
     // their M (an M set aside as 9999 stays so).
@@ -454,6 +457,9 @@ protected:
     void WriteHeader(MemoryStream& stream) const;
 
 private:
+    bool NeedsColeColeFit(const TRowKeepList& rows, int row) const;
+    void StoreColeCole(int row, const TColeColeEntry& entry, bool fitted);
+    void FitColeColeRows(const TRowKeepList& rows, int first, int threads);
     void WriteWaveFileBlock(MemoryStream& stream) const;
     bool RewriteHeaderInPlace();
     void ReadWaveFileBlock();
