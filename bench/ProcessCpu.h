@@ -1,5 +1,7 @@
 #pragma once
 
+#include <malloc.h>
+#include <sys/resource.h>
 #include <ctime>
 
 // Processor time of the whole process so far, in milliseconds.
@@ -8,4 +10,30 @@ inline double ProcessCpuMs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+// Pages the process touched for the first time so far (minor page faults):
+// the memory an operation newly used, whatever allocator it went through.
+inline long ProcessMinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Megabytes of first-touched memory per iteration, from the faults before
+// the loop and after it.
+inline double FirstTouchMegabytes(long faultsBefore, long faultsAfter, long iterations)
+{
+    return iterations > 0 ? double(faultsAfter - faultsBefore) * 4096.0 / 1e6 / double(iterations) : 0.0;
+}
+
+// From here on, every block of 128 KiB or more comes fresh from the system and
+// goes back to it when freed (the allocator no longer keeps freed large blocks
+// for reuse), so that each run of an operation touches its memory as the first
+// run in a new program does. It holds for the rest of the process: a benchmark
+// that calls it runs after the others of its program.
+inline void FreshLargeBlocks()
+{
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
