@@ -2,6 +2,7 @@
 // window showing it as plain text.
 #include "plots/forms/TReportFrm.h"
 
+#include "bench/ProcessCpu.h"
 #include "common/TKytralVorlex.h"
 
 #include "tests/support/ScriptedInteraction.h"
@@ -50,10 +51,12 @@ void ReportOf64000Rows(benchmark::State& state, bool columns)
         visible.fill(1);
     const auto caption = [](int column) { return QStringLiteral("Value %1").arg(column); };
     std::size_t lines = 0;
+    const long faults = ProcessMinorFaults();
     for (auto _ : state) {
         lines = std::size_t(Report(*data, rows, {visible, caption}).size());
         benchmark::DoNotOptimize(lines);
     }
+    state.counters["firstTouchMB"] = FirstTouchMegabytes(faults, ProcessMinorFaults(), state.iterations());
     state.counters["records"] = double(data->RecordCount());
     state.counters["lines"] = double(lines);
 }
