@@ -123,6 +123,7 @@ void TKytral::ClearRecords()
     m_present.clear();
     m_count = 0;
     m_storedBytes.Clear();
+    m_parsedImageIsCanonical = false;
 }
 
 // Keeps m_count equal to the index of the first empty slot after slot row changed.
