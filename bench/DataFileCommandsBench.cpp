@@ -44,6 +44,10 @@ void Open64000(benchmark::State& state, bool cold)
     FakeDataFileWindow window;
     TDataFileCommands commands(window);
     FreshLargeBlocks();
+    // The memory a first open takes and keeps: its image, records and rows.
+    const double residentBefore = ResidentMegabytes();
+    commands.LoadFile(file, true);
+    state.counters["heldMB"] = ResidentMegabytes() - residentBefore;
     const long faults = ProcessMinorFaults();
     for (auto _ : state) {
         if (cold && !StartColdRead(state, file))
@@ -52,7 +56,7 @@ void Open64000(benchmark::State& state, bool cold)
         commands.LoadFile(file, true);
         benchmark::DoNotOptimize(window.rows.data());
     }
-    state.counters["firstTouchMB"] = FirstTouchMegabytes(faults, ProcessMinorFaults(), state.iterations());
+    state.counters["pageFaults"] = FaultsPerIteration(faults, state.iterations());
     state.counters["fileMB"] = double(QFileInfo(file).size()) / 1e6;
     state.counters["records"] = window.data->RecordCount();
 }

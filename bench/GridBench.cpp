@@ -164,6 +164,11 @@ void OpenToFirstPaint64000(benchmark::State& state, bool cold)
     TMainFrm form(setup);
     form.resize(1258, 700);
     FreshLargeBlocks();
+    // The memory a first open takes and keeps: its image, records, rows and grid.
+    const double residentBefore = ResidentMegabytes();
+    form.SetSaved(true);
+    form.LoadFile(path, true);
+    state.counters["heldMB"] = ResidentMegabytes() - residentBefore;
     const long faults = ProcessMinorFaults();
     for (auto _ : state) {
         if (cold && !StartColdRead(state, path))
@@ -174,7 +179,7 @@ void OpenToFirstPaint64000(benchmark::State& state, bool cold)
         const QPixmap painted = form.grab();
         benchmark::DoNotOptimize(painted.cacheKey());
     }
-    state.counters["firstTouchMB"] = FirstTouchMegabytes(faults, ProcessMinorFaults(), state.iterations());
+    state.counters["pageFaults"] = FaultsPerIteration(faults, state.iterations());
     state.counters["rows"] = double(form.FRowKeep.size());
 }
 

@@ -2,6 +2,8 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
+#include <cstdio>
 #include <ctime>
 
 // Processor time of the whole process so far, in milliseconds.
@@ -22,10 +24,29 @@ inline long ProcessMinorFaults()
 }
 
 // Megabytes of first-touched memory per iteration, from the faults before
-// the loop and after it.
+// the loop and after it, for memory in pages of 4 KiB (a huge page is one
+// fault too: see ResidentMegabytes).
 inline double FirstTouchMegabytes(long faultsBefore, long faultsAfter, long iterations)
 {
     return iterations > 0 ? double(faultsAfter - faultsBefore) * 4096.0 / 1e6 / double(iterations) : 0.0;
+}
+
+// Page faults per iteration since faultsBefore (taken before the loop).
+inline double FaultsPerIteration(long faultsBefore, long iterations)
+{
+    return iterations > 0 ? double(ProcessMinorFaults() - faultsBefore) / double(iterations) : 0.0;
+}
+
+// The memory the process holds now (its resident pages, of any size), in megabytes.
+inline double ResidentMegabytes()
+{
+    long size = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
 // From here on, every block of 128 KiB or more comes fresh from the system and

@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/DateTime.h"
 #include "platform/Interaction.h"
+#include "platform/LargeBlock.h"
 #include "platform/Progress.h"
 
 #include <algorithm>
@@ -51,8 +52,11 @@ void TKytral::SetRowKept(int row, bool kept)
 void TKytral::ReserveBlock(int records)
 {
     // No-ops when the block is large enough already.
+    const std::size_t capacity = m_records.capacity();
     m_records.reserve(std::size_t(std::max(records, 0)));
     m_present.reserve(std::size_t(std::max(records, 0)));
+    if (m_records.capacity() != capacity)
+        AdviseLargeBlock(m_records.data(), m_records.capacity() * sizeof(TQuintMesure));
 }
 
 void TKytral::GrowTo(int row)

@@ -1,6 +1,7 @@
 #include "platform/MemoryStream.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/LargeBlock.h"
 
 #include <QFile>
 #include <algorithm>
@@ -74,6 +75,7 @@ bool MemoryStream::LoadFromFile(const QString& path, qint64 maxBytes)
     // pipe, /dev/zero) or a file that grows is read on in parts, up to the bound.
     const qint64 wanted = std::min(maxBytes, file.size()) + 1;
     QByteArray bytes(wanted, Qt::Uninitialized);
+    AdviseLargeBlock(bytes.data(), std::size_t(wanted));
     bytes.resize(std::max<qint64>(0, file.read(bytes.data(), wanted)));
     const bool atEnd = !file.isSequential() && bytes.size() < wanted;
     while (!atEnd && bytes.size() <= maxBytes && file.error() == QFileDevice::NoError) {
