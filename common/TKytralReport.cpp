@@ -4,6 +4,7 @@
 
 #include "platform/CFormat.h"
 #include "platform/Cp1252.h"
+#include "platform/LargeBlock.h"
 #include "platform/NumberFormat.h"
 #include "platform/Progress.h"
 #include "platform/StringList.h"
@@ -158,6 +159,7 @@ void TKytral::ReportRecords(QStringList& out, const TRowKeepList& rows, const Re
     out.clear();
     // The comment, then nine lines a block.
     out.reserve(1 + qsizetype(blocks) * 9);
+    AdviseLargeBlock(out.data(), std::size_t(out.capacity()) * sizeof(QString));
     out.append(CommentText());
     StringList::AppendCp1252Lines(out, report);
 }

@@ -28,6 +28,14 @@ void MemoryStream::SetSize(qint64 size)
     m_position = std::min(m_position, size);
 }
 
+void MemoryStream::Reserve(qint64 size)
+{
+    const qint64 capacity = m_data.capacity();
+    m_data.reserve(size);
+    if (m_data.capacity() != capacity)
+        AdviseLargeBlock(m_data.data(), std::size_t(m_data.capacity()));
+}
+
 qint64 MemoryStream::Read(void* destination, qint64 count)
 {
     const qint64 available = std::clamp<qint64>(m_data.size() - m_position, 0, std::max<qint64>(0, count));
