@@ -110,7 +110,7 @@ TZorvanDownloadHost TMainFrm::ZorvanDownloadHost()
 {
     const bool usb = ItemChecked(*this, QStringLiteral("Usb"));
     const bool skylet = ItemChecked(*this, QStringLiteral("Skylet"));
-    return {m_ports.get(), usb, skylet, &FIPAddress, &FDumpVersion, m_ui, m_linkPump.get()};
+    return {m_ports.get(), usb, skylet, &FIPAddress, &FDumpVersion, m_ui, m_linkPump.get(), &m_busy};
 }
 
 bool TMainFrm::RunZorvanDialog(TKytral& data, const QByteArray& linkText, int usbLink, int openKind)
