@@ -80,6 +80,9 @@ TEST(DownloadCommands, EndingBeforeTheTransferChangesNothingMore)
         XbtSenderSim sim(Tiko(1).transfer, true);
         FakeDownloadWindow window(&sim, 2400);
         window.data = std::make_unique<TKytralTiko>();
+        QTemporaryDir dir;
+        window.ui.ExpectSave(dir.filePath(QStringLiteral("line1.bin")));
+        window.files.SaveFile(false, QString());
         window.saved = !c.unsavedData;
         if (c.replaceAnswer >= 0)
             window.ui.Expect(QStringLiteral("Quit without saving ?"), c.replaceAnswer);
@@ -88,6 +91,9 @@ TEST(DownloadCommands, EndingBeforeTheTransferChangesNothingMore)
         TDownloadCommands(window).Receive(Command("KytralTiko1Click"));
 
         EXPECT_EQ(window.data != nullptr, c.dataKept);
+        // "Save" must not write what came, or nothing, over the old data's file.
+        EXPECT_EQ(window.fileNameText.isEmpty(), !c.dataKept);
+        EXPECT_EQ(window.files.SavePath().isEmpty(), !c.dataKept);
         EXPECT_EQ(window.ports.CurrentPort() != nullptr, c.portOpened);
         EXPECT_FALSE(window.device->IsOpen());
         EXPECT_TRUE(window.gridShown);

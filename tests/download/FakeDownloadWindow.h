@@ -6,7 +6,6 @@
 #include "tests/support/UsbLinkRig.h"
 
 #include <QTemporaryDir>
-#include <cstring>
 #include <stdexcept>
 
 // The window as the download commands see it, with a USB link to a simulated
@@ -78,22 +77,6 @@ inline const TReceiveCommand& Command(const char* handler)
     }
     throw std::logic_error("no such command");
 }
-
-// A meter's transfer: its head, then records of its stored layout.
-template <typename TStored>
-QByteArray MeterTransfer(uint8_t deviceType, int records)
-{
-    QByteArray image = MeterHead(deviceType);
-    for (int i = 0; i < records; ++i) {
-        TStored stored;
-        std::memset(&stored, 0, sizeof stored);
-        stored.ArrayCode = 1;
-        stored.Rho = 100.0f + float(i);
-        image += BytesOf(stored);
-    }
-    return image;
-}
-
 
 // A whole receive command on the fake window, on its virtual clock: the link
 // time it took (opening and closing the port included) against the time its

@@ -57,7 +57,16 @@ protected:
         device = std::make_shared<FakeD2xx>(*clock, instrument, instrumentBaud);
         device->SetLogging(false);
         TMainFrmSetup setup = TestMainFrmSetup(dir, ui);
-        setup.usbDeviceCount = [this] { return devices; };
+        setup.usbDeviceCount = [this] {
+            ++busCounts;
+            return devices;
+        };
+        if (deviceNotices)
+            setup.deviceChanges = [this] {
+                auto source = std::make_unique<DeviceChangeSource>();
+                deviceChanges = source.get();
+                return source;
+            };
         setup.linkPorts = [this](int, LinkServices services) -> std::unique_ptr<TPortVirt> {
             services.clock = clock.get();
             return std::make_unique<TPortUSB>(services, device);
@@ -91,6 +100,11 @@ protected:
     std::unique_ptr<VirtualClock> clock;
     std::shared_ptr<FakeD2xx> device;
     int devices = 0;
+    int busCounts = 0;
+    // Whether the window hears of devices through deviceChanges instead of
+    // counting every few seconds.
+    bool deviceNotices = false;
+    DeviceChangeSource* deviceChanges = nullptr;
     LoopbackVirtualClock tcpClock;
     RecordingTcpConnector* connector = nullptr;
 };
@@ -174,6 +188,29 @@ TEST_F(DownloadMainFrm, LinkChoiceAndPicture)
     form->Command(QStringLiteral("COM22"))->trigger();
     EXPECT_EQ(form->FModemComPort, 2);
     EXPECT_TRUE(ui.AllAnswered());
+}
+
+// With the device manager's notices: the cable plugged and pulled changes the
+// picture once the notices settled; resizing asks the bus nothing.
+TEST_F(DownloadMainFrm, DeviceNoticesChangeThePicture)
+{
+    deviceNotices = true;
+    auto form = MakeWindow();
+    form->Command(QStringLiteral("Usb"))->trigger();
+    ASSERT_NE(deviceChanges, nullptr);
+    for (const auto& [plugged, picture] : {std::pair{1, PortPicture::UsbDevice}, {0, PortPicture::NoDevice}}) {
+        SCOPED_TRACE(plugged);
+        devices = plugged;
+        emit deviceChanges->deviceChanged();
+        QTest::qWait(DeviceChangeWatch::kSettleMs * 2);
+        EXPECT_EQ(form->PortPictureIndex(), picture);
+    }
+    const int counted = busCounts;
+    form->resize(900, 400);
+    form->resize(1200, 500);
+    QTest::qWait(DeviceChangeWatch::kIntervalMs + 300);
+    EXPECT_EQ(busCounts, counted) << "no notice, no count, whatever the window does";
+    EXPECT_EQ(form->PortPictureIndex(), PortPicture::NoDevice);
 }
 
 // A whole download through the menu: the panel shows while the transfer
