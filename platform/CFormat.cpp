@@ -107,7 +107,11 @@ void CFormatAppend(QByteArray& out, const char* format, std::initializer_list<CF
     const auto take = [&]() -> const CFormatArgument* { return next != arguments.end() ? next++ : nullptr; };
     for (const char* p = format; *p;) {
         if (*p != '%') {
-            out += *p++;
+            // The text up to the next conversion in one piece.
+            const char* text = p;
+            while (*p && *p != '%')
+                ++p;
+            out.append(text, p - text);
             continue;
         }
         const char* start = p++;
