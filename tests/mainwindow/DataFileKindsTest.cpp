@@ -85,7 +85,8 @@ TEST(DataFileKinds, DeviceTypeClassesAndCaptions)
             continue;
         }
         ASSERT_NE(data, nullptr);
-        EXPECT_EQ(typeid(*data), *c.cls);
+        const TKytral& made = *data;
+        EXPECT_EQ(typeid(made), *c.cls);
         if (*c.cls == typeid(TKytral)) {
             EXPECT_EQ(data->FDeviceType, c.type);
         }
@@ -104,7 +105,10 @@ TEST(DataFileKinds, AFamilyRegistersItsClass)
     TDataSetClasses classes;
     classes.Register(1, [] { return std::make_unique<TFamily>(); });
     classes.Register(12, [] { return std::make_unique<TFamily>(); });
-    EXPECT_EQ(typeid(*classes.Create(1)), typeid(TFamily));
+    const std::unique_ptr<TKytral> data = classes.Create(1);
+    ASSERT_NE(data, nullptr);
+    const TKytral& made = *data;
+    EXPECT_EQ(typeid(made), typeid(TFamily));
     EXPECT_EQ(classes.Create(12), nullptr) << "no class makes type 12 open";
 }
 
