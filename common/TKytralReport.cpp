@@ -105,7 +105,9 @@ QString TKytral::ArrayName(int code) const
 void TKytral::ReportRecords(QStringList& out, const TRowKeepList& rows, const ReportColumns& columns,
                             ProgressReporter* bar)
 {
-    FTextStream.Clear();
+    // The text's memory from the last report is kept: a window reports again
+    // and again.
+    FTextStream.SetSize(0);
     FTextStream.Reserve(qint64(rows.size()) * 256);
     if (bar)
         bar->SetRange(0, int(rows.size()));
@@ -122,7 +124,7 @@ void TKytral::ReportRecords(QStringList& out, const TRowKeepList& rows, const Re
         if (r->ElArray < 0 || r->ElArray >= FArrayNames.size())
             r->ElArray = ElectrodeArray::Mixed;
 
-        text.clear();
+        text.resize(0);  // keeps the block's memory for the next row
         text += "\r\n#";
         text += rows[i].Label;
         if (block.Shown(kArrayColumn))
@@ -144,7 +146,6 @@ void TKytral::ReportRecords(QStringList& out, const TRowKeepList& rows, const Re
 
     const QByteArray& report = FTextStream.Bytes();
     out.clear();
-    out.reserve(std::count(report.begin(), report.end(), '\n') + 2);
     out.append(CommentText());
     StringList::AppendCp1252Lines(out, report);
 }

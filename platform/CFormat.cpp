@@ -107,7 +107,11 @@ void CFormatAppend(QByteArray& out, const char* format, std::initializer_list<CF
     const auto take = [&]() -> const CFormatArgument* { return next != arguments.end() ? next++ : nullptr; };
     for (const char* p = format; *p;) {
         if (*p != '%') {
-            out += *p++;
+            // The text up to the next conversion, at once.
+            const char* conversion = std::strchr(p, '%');
+            const qsizetype length = conversion ? conversion - p : qsizetype(std::strlen(p));
+            out.append(p, length);
+            p += length;
             continue;
         }
         const char* start = p++;
