@@ -6,13 +6,11 @@
 // for the meter to start.
 #include "bench/ProcessCpu.h"
 #include "download/TKytralK4SequoraII.h"
-#include "download/TPortIP.h"
 #include "platform/MemoryStream.h"
 
-#include "tests/support/RecordingTcpConnector.h"
 #include "tests/support/SequoraEncoder.h"
+#include "tests/support/TcpPortRig.h"
 #include "tests/support/UsbLinkRig.h"
-#include "tests/support/sims/LoopbackTcpServer.h"
 #include "tests/support/sims/SequoraSims.h"
 
 #include <QCoreApplication>
@@ -90,22 +88,6 @@ public:
     std::optional<QString> ChooseFolder(const FolderDialog&) override { return std::nullopt; }
 };
 
-// A TCP/IP port on a loopback meter, in real time.
-struct LoopbackMeter {
-    explicit LoopbackMeter(SimInstrument& sim, std::function<void()> pumpAction = [] {})
-        : server(sim), pump(std::move(pumpAction)),
-          port(LinkServices{&ui, &SteadyLinkClock::Instance(), &pump},
-               std::make_unique<RecordingTcpConnector>(server.Port()))
-    {
-        opened = port.Open(PortKindSkylet, kBaud, QString(), false, QString(), 0) == PortKindSkylet;
-    }
-    LoopbackTcpServer server;
-    AnsweringInteraction ui;
-    RateLimitedPump pump;
-    TPortIP port;
-    bool opened = false;
-};
-
 // One full file at 9600 baud through the fake bridge, on its virtual clock:
 // the time from the meter's first byte to the end, against the bytes of both
 // directions (and of the meter's alone) plus the 200 ms that end the transfer.
@@ -147,13 +129,14 @@ void SerialPacedLoopback(benchmark::State& state)
     double elapsedMs = 0, wireMs = 0;
     for (auto _ : state) {
         SequoraSenderSim sim(enc::K3m({file}), kBaud, {}, 50000);
-        LoopbackMeter meter(sim, [] { QCoreApplication::processEvents(); });
+        RealTimeLoopbackPort meter(sim);
         if (!meter.opened) {
             state.SkipWithError("no connection to the loopback meter");
             return;
         }
+        AnsweringInteraction ui;
         TKytralK4SequoraII data;
-        data.SetServices({&meter.ui, nullptr, nullptr});
+        data.SetServices({&ui, nullptr, nullptr});
         QElapsedTimer watch;
         watch.start();
         data.Download(meter.port, folder.Path());
@@ -171,14 +154,15 @@ void SerialWaitForStart(benchmark::State& state)
     for (auto _ : state) {
         SequoraSenderSim sim(QByteArray(), kBaud);
         QElapsedTimer watch;
-        LoopbackMeter* closing = nullptr;
-        LoopbackMeter meter(sim, [&] {
+        RealTimeLoopbackPort* closing = nullptr;
+        RealTimeLoopbackPort meter(sim, {}, [&] {
             if (closing && watch.elapsed() >= 5000)
                 closing->port.Close();
         });
         closing = &meter;
+        AnsweringInteraction ui;
         TKytralK4SequoraII data;
-        data.SetServices({&meter.ui, nullptr, nullptr});
+        data.SetServices({&ui, nullptr, nullptr});
         const double before = ProcessCpuMs();
         watch.start();
         data.Download(meter.port, QString());

@@ -2,10 +2,7 @@
 // speed, a paced transfer against its wire time, and the processor time a
 // long wait on a silent instrument costs.
 #include "bench/ProcessCpu.h"
-#include "download/TPortIP.h"
-#include "tests/support/RecordingTcpConnector.h"
-#include "tests/support/ScriptedInteraction.h"
-#include "tests/support/sims/LoopbackTcpServer.h"
+#include "tests/support/TcpPortRig.h"
 #include "tests/support/sims/WireTime.h"
 #include "tests/support/sims/XbtSims.h"
 
@@ -16,24 +13,8 @@
 
 namespace {
 
-// An opened port on a loopback instrument, pumping the event queue at most
-// every few milliseconds as the window does.
-struct OpenPort {
-    OpenPort(SimInstrument& sim, SimLinkOptions options = {})
-        : server(sim, options),
-          pump([] { QCoreApplication::processEvents(); }),
-          port(LinkServices{&ui, &SteadyLinkClock::Instance(), &pump},
-               std::make_unique<RecordingTcpConnector>(server.Port()))
-    {
-        ui.Expect(QStringLiteral("Connect Skylet"), IdOk);
-        opened = port.Open(PortKindSkylet, 0, QString(), false, QString(), 0) == PortKindSkylet;
-    }
-    LoopbackTcpServer server;
-    ScriptedInteraction ui;
-    RateLimitedPump pump;
-    TPortIP port;
-    bool opened = false;
-};
+// An opened port on a loopback instrument, pumping the event queue.
+using OpenPort = RealTimeLoopbackPort;
 
 void BM_GetCharTimeoutMegabyte(benchmark::State& state)
 {

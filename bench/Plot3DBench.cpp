@@ -54,7 +54,10 @@ void FirstFrame(benchmark::State& state)
     TPlotFrm frm(nullptr, &host.ui);
     frm.resize(1242, 790);
     frm.show();
-    QTest::qWaitForWindowExposed(&frm);
+    if (!QTest::qWaitForWindowExposed(&frm)) {
+        state.SkipWithError("the window was never shown");
+        return;
+    }
     for (auto _ : state) {
         frm.ShowData(host, 0);
         const QImage image = frm.Pe3do1->Render(QSize(1000, 700));

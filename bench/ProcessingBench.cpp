@@ -101,13 +101,14 @@ void AbsoluteRhoMainWindow64000(benchmark::State& state)
 }
 
 // "Automatic filtering" with the default settings through the headless frame:
-// the core's passes plus three mirrors, file images and refreshes.
-void AutomaticFilteringHeadless64000(benchmark::State& state)
+// the core's passes plus three mirrors, file images and refreshes; lines along
+// x, along y and diagonal.
+void AutomaticFilteringHeadless64000(benchmark::State& state, SurveyBuilder::Heading heading)
 {
     for (auto _ : state) {
         state.PauseTiming();
         HeadlessHost host;
-        host.Load(SmoothingSurvey());
+        host.Load(SmoothingSurvey(heading));
         TProcessingCommands commands(host);
         state.ResumeTiming();
         commands.Oskaaverage1Click();
@@ -155,6 +156,11 @@ BENCHMARK(LongOperationProgress64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AbsoluteRhoOperation64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AbsoluteRhoHeadlessFrame64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AbsoluteRhoMainWindow64000)->Unit(benchmark::kMillisecond);
-BENCHMARK(AutomaticFilteringHeadless64000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AutomaticFilteringHeadless64000, AlongX, SurveyBuilder::Heading::AlongX)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AutomaticFilteringHeadless64000, AlongY, SurveyBuilder::Heading::AlongY)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AutomaticFilteringHeadless64000, Diagonal, SurveyBuilder::Heading::Diagonal)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ComputeColeColeOperation64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ComputeColeColeMainWindow64000)->Unit(benchmark::kMillisecond);

@@ -6,12 +6,22 @@
 // row, and where the neighbours are too many the first ones in row order
 // count. The index below only narrows that scan; it hands the neighbours back
 // in row order and applies the same window test to the same float values.
+// Rows whose windows hold the same rows (the same level, mid point and side,
+// or any window over a whole level) share what is computed from them.
 #include "common/TKytral.h"
 
+#include "common/PlanIndex.h"
 #include "platform/Progress.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -19,29 +29,29 @@ namespace {
 // and the automatic filter.
 constexpr std::size_t kAllNeighbours = TKytral::kMaxRecords;
 constexpr std::size_t kSortedNeighbours = 4096;
+// Neighbours kept from one pass for the next, at most (16 MB).
+constexpr std::size_t kKeptRowsBound = std::size_t(1) << 22;
 
 // The open square of the given side around a mid point, widened by 0.01 on
 // every edge. The bounds are computed in single precision like the mid points
 // (a side of -0.02 cancels the margins and leaves nothing inside).
-struct Window {
-    float xLow, xHigh, yLow, yHigh;
+OpenRect Window(float x, float y, float side)
+{
+    const float half = side / 2.0f;
+    return {x - half - 0.01f, x + half + 0.01f, y - half - 0.01f, y + half + 0.01f};
+}
 
-    Window(float x, float y, float side)
-    {
-        const float half = side / 2.0f;
-        xLow = x - half - 0.01f;
-        xHigh = x + half + 0.01f;
-        yLow = y - half - 0.01f;
-        yHigh = y + half + 0.01f;
-    }
-
-    // True also for a window with NaN bounds.
-    bool IsEmpty() const { return !(xLow < xHigh && yLow < yHigh); }
-    bool Contains(float x, float y) const { return xLow < x && x < xHigh && yLow < y && y < yHigh; }
+// A row's neighbours: the rows themselves, in row order, and whether they are
+// every row of the level that can lie in a window at all, as they are for any
+// window that holds the level's mid points.
+struct Neighbours {
+    std::span<const int> rows;
+    bool wholeLevel = false;
 };
 
 // The rows an operation treats (kept, with a record) with their level and mid
-// point, indexed per level by mid-point x.
+// point, indexed per level on both coordinates of the mid point: one window
+// search costs about what the window holds, for lines in any direction.
 class Neighbourhood {
 public:
     Neighbourhood(const TKytral& data, const TRowKeepList& rows)
@@ -49,9 +59,13 @@ public:
           m_level(std::size_t(m_count), 0),
           m_x(std::size_t(m_count), 0.0f),
           m_y(std::size_t(m_count), 0.0f),
+          m_firstAtPoint(std::size_t(m_count), -1),
           m_levels(TKytral::kKeyCount)
     {
         const float unit = data.GetMinSpacing(rows, false);
+        std::vector<std::vector<PlanIndex::Point>> points(TKytral::kKeyCount);
+        std::unordered_map<PointKey, int, PointKeyHash> firstRows;
+        firstRows.reserve(std::size_t(m_count));
         for (int r = 0; r < m_count; ++r) {
             if (!rows[std::size_t(r)].Kept || !data.Record(r))
                 continue;
@@ -61,15 +75,16 @@ public:
             m_level[std::size_t(r)] = level;
             m_x[std::size_t(r)] = x;
             m_y[std::size_t(r)] = y;
-            LevelRows& rowsOfLevel = m_levels[std::size_t(level)];
-            rowsOfLevel.byRow.push_back(r);
-            // A NaN x lies in no window; left out, it cannot break the order.
-            if (!std::isnan(x))
-                rowsOfLevel.byX.push_back({x, y, r});
+            m_firstAtPoint[std::size_t(r)] = firstRows.try_emplace(PointKey(level, x, y), r).first->second;
+            // A NaN coordinate lies in no window.
+            if (!std::isnan(x) && !std::isnan(y)) {
+                m_levels[std::size_t(level)].located.push_back(r);
+                points[std::size_t(level)].push_back({x, y, r});
+            }
         }
-        for (LevelRows& rowsOfLevel : m_levels) {
-            std::sort(rowsOfLevel.byX.begin(), rowsOfLevel.byX.end(),
-                      [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.row < b.row); });
+        for (std::size_t level = 0; level < points.size(); ++level) {
+            if (!points[level].empty())
+                m_levels[level].index = PlanIndex(std::move(points[level]));
         }
     }
 
@@ -79,55 +94,151 @@ public:
     int Level(int row) const { return m_level[std::size_t(row)]; }
     float X(int row) const { return m_x[std::size_t(row)]; }
     float Y(int row) const { return m_y[std::size_t(row)]; }
+    // The first treated row of the same level with the very same mid point:
+    // with the same window side, its window and neighbours are the row's own.
+    int FirstAtPoint(int row) const { return m_firstAtPoint[std::size_t(row)]; }
 
     // The treated rows of row's level inside the window of the given side
-    // around its mid point: the first `limit` of them, in row order.
-    void Find(int row, float side, std::size_t limit, std::vector<int>& found) const
+    // around its mid point: the first `limit` of them, in row order. found
+    // holds them unless they are the whole level.
+    Neighbours Find(int row, float side, std::size_t limit, std::vector<int>& found) const
     {
         found.clear();
-        const Window window(X(row), Y(row), side);
-        if (window.IsEmpty())
-            return;
+        const OpenRect window = Window(X(row), Y(row), side);
         const LevelRows& rowsOfLevel = m_levels[std::size_t(Level(row))];
-        const auto first = std::upper_bound(rowsOfLevel.byX.begin(), rowsOfLevel.byX.end(), window.xLow,
-                                            [](float v, const Point& p) { return v < p.x; });
-        const auto last = std::lower_bound(first, rowsOfLevel.byX.end(), window.xHigh,
-                                           [](const Point& p, float v) { return p.x < v; });
-        // Over much of the level, a scan in row order is cheaper than sorting
-        // what the x range holds; and past the limit it alone tells which rows
-        // come first.
-        const std::size_t inRange = std::size_t(last - first);
-        if (inRange > limit || inRange * 4 > rowsOfLevel.byRow.size()) {
-            for (int k : rowsOfLevel.byRow) {
-                if (window.Contains(X(k), Y(k))) {
-                    found.push_back(k);
-                    if (found.size() == limit)
-                        return;
-                }
-            }
-            return;
+        if (rowsOfLevel.index.AllInside(window)) {
+            const std::span<const int> all(rowsOfLevel.located);
+            return {all.first(std::min(limit, all.size())), true};
         }
-        for (auto p = first; p != last; ++p) {
-            if (window.yLow < p->y && p->y < window.yHigh)
-                found.push_back(p->row);
+        if (const auto kept = KeptList(row, side, limit))
+            return {*kept, false};
+        rowsOfLevel.index.Find(window, found);
+        if (found.size() > limit) {
+            std::nth_element(found.begin(), found.begin() + std::ptrdiff_t(limit), found.end());
+            found.resize(limit);
         }
         std::sort(found.begin(), found.end());
+        KeepList(row, side, limit, found);
+        return {found, false};
     }
 
+    // From now on every list found is kept, and found again at no cost for
+    // the same row, window side and limit (the automatic filter's two passes
+    // use the same windows).
+    void KeepFoundLists() { m_kept.assign(std::size_t(m_count), KeptFind{}); }
+
 private:
-    struct Point {
-        float x, y;
-        int row;
+    struct KeptFind {
+        std::uint32_t side = 0;
+        std::size_t limit = 0;
+        std::size_t offset = 0, count = 0;
+        bool found = false;
+    };
+
+    std::optional<std::span<const int>> KeptList(int row, float side, std::size_t limit) const
+    {
+        if (m_kept.empty())
+            return std::nullopt;
+        const KeptFind& kept = m_kept[std::size_t(row)];
+        if (!kept.found || kept.side != std::bit_cast<std::uint32_t>(side) || kept.limit != limit)
+            return std::nullopt;
+        return std::span<const int>(m_keptRows).subspan(kept.offset, kept.count);
+    }
+
+    void KeepList(int row, float side, std::size_t limit, const std::vector<int>& found) const
+    {
+        // Crowded windows would keep too much: past the bound, lists are found anew.
+        if (m_kept.empty() || m_keptRows.size() + found.size() > kKeptRowsBound)
+            return;
+        m_kept[std::size_t(row)] = {std::bit_cast<std::uint32_t>(side), limit, m_keptRows.size(), found.size(), true};
+        m_keptRows.insert(m_keptRows.end(), found.begin(), found.end());
+    }
+
+    // A level and the bits of a mid point.
+    struct PointKey {
+        std::uint64_t point;
+        int level;
+
+        PointKey(int level, float x, float y)
+            : point(std::uint64_t(std::bit_cast<std::uint32_t>(x)) << 32 | std::bit_cast<std::uint32_t>(y)),
+              level(level)
+        {
+        }
+        bool operator==(const PointKey&) const = default;
+    };
+    struct PointKeyHash {
+        std::size_t operator()(const PointKey& key) const
+        {
+            return std::hash<std::uint64_t>()(key.point * 0x9E3779B97F4A7C15ull ^ std::uint64_t(key.level));
+        }
     };
     struct LevelRows {
-        std::vector<int> byRow;
-        std::vector<Point> byX;
+        std::vector<int> located;  // the rows with both coordinates, in row order
+        PlanIndex index;
     };
 
     int m_count;
     std::vector<int> m_level;  // 0 for a row not treated; levels start at 1
     std::vector<float> m_x, m_y;
+    std::vector<int> m_firstAtPoint;
     std::vector<LevelRows> m_levels;
+    // The lists kept, by row (none unless asked for), and their rows one
+    // after another; filled by the const searches.
+    mutable std::vector<KeptFind> m_kept;
+    mutable std::vector<int> m_keptRows;
+};
+
+// What a pass computes from a row's neighbours, once for all the rows that
+// have the same neighbours: the rows of a level whose windows hold all of it,
+// and the rows of a level at one mid point with one window side (lines along
+// y put every row on one level, each mid point shared by a row of each
+// dipole separation). compute(neighbours) gives nothing where the neighbours
+// are too few.
+template <typename T>
+class SharedResults {
+public:
+    explicit SharedResults(const Neighbourhood& around)
+        : m_around(around),
+          m_levelKnown(TKytral::kKeyCount, false),
+          m_wholeLevel(TKytral::kKeyCount),
+          m_atPoint(std::size_t(around.RowCount()))
+    {
+    }
+
+    template <typename Compute>
+    std::optional<T> Of(int row, float side, std::size_t limit, Compute compute)
+    {
+        std::optional<AtPoint>& shared = m_atPoint[std::size_t(m_around.FirstAtPoint(row))];
+        if (shared && std::bit_cast<std::uint32_t>(shared->side) == std::bit_cast<std::uint32_t>(side))
+            return shared->value;
+        const Neighbours neighbours = m_around.Find(row, side, limit, m_found);
+        std::optional<T> value;
+        if (neighbours.wholeLevel) {
+            const std::size_t level = std::size_t(m_around.Level(row));
+            if (!m_levelKnown[level]) {
+                m_wholeLevel[level] = compute(neighbours.rows);
+                m_levelKnown[level] = true;
+            }
+            value = m_wholeLevel[level];
+        } else {
+            value = compute(neighbours.rows);
+        }
+        if (!shared)
+            shared = AtPoint{side, value};
+        return value;
+    }
+
+private:
+    struct AtPoint {
+        float side;
+        std::optional<T> value;
+    };
+
+    const Neighbourhood& m_around;
+    std::vector<int> m_found;
+    std::vector<bool> m_levelKnown;
+    std::vector<std::optional<T>> m_wholeLevel;
+    std::vector<std::optional<AtPoint>> m_atPoint;  // by the first row at each point
 };
 
 // Rho and M of every row of the keep list (0 for the rows not treated).
@@ -187,7 +298,7 @@ void WriteBack(TKytral& data, const Neighbourhood& around, int end, const Values
     }
 }
 
-float Mean(const std::vector<int>& neighbours, const std::vector<float>& values)
+float Mean(std::span<const int> neighbours, const std::vector<float>& values)
 {
     float sum = 0.0f;
     for (int k : neighbours)
@@ -243,7 +354,7 @@ float Median(std::vector<float>& values)
     return HalfSum(*std::max_element(values.begin(), upper), *upper);
 }
 
-float MedianOf(const std::vector<int>& neighbours, const std::vector<float>& values, std::vector<float>& buffer)
+float MedianOf(std::span<const int> neighbours, const std::vector<float>& values, std::vector<float>& buffer)
 {
     buffer.clear();
     for (int k : neighbours)
@@ -262,36 +373,41 @@ float Despiked(float v, float a, float b, float factor, float span, float offset
     return HalfSum(a, b);
 }
 
-// The median and the mean of the neighbours, the passes of the two averages
-// and of the automatic filter. side(row) gives the window side of a row.
+// New Rho and M from the neighbours: the passes of the two averages and of the
+// automatic filter. side(row) gives the window side of a row.
+template <typename Side, typename FromNeighbours>
+int NeighbourPass(const Neighbourhood& around, Values& result, ProgressReporter& progress, PassProgress positions,
+                  const TKytral::TKeyArray* levels, std::size_t limit, Side side, FromNeighbours fromNeighbours)
+{
+    SharedResults<std::pair<float, float>> shared(around);
+    return ComputePass(around, result, progress, positions, levels, [&](int r, float& rho, float& m) {
+        const auto values = shared.Of(r, side(r), limit, [&](std::span<const int> neighbours) {
+            // No neighbour at all only where the window misses the row itself
+            // (NaN or huge coordinates, a negative side): the row keeps its values.
+            return neighbours.empty() ? std::nullopt : std::optional(fromNeighbours(neighbours));
+        });
+        if (values)
+            std::tie(rho, m) = *values;
+    });
+}
+
 template <typename Side>
 int MedianPass(const Neighbourhood& around, const Values& old, Values& result, ProgressReporter& progress,
                PassProgress positions, const TKytral::TKeyArray* levels, Side side)
 {
-    std::vector<int> neighbours;
     std::vector<float> buffer;
-    return ComputePass(around, result, progress, positions, levels, [&](int r, float& rho, float& m) {
-        around.Find(r, side(r), kSortedNeighbours, neighbours);
-        // No neighbour at all only where the window misses the row itself
-        // (NaN or huge coordinates, a negative side): the row keeps its values.
-        if (neighbours.empty())
-            return;
-        rho = MedianOf(neighbours, old.rho, buffer);
-        m = MedianOf(neighbours, old.m, buffer);
-    });
+    return NeighbourPass(around, result, progress, positions, levels, kSortedNeighbours, side,
+                         [&](std::span<const int> neighbours) {
+                             return std::pair{MedianOf(neighbours, old.rho, buffer), MedianOf(neighbours, old.m, buffer)};
+                         });
 }
 
 template <typename Side>
 int MeanPass(const Neighbourhood& around, const Values& old, Values& result, ProgressReporter& progress,
              PassProgress positions, const TKytral::TKeyArray* levels, std::size_t limit, Side side)
 {
-    std::vector<int> neighbours;
-    return ComputePass(around, result, progress, positions, levels, [&](int r, float& rho, float& m) {
-        around.Find(r, side(r), limit, neighbours);
-        if (neighbours.empty())
-            return;
-        rho = Mean(neighbours, old.rho);
-        m = Mean(neighbours, old.m);
+    return NeighbourPass(around, result, progress, positions, levels, limit, side, [&](std::span<const int> neighbours) {
+        return std::pair{Mean(neighbours, old.rho), Mean(neighbours, old.m)};
     });
 }
 
@@ -337,23 +453,29 @@ void TKytral::Despike(const TKeyArray& levels, float distance, float spikeFactor
         if (around.IsTreated(r))
             origin[std::size_t(r)] = std::sqrt(around.X(r) * around.X(r) + around.Y(r) * around.Y(r));
     }
-    std::vector<int> neighbours;
+    // The neighbours nearest to and farthest from the origin. Both start at
+    // the first neighbour, so that they are found wherever the window lies,
+    // also around negative coordinates.
+    const auto extremes = [&origin](std::span<const int> neighbours) {
+        int nearest = neighbours.front(), farthest = neighbours.front();
+        for (int k : neighbours) {
+            const float d = origin[std::size_t(k)];
+            if (d > origin[std::size_t(farthest)])
+                farthest = k;
+            if (origin[std::size_t(nearest)] > d)
+                nearest = k;
+        }
+        return std::pair{nearest, farthest};
+    };
+    SharedResults<std::pair<int, int>> shared(around);
     RunPass(*this, around, WriteTo::FirstEmptySlot, true, [&](const Values& old, Values& result) {
         return ComputePass(around, result, run.progress, {}, &levels, [&](int r, float& rho, float& m) {
-            around.Find(r, distance, kAllNeighbours, neighbours);
-            if (neighbours.size() <= 2)
+            const auto found = shared.Of(r, distance, kAllNeighbours, [&](std::span<const int> neighbours) {
+                return neighbours.size() <= 2 ? std::nullopt : std::optional(extremes(neighbours));
+            });
+            if (!found)
                 return;
-            // Nearest and farthest start at the first neighbour, so that they
-            // are found wherever the window lies, also around negative
-            // coordinates.
-            int nearest = neighbours.front(), farthest = neighbours.front();
-            for (int k : neighbours) {
-                const float d = origin[std::size_t(k)];
-                if (d > origin[std::size_t(farthest)])
-                    farthest = k;
-                if (origin[std::size_t(nearest)] > d)
-                    nearest = k;
-            }
+            const auto [nearest, farthest] = *found;
             const float nearestDistance = origin[std::size_t(nearest)];
             const float span = origin[std::size_t(farthest)] - nearestDistance;
             const float offset = origin[std::size_t(r)] - nearestDistance;
@@ -384,7 +506,9 @@ void TKytral::MedianAverage(const TKeyArray& levels, float distance, const TRowK
 
 void TKytral::AutomaticFilter(float medianSpacings, float sliceSpacings, const TRowKeepList& rows)
 {
-    const Operation run(*this, rows);
+    Operation run(*this, rows);
+    if (medianSpacings > 0.01 && sliceSpacings > 0.01 && medianSpacings == sliceSpacings)
+        run.around.KeepFoundLists();
     // The mean pass carries the bar on from where the median pass left it.
     int position = 0;
     if (medianSpacings > 0.01) {

@@ -60,6 +60,9 @@ bool TDownloadCommands::StartReplacingData()
         return false;
     m_window.ClearGrid();
     m_window.SetData(nullptr);
+    // "Save" would write the new data, or nothing of them, over the file
+    // the old data came from.
+    m_window.Files().ForgetFileName();
     return true;
 }
 

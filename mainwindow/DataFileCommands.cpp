@@ -234,6 +234,12 @@ QString TDataFileCommands::ChooseBinaryName(FileDialog& dialog)
     }
 }
 
+void TDataFileCommands::ForgetFileName()
+{
+    m_savePath.clear();
+    m_window.SetFileNameText(QString());
+}
+
 void TDataFileCommands::SaveFile(bool toName, const QString& name)
 {
     TKytral* data = m_window.Data();

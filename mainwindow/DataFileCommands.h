@@ -139,8 +139,9 @@ public:
 
     // The file "Save" writes; empty when it has to ask.
     QString SavePath() const { return m_savePath; }
-    // After a recovery: "Save" asks for a name again.
-    void ForgetSavePath() { m_savePath.clear(); }
+    // The data no longer come from the file shown (a recovery, a download):
+    // the name goes, and "Save" asks for one again.
+    void ForgetFileName();
 
     FileDialog OpenDialog{FileDialog::Kind::Open};
     FileDialog SaveDialogBin{FileDialog::Kind::Save};

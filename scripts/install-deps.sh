@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-datavisualization-dev
   libqcustomplot-dev libqcustomplot2.1-qt6
   libgeographiclib-dev geographiclib-tools
-  libftdi1-dev
+  libftdi1-dev libudev-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsodium-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -300,7 +301,10 @@ void TKytralZorvanFrm::OkBtnClick()
 
 void TKytralZorvanFrm::RunTransfer(TPortVirt& port, int first, int last)
 {
-    BusyScope scope(m_busy, ProgressBarZorvan, BitBtn1);
+    // The window stays busy for the whole dialog, so only this flag tells
+    // that a transfer runs.
+    const QScopedValueRollback<bool> downloading(m_downloading, true);
+    BusyScope scope(m_host.busy ? *m_host.busy : m_ownBusy, ProgressBarZorvan, BitBtn1);
     PumpAttachment attachment(m_host.pump, scope);
     scope.Pump();
     FDataSet->FTextStream.Rewind();

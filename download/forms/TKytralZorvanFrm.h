@@ -45,6 +45,9 @@ struct TZorvanDownloadHost {
     // The pump of the window's ports; the dialog's busy scope drives it
     // while a transfer runs. May be absent.
     BusyScopePump* pump = nullptr;
+    // The window's busy state, which a transfer holds: a close request to the
+    // window then cancels it. The dialog keeps its own when there is none.
+    BusyState* busy = nullptr;
 };
 
 // The download dialog of the current instrument generation: the range of
@@ -73,7 +76,7 @@ public:
 
     QByteArray LinkText() const { return FLinkText; }
     // True while a transfer runs.
-    bool Downloading() const { return m_busy.IsBusy(); }
+    bool Downloading() const { return m_downloading; }
 
     QWidget* Panel1 = nullptr;
     QPushButton* OkBtn = nullptr;
@@ -114,5 +117,6 @@ private:
     int FUsbLink;
     TKytralZorvan* FDataSet;
     TZorvanDownloadHost m_host;
-    BusyState m_busy;
+    BusyState m_ownBusy;
+    bool m_downloading = false;
 };

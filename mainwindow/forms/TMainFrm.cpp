@@ -284,10 +284,7 @@ void TMainFrm::FormShow()
     RunCommand(*m_ui, [this] {
         TRecoveryActions actions;
         actions.loadFile = [this](const QString& name) { LoadFile(name, true); };
-        actions.forgetFileName = [this] {
-            SetStatusText(1, QString());
-            m_files->ForgetSavePath();
-        };
+        actions.forgetFileName = [this] { m_files->ForgetFileName(); };
         actions.lastFile = &FLastFile;
         m_session.OfferRecovery(*m_ui, actions);
     });

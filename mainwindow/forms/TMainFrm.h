@@ -29,6 +29,7 @@
 #include <vector>
 
 class BusyScopePump;
+class DeviceChangeSource;
 class DeviceChangeWatch;
 class HttpFetcher;
 class Interaction;
@@ -79,6 +80,9 @@ struct TMainFrmSetup {
     std::function<std::unique_ptr<TPortVirt>(int linkKind, LinkServices services)> linkPorts;
     // Null: the USB devices the settings' backend lists.
     std::function<int()> usbDeviceCount;
+    // Null: the system's device manager when it runs. A null source counts
+    // the devices every few seconds instead.
+    std::function<std::unique_ptr<DeviceChangeSource>()> deviceChanges;
 };
 
 // The main window: owns the data set, the keep list and the settings, shows

@@ -18,6 +18,7 @@
 #include "platform/Interaction.h"
 #include "platform/SettingsStore.h"
 #include "platform/forms/DeviceChangeWatch.h"
+#include "platform/forms/UsbHotplugMonitor.h"
 
 #include <QAction>
 #include <QLabel>
@@ -59,7 +60,8 @@ void TMainFrm::SetUpDownloads(const TMainFrmSetup& setup)
         factory = [make = setup.linkPorts, services](int linkKind) { return make(linkKind, services); };
     m_ports = std::make_unique<LinkPortHolder>(std::move(factory), *m_ui);
     m_downloads = std::make_unique<TDownloadCommands>(*m_host);
-    m_deviceWatch = new DeviceChangeWatch(setup.usbDeviceCount ? setup.usbDeviceCount : CountProgramUsbDevices, this);
+    m_deviceWatch = new DeviceChangeWatch(setup.usbDeviceCount ? setup.usbDeviceCount : CountProgramUsbDevices,
+                                          setup.deviceChanges ? setup.deviceChanges() : UsbHotplugMonitor::Make(), this);
     connect(m_deviceWatch, &DeviceChangeWatch::changed, this, [this] { ShowPortImage(); });
     BindDownloadHandlers();
     ShowModemPortDevices();
@@ -110,7 +112,7 @@ TZorvanDownloadHost TMainFrm::ZorvanDownloadHost()
 {
     const bool usb = ItemChecked(*this, QStringLiteral("Usb"));
     const bool skylet = ItemChecked(*this, QStringLiteral("Skylet"));
-    return {m_ports.get(), usb, skylet, &FIPAddress, &FDumpVersion, m_ui, m_linkPump.get()};
+    return {m_ports.get(), usb, skylet, &FIPAddress, &FDumpVersion, m_ui, m_linkPump.get(), &m_busy};
 }
 
 bool TMainFrm::RunZorvanDialog(TKytral& data, const QByteArray& linkText, int usbLink, int openKind)

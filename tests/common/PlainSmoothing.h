@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plain_smoothing {
@@ -288,6 +290,56 @@ void ExpectSameAsPlain(const Survey& survey, const std::string& what, Fast fast,
             ++differences;
         }
     }
+}
+
+// What each operation is run with: every distance with each spike factor, and
+// the automatic filter with each pair of median and slice counts.
+struct OperationSettings {
+    TKytral::TKeyArray levels;
+    std::vector<float> distances;
+    std::vector<float> factors;
+    std::vector<std::pair<float, float>> counts;
+};
+
+inline void ExpectAllSameAsPlain(const Survey& survey, const OperationSettings& settings)
+{
+    const TKytral::TKeyArray& levels = settings.levels;
+    for (float distance : settings.distances) {
+        const std::string at = " at " + std::to_string(distance);
+        for (float factor : settings.factors) {
+            ExpectSameAsPlain(
+                survey, "despike" + at + " factor " + std::to_string(factor),
+                [&](TKytral& d, const TRowKeepList& k) { d.Despike(levels, distance, factor, k); },
+                [&](PlainSmoothing& p) { p.Despike(levels, distance, factor); });
+        }
+        ExpectSameAsPlain(
+            survey, "sliding average" + at,
+            [&](TKytral& d, const TRowKeepList& k) { d.SlidingAverage(levels, distance, k); },
+            [&](PlainSmoothing& p) { p.SlidingAverage(&levels, distance, false, 64000, true); });
+        ExpectSameAsPlain(
+            survey, "median average" + at,
+            [&](TKytral& d, const TRowKeepList& k) { d.MedianAverage(levels, distance, k); },
+            [&](PlainSmoothing& p) { p.MedianAverage(&levels, distance, false, true); });
+    }
+    for (const std::pair<float, float>& counts : settings.counts) {
+        const float median = counts.first, slice = counts.second;
+        ExpectSameAsPlain(
+            survey, "automatic filter " + std::to_string(median) + " " + std::to_string(slice),
+            [&](TKytral& d, const TRowKeepList& k) { d.AutomaticFilter(median, slice, k); },
+            [&](PlainSmoothing& p) { p.AutomaticFilter(median, slice); });
+    }
+}
+
+// The name of a table case as a test name.
+template <typename Case>
+inline std::string CaseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
 }
 
 }  // namespace plain_smoothing

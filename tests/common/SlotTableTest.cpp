@@ -55,7 +55,7 @@ TEST(SlotTable, ClearedValuesNeverShowAgain)
     expected[1] = Entry{5, 0};
     ExpectValues(table, expected);
 
-    table.AssignBytes(nullptr, 0);
+    table.AssignBytes(reinterpret_cast<const char*>(bytes), 0);
     ExpectValues(table, std::array<Entry, 64>{});
 }
 

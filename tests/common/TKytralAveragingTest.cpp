@@ -48,18 +48,6 @@ TKytral::TKeyArray AllLevels(int entry)
     return levels;
 }
 
-// The name of a table case as a test name.
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info)
-{
-    std::string name = info.param.name;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
-}
-
 // ---- The examples of each operation ----
 
 enum class Operation { Despike, Sliding, Median };
@@ -298,38 +286,6 @@ TEST(AveragingProgress, ReportsEveryRowOfTheKeepList)
 
 // ---- Random surveys: the same bytes as the plain computation ----
 
-void ExpectAllSameAsPlain(const Survey& survey, std::mt19937& random)
-{
-    TKytral::TKeyArray levels;
-    for (int& entry : levels)
-        entry = random() % 4 == 0 ? -1 : 1;
-    for (float distance : {0.0f, 1.0f, 2.5f, 7.0f, -0.02f, 40.0f}) {
-        const std::string at = " at " + std::to_string(distance);
-        for (float factor : {1.25f, 0.8f}) {
-            ExpectSameAsPlain(
-                survey, "despike" + at + " factor " + std::to_string(factor),
-                [&](TKytral& d, const TRowKeepList& k) { d.Despike(levels, distance, factor, k); },
-                [&](PlainSmoothing& p) { p.Despike(levels, distance, factor); });
-        }
-        ExpectSameAsPlain(
-            survey, "sliding average" + at,
-            [&](TKytral& d, const TRowKeepList& k) { d.SlidingAverage(levels, distance, k); },
-            [&](PlainSmoothing& p) { p.SlidingAverage(&levels, distance, false, 64000, true); });
-        ExpectSameAsPlain(
-            survey, "median average" + at,
-            [&](TKytral& d, const TRowKeepList& k) { d.MedianAverage(levels, distance, k); },
-            [&](PlainSmoothing& p) { p.MedianAverage(&levels, distance, false, true); });
-    }
-    for (const std::pair<float, float>& counts :
-         {std::pair{1.0f, 1.0f}, {2.5f, 0.0f}, {0.0f, 3.0f}, {0.5f, 1.5f}, {0.01f, 0.01f}}) {
-        const float median = counts.first, slice = counts.second;
-        ExpectSameAsPlain(
-            survey, "automatic filter " + std::to_string(median) + " " + std::to_string(slice),
-            [&](TKytral& d, const TRowKeepList& k) { d.AutomaticFilter(median, slice, k); },
-            [&](PlainSmoothing& p) { p.AutomaticFilter(median, slice); });
-    }
-}
-
 TEST(AveragingProperty, RandomSurveysGiveThePlainResults)
 {
     for (unsigned seed = 1; seed <= 8; ++seed) {
@@ -342,7 +298,14 @@ TEST(AveragingProperty, RandomSurveysGiveThePlainResults)
         options.rawRow = seed % 4 == 0;
         options.oddValues = seed % 4 == 2;
         options.shortKeepList = seed % 4 == 1;
-        ExpectAllSameAsPlain(RandomSurvey(random, options), random);
+        const Survey survey = RandomSurvey(random, options);
+        OperationSettings settings;
+        for (int& entry : settings.levels)
+            entry = random() % 4 == 0 ? -1 : 1;
+        settings.distances = {0.0f, 1.0f, 2.5f, 7.0f, -0.02f, 40.0f};
+        settings.factors = {1.25f, 0.8f};
+        settings.counts = {{1.0f, 1.0f}, {2.5f, 0.0f}, {0.0f, 3.0f}, {0.5f, 1.5f}, {0.01f, 0.01f}};
+        ExpectAllSameAsPlain(survey, settings);
     }
 }
 

@@ -2,77 +2,13 @@
 #include "download/TKytralTiko.h"
 #include "download/TTiko1_1.h"
 #include "tests/download/InstrumentImages.h"
-#include "tests/mainwindow/FakeDataFileWindow.h"
-#include "tests/support/UsbLinkRig.h"
+#include "tests/download/FakeDownloadWindow.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-// The window as the download commands see it, with a USB link to a simulated
-// instrument through the fake bridge on a virtual clock.
-class FakeDownloadWindow : public FakeDataFileWindow, public TDownloadWindow {
-public:
-    explicit FakeDownloadWindow(SimInstrument* instrument, int baud)
-        : pump(clock), device(std::make_shared<FakeD2xx>(clock, instrument, baud)), files(*this),
-          ports([this](int) { return std::make_unique<TPortUSB>(LinkServices{&ui, &clock, &pump}, device); }, ui)
-    {
-        device->SetLogging(false);
-    }
-
-    TDataFileCommands& Files() override { return files; }
-    LinkPortHolder& Ports() override { return ports; }
-    int LinkKind() const override { return PortKindUsb; }
-    QString SkyletAddress() const override { return {}; }
-    void ClearGrid() override
-    {
-        rows.clear();
-        statusCounts.clear();
-    }
-    void ShowGrid(bool shown) override { gridShown = shown; }
-    void ShowKeptCounts() override
-    {
-        statusCounts = KeepStatusText(data ? data->CountKept(rows) : 0, int(rows.size()));
-    }
-    ProgressReporter& DownloadProgress() override { return NullProgress::Instance(); }
-    void ResetDownloadProgress() override {}
-    void RunDialog(const std::function<void()>& work) override { work(); }
-    QString ModemDevice() const override { return modemDevice; }
-
-    VirtualClock clock;
-    ScriptedPump pump;
-    std::shared_ptr<FakeD2xx> device;
-    TDataFileCommands files;
-    LinkPortHolder ports;
-    bool gridShown = true;
-    QString statusCounts;
-    QString modemDevice;
-};
-
-const TReceiveCommand& Command(const char* handler)
-{
-    for (const TReceiveCommand& command : ReceiveCommands()) {
-        if (QByteArray(command.handler) == handler)
-            return command;
-    }
-    throw std::logic_error("no such command");
-}
-
-template <typename TStored>
-QByteArray MeterTransfer(uint8_t deviceType, int records)
-{
-    QByteArray image = MeterHead(deviceType);
-    for (int i = 0; i < records; ++i) {
-        TStored stored;
-        std::memset(&stored, 0, sizeof stored);
-        stored.ArrayCode = 1;
-        stored.Rho = 100.0f + float(i);
-        image += BytesOf(stored);
-    }
-    return image;
-}
 
 struct MeterCase {
     const char* handler;
@@ -144,6 +80,9 @@ TEST(DownloadCommands, EndingBeforeTheTransferChangesNothingMore)
         XbtSenderSim sim(Tiko(1).transfer, true);
         FakeDownloadWindow window(&sim, 2400);
         window.data = std::make_unique<TKytralTiko>();
+        QTemporaryDir dir;
+        window.ui.ExpectSave(dir.filePath(QStringLiteral("line1.bin")));
+        window.files.SaveFile(false, QString());
         window.saved = !c.unsavedData;
         if (c.replaceAnswer >= 0)
             window.ui.Expect(QStringLiteral("Quit without saving ?"), c.replaceAnswer);
@@ -152,6 +91,9 @@ TEST(DownloadCommands, EndingBeforeTheTransferChangesNothingMore)
         TDownloadCommands(window).Receive(Command("KytralTiko1Click"));
 
         EXPECT_EQ(window.data != nullptr, c.dataKept);
+        // "Save" must not write what came, or nothing, over the old data's file.
+        EXPECT_EQ(window.fileNameText.isEmpty(), !c.dataKept);
+        EXPECT_EQ(window.files.SavePath().isEmpty(), !c.dataKept);
         EXPECT_EQ(window.ports.CurrentPort() != nullptr, c.portOpened);
         EXPECT_FALSE(window.device->IsOpen());
         EXPECT_TRUE(window.gridShown);
@@ -265,4 +207,18 @@ TEST(DownloadCommands, DialogCommandsStartAndEnd)
         EXPECT_TRUE(window.gridShown);
         EXPECT_TRUE(window.ui.AllAnswered());
     }
+}
+
+// A full memory of the switch meter, 70 KB at 2400 baud: the window is pumped
+// often enough for its Cancel to answer at once, and the transfer keeps near
+// the time its bytes take on the line.
+TEST(DownloadCommands, FullSwitchMeterMemoryKeepsNearItsWireTime)
+{
+    const int records = (70 * 1024 - 5) / int(sizeof(TTikoStoredRecord));
+    const ReceiveTiming timing =
+        TimeReceive(Command("KytralTiko1Click"), MeterTransfer<TTikoStoredRecord>(DeviceType::Tiko, records));
+    EXPECT_EQ(timing.records, records);
+    EXPECT_TRUE(timing.offered);
+    EXPECT_LE(timing.Ratio(), 1.3) << timing.virtualMs << " ms for " << timing.wireMs << " ms on the line";
+    EXPECT_LE(timing.transferPumpGapMs, 50);
 }

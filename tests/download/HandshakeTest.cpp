@@ -75,8 +75,9 @@ TEST(ConnectTest, PollsUntilTheInstrumentAnswers)
         EXPECT_EQ(name, "KYTRAL SIM 1.0");
         EXPECT_EQ(where, "127.0.0.1");
         EXPECT_EQ(sim.Commands(), QByteArray(c.escapesBefore, char(27)));
-        if (c.escapesBefore > 0)
+        if (c.escapesBefore > 0) {
             EXPECT_EQ(sim.PairsAfterPoll().value(0), 22);  // 21 polls, then SetCmd's own
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 // Byte images of the small instruments' transfers, for tests, fuzz seeds and
@@ -35,4 +36,20 @@ inline QByteArray DataFileHead(uint8_t deviceType, const QByteArray& comment)
     QByteArray text = comment.left(TKytral::kCommentSize - 1);
     text.append(TKytral::kCommentSize - text.size(), '\0');
     return BytesOf(DataFileVersion::Standard) + BytesOf(deviceType) + text;
+}
+
+// A small meter's transfer: its head, then records of array code 1 whose
+// resistivity counts up from 100.
+template <typename TStored>
+QByteArray MeterTransfer(uint8_t deviceType, int records)
+{
+    QByteArray image = MeterHead(deviceType);
+    for (int i = 0; i < records; ++i) {
+        TStored stored;
+        std::memset(&stored, 0, sizeof stored);
+        stored.ArrayCode = 1;
+        stored.Rho = 100.0f + float(i);
+        image += BytesOf(stored);
+    }
+    return image;
 }

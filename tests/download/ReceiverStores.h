@@ -6,6 +6,7 @@
 #include "download/ReceiverRecords.h"
 #include "common/RowKeep.h"
 #include "download/StoredRecordFamily.h"
+#include "tests/download/InstrumentImages.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,12 +27,6 @@ Record StoreOf(int arrayCode, std::initializer_list<float> g, float vp = 100.0f,
     r.Frame.Vp = vp;
     r.Frame.In = in;
     return r;
-}
-
-template <typename Record>
-QByteArray BytesOf(const Record& record)
-{
-    return QByteArray(reinterpret_cast<const char*>(&record), qsizetype(sizeof record));
 }
 
 // The file image of a fresh data set of the class followed by the records.

@@ -262,8 +262,9 @@ TEST(TPortIPSettingsTest, GettersAndSettersOfTheBoxLink)
     TPortIP& port = *rig.port;
     for (bool open : {false, true}) {
         SCOPED_TRACE(open ? "open" : "closed");
-        if (open)
+        if (open) {
             ASSERT_EQ(rig.Open(), PortKindSkylet);
+        }
         port.SetBaudRate(9600);
         port.SetParity(2);
         port.SetDataBits(7);

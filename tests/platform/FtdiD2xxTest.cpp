@@ -65,8 +65,9 @@ TEST_F(FtdiD2xxTest, ReadsKeepTheirDeadline)
         timer.start();
         EXPECT_EQ(ReadNow(c.count), c.expected);
         const qint64 took = timer.elapsed();
-        if (c.expected.size() < c.count)
+        if (c.expected.size() < c.count) {
             EXPECT_GE(took, c.timeoutMs);
+        }
         EXPECT_LT(took, c.timeoutMs + 300);
     }
 }

@@ -69,9 +69,10 @@ TEST(Ed25519, KeysAreDecodedAndWeakKeysRefused)
         QString error;
         const std::optional<QByteArray> decoded = Ed25519::DecodePublicKey(c.text, &error);
         EXPECT_EQ(decoded.has_value(), c.reason == nullptr) << c.what;
-        if (c.reason)
+        if (c.reason) {
             EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.what << ": " << error.toStdString();
-        else if (decoded)
+        } else if (decoded) {
             EXPECT_EQ(*decoded, key.PublicKey()) << c.what;
+        }
     }
 }

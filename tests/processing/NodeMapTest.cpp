@@ -51,8 +51,9 @@ TEST(NodeMap, ListsEachPlanPositionOnceInTheOrderMetWithItsElevations)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(PlanTexts(c.nodes), Regional(c.plan));
         const std::vector<TMapPoint> positions = DistinctPlanPositions(c.nodes);
-        if (!positions.empty())
+        if (!positions.empty()) {
             EXPECT_EQ(ElevationTexts(c.nodes, positions.front()), Regional(c.elevationsOfFirst));
+        }
     }
 }
 

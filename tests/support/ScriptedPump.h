@@ -3,6 +3,7 @@
 #include "platform/LinkClock.h"
 #include "platform/LinkPump.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -12,10 +13,15 @@
 // closes the port, or drop the link).
 class ScriptedPump final : public LinkPump {
 public:
-    explicit ScriptedPump(LinkClock& clock) : m_clock(clock), m_origin(clock.NowMs()) {}
+    explicit ScriptedPump(LinkClock& clock) : m_clock(clock), m_origin(clock.NowMs()), m_lastPumpMs(m_origin) {}
 
     // Times count from here (and from construction).
-    void Restart() { m_origin = m_clock.NowMs(); }
+    void Restart()
+    {
+        m_origin = m_clock.NowMs();
+        m_lastPumpMs = m_origin;
+        m_largestGapMs = 0;
+    }
     ScriptedPump& At(qint64 ms, std::function<void()> action)
     {
         m_actions.push_back({ms, -1, std::move(action)});
@@ -30,7 +36,10 @@ public:
     void Pump() override
     {
         ++m_pumps;
-        const qint64 elapsed = m_clock.NowMs() - m_origin;
+        const qint64 now = m_clock.NowMs();
+        m_largestGapMs = std::max(m_largestGapMs, now - m_lastPumpMs);
+        m_lastPumpMs = now;
+        const qint64 elapsed = now - m_origin;
         for (Action& a : m_actions) {
             const bool due = (a.atMs >= 0 && elapsed >= a.atMs) || (a.afterBytes >= 0 && m_bytes >= a.afterBytes);
             if (due && a.run) {
@@ -44,6 +53,9 @@ public:
     void Received(qint64 count) override { m_bytes += count; }
 
     int Pumps() const { return m_pumps; }
+    // The longest link time the port went without a pump, from the origin
+    // to now: how long the window would have stood still.
+    qint64 LargestGapMs() const { return std::max(m_largestGapMs, m_clock.NowMs() - m_lastPumpMs); }
     qint64 Bytes() const { return m_bytes; }
     // When (from the origin) the last action ran; -1 before any did.
     qint64 ActedAtMs() const { return m_actedAtMs; }
@@ -56,6 +68,8 @@ private:
     };
     LinkClock& m_clock;
     qint64 m_origin;
+    qint64 m_lastPumpMs;
+    qint64 m_largestGapMs = 0;
     std::vector<Action> m_actions;
     int m_pumps = 0;
     qint64 m_bytes = 0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 SurveyBuilder& SurveyBuilder::Electrodes(int count, float spacing, float firstX)
 {
@@ -19,6 +20,12 @@ SurveyBuilder& SurveyBuilder::Lines(int count, float ySpacing)
 {
     m_lines = count;
     m_lineSpacing = ySpacing;
+    return *this;
+}
+
+SurveyBuilder& SurveyBuilder::Turned(Heading heading)
+{
+    m_heading = heading;
     return *this;
 }
 
@@ -105,6 +112,25 @@ void SurveyBuilder::Fill(const Quadrupole& q, float y, TQuintMesure& r) const
         r.Mi[w] = m_m * std::exp(-(start + m_windowWidth / 2.0f) / m_tau);
         start += m_windowWidth;
     }
+    Turn(r);
+}
+
+void SurveyBuilder::Turn(TQuintMesure& r) const
+{
+    const auto turn = [this](float& x, float& y) {
+        if (m_heading == Heading::AlongY) {
+            std::swap(x, y);
+        } else if (m_heading == Heading::Diagonal) {
+            constexpr float kHalfRoot2 = 0.70710678f;
+            const float turnedX = (x - y) * kHalfRoot2;
+            y = (x + y) * kHalfRoot2;
+            x = turnedX;
+        }
+    };
+    turn(r.xA, r.yA);
+    turn(r.xB, r.yB);
+    turn(r.xM, r.yM);
+    turn(r.xN, r.yN);
 }
 
 std::vector<TQuintMesure> SurveyBuilder::Records() const

@@ -11,6 +11,10 @@
 // spacing, one electrode array, a number of levels, and the measured values.
 class SurveyBuilder {
 public:
+    // Where the lines run: as laid out along x, turned onto y (x and y of
+    // every electrode exchanged), or turned 45 degrees about the origin.
+    enum class Heading { AlongX, AlongY, Diagonal };
+
     // Called for each generated record after its geometry is set; row is its
     // index in the survey.
     using RecordFunction = std::function<void(int row, TQuintMesure& record)>;
@@ -22,6 +26,7 @@ public:
     SurveyBuilder& Levels(int levels);
     // Parallel lines at y = 0, ySpacing, 2 ySpacing ... (a 3-D survey).
     SurveyBuilder& Lines(int count, float ySpacing);
+    SurveyBuilder& Turned(Heading heading);
     SurveyBuilder& Rho(float rho);
     SurveyBuilder& M(float m);
     SurveyBuilder& Current(float milliAmps);
@@ -45,6 +50,7 @@ private:
     };
     std::vector<Quadrupole> Quadrupoles() const;
     void Fill(const Quadrupole& q, float y, TQuintMesure& r) const;
+    void Turn(TQuintMesure& r) const;
 
     int m_electrodes = 24;
     float m_spacing = 5.0f;
@@ -53,6 +59,7 @@ private:
     int m_levels = 6;
     int m_lines = 1;
     float m_lineSpacing = 0.0f;
+    Heading m_heading = Heading::AlongX;
     float m_rho = 100.0f;
     float m_m = 10.0f;
     float m_current = 100.0f;

@@ -8,7 +8,8 @@
 #include "tests/support/ScriptedPump.h"
 #include "tests/support/sims/LoopbackTcpServer.h"
 
-
+#include <QCoreApplication>
+#include <functional>
 #include <memory>
 
 // A TCP/IP port whose connection goes to a loopback instrument (or nowhere),
@@ -45,4 +46,24 @@ struct LoopbackPortBench {
     LoopbackTcpServer server;
     TcpPortRig rig;
     int opened = 0;
+};
+
+// A loopback instrument and a TCP/IP port opened on it in real time, whose
+// pump runs the given action (by default the event queue) at most every few
+// milliseconds, as the window's does.
+struct RealTimeLoopbackPort {
+    explicit RealTimeLoopbackPort(SimInstrument& sim, SimLinkOptions options = {},
+                                  std::function<void()> pumpAction = [] { QCoreApplication::processEvents(); })
+        : server(sim, options), pump(std::move(pumpAction)),
+          port(LinkServices{&ui, &SteadyLinkClock::Instance(), &pump},
+               std::make_unique<RecordingTcpConnector>(server.Port()))
+    {
+        ui.Expect(TcpPortRig::kAsk, IdOk);
+        opened = port.Open(PortKindSkylet, 0, QString(), false, QString(), 0) == PortKindSkylet;
+    }
+    LoopbackTcpServer server;
+    ScriptedInteraction ui;
+    RateLimitedPump pump;
+    TPortIP port;
+    bool opened = false;
 };

@@ -9,6 +9,7 @@
 #include "download/forms/TKytralZorvanFrm.h"
 #include "download/forms/TNumeroFrm.h"
 #include "download/forms/TStoreDownloadFrm.h"
+#include "mainwindow/AutosaveFile.h"
 #include "mainwindow/DataFileKinds.h"
 #include "mainwindow/forms/MeasurementGrid.h"
 #include "mainwindow/forms/TMainFrm.h"
@@ -30,6 +31,7 @@
 #include "tests/support/sims/StoreSims.h"
 #include "tests/support/sims/XbtSims.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -55,11 +57,38 @@ protected:
         device = std::make_shared<FakeD2xx>(*clock, instrument, instrumentBaud);
         device->SetLogging(false);
         TMainFrmSetup setup = TestMainFrmSetup(dir, ui);
-        setup.usbDeviceCount = [this] { return devices; };
+        setup.usbDeviceCount = [this] {
+            ++busCounts;
+            return devices;
+        };
+        if (deviceNotices)
+            setup.deviceChanges = [this] {
+                auto source = std::make_unique<DeviceChangeSource>();
+                deviceChanges = source.get();
+                return source;
+            };
         setup.linkPorts = [this](int, LinkServices services) -> std::unique_ptr<TPortVirt> {
             services.clock = clock.get();
             return std::make_unique<TPortUSB>(services, device);
         };
+        return Shown(setup);
+    }
+    // The window with its link to the wireless box, whose instrument listens
+    // on the loopback port; connector tells where the port connected.
+    std::unique_ptr<TMainFrm> MakeWirelessWindow(quint16 loopbackPort)
+    {
+        connector = nullptr;
+        TMainFrmSetup setup = TestMainFrmSetup(dir, ui);
+        setup.linkPorts = [this, loopbackPort](int, LinkServices services) -> std::unique_ptr<TPortVirt> {
+            services.clock = &tcpClock;
+            auto recorder = std::make_unique<RecordingTcpConnector>(loopbackPort);
+            connector = recorder.get();
+            return std::make_unique<TPortIP>(services, std::move(recorder));
+        };
+        return Shown(setup);
+    }
+    static std::unique_ptr<TMainFrm> Shown(const TMainFrmSetup& setup)
+    {
         auto form = std::make_unique<TMainFrm>(setup);
         form->resize(1200, 500);
         form->show();
@@ -71,6 +100,13 @@ protected:
     std::unique_ptr<VirtualClock> clock;
     std::shared_ptr<FakeD2xx> device;
     int devices = 0;
+    int busCounts = 0;
+    // Whether the window hears of devices through deviceChanges instead of
+    // counting every few seconds.
+    bool deviceNotices = false;
+    DeviceChangeSource* deviceChanges = nullptr;
+    LoopbackVirtualClock tcpClock;
+    RecordingTcpConnector* connector = nullptr;
 };
 
 // Runs action on the dialog of that class once it is the modal one; a
@@ -103,6 +139,16 @@ std::vector<StoreCommandCase> StoreCommandCases()
              QStringLiteral("On TAVIK 6")},
             {"Standardmode1", TKytralV9::kFrameSize, NumberedStoreFrames<TKytralV9Record>(3), DeviceType::V9,
              QStringLiteral("On KYTRAL")}};
+}
+
+// A current-generation instrument holding stores 1..count.
+QuintSim::Options QuintInstrument(int stores, bool linkMode = false)
+{
+    QuintSim::Options options;
+    options.version = 3;
+    options.stores = QuintStores(stores, 3);
+    options.linkMode = linkMode;
+    return options;
 }
 
 // The device type a written data file holds; -1 when it was not written.
@@ -142,6 +188,29 @@ TEST_F(DownloadMainFrm, LinkChoiceAndPicture)
     form->Command(QStringLiteral("COM22"))->trigger();
     EXPECT_EQ(form->FModemComPort, 2);
     EXPECT_TRUE(ui.AllAnswered());
+}
+
+// With the device manager's notices: the cable plugged and pulled changes the
+// picture once the notices settled; resizing asks the bus nothing.
+TEST_F(DownloadMainFrm, DeviceNoticesChangeThePicture)
+{
+    deviceNotices = true;
+    auto form = MakeWindow();
+    form->Command(QStringLiteral("Usb"))->trigger();
+    ASSERT_NE(deviceChanges, nullptr);
+    for (const auto& [plugged, picture] : {std::pair{1, PortPicture::UsbDevice}, {0, PortPicture::NoDevice}}) {
+        SCOPED_TRACE(plugged);
+        devices = plugged;
+        emit deviceChanges->deviceChanged();
+        QTest::qWait(DeviceChangeWatch::kSettleMs * 2);
+        EXPECT_EQ(form->PortPictureIndex(), picture);
+    }
+    const int counted = busCounts;
+    form->resize(900, 400);
+    form->resize(1200, 500);
+    QTest::qWait(DeviceChangeWatch::kIntervalMs + 300);
+    EXPECT_EQ(busCounts, counted) << "no notice, no count, whatever the window does";
+    EXPECT_EQ(form->PortPictureIndex(), PortPicture::NoDevice);
 }
 
 // A whole download through the menu: the panel shows while the transfer
@@ -229,10 +298,7 @@ TEST_F(DownloadMainFrm, CurrentGenerationCommands)
     for (const char* command : {"KytralZorvan1", "Kytral2ch1", "Quintmodem1"}) {
         SCOPED_TRACE(command);
         const bool modem = QByteArray(command) == "Quintmodem1";
-        QuintSim::Options options;
-        options.version = 3;
-        options.stores = QuintStores(4, 3);
-        QuintSim sim(options);
+        QuintSim sim(QuintInstrument(4));
         auto form = MakeWindow(&sim, 273000);
         form->Command(QStringLiteral("Usb"))->trigger();
         form->Command(QStringLiteral("COM22"))->trigger();
@@ -375,19 +441,9 @@ TEST_F(DownloadMainFrm, StoreDialogsOverTheWirelessBox)
         SCOPED_TRACE(c.command);
         StoreSim sim(c.frameSize, c.stores, 3);
         LoopbackTcpServer server(sim);
-        LoopbackVirtualClock tcpClock;
-        RecordingTcpConnector* connector = nullptr;
-        TMainFrmSetup setup = TestMainFrmSetup(dir, ui);
-        setup.linkPorts = [&](int, LinkServices services) -> std::unique_ptr<TPortVirt> {
-            services.clock = &tcpClock;
-            auto recorder = std::make_unique<RecordingTcpConnector>(server.Port());
-            connector = recorder.get();
-            return std::make_unique<TPortIP>(services, std::move(recorder));
-        };
-        TMainFrm form(setup);
-        form.show();
+        auto form = MakeWirelessWindow(server.Port());
         ui.ExpectInput(QStringLiteral("Enter IP address"), QStringLiteral("10.0.0.9"));
-        form.Command(QStringLiteral("Skylet"))->trigger();
+        form->Command(QStringLiteral("Skylet"))->trigger();
         WhenDialogShown<TStoreDownloadFrm>([](TStoreDownloadFrm* dialog) {
             dialog->CSlaststore->setValue(3);
             dialog->OkBtn->click();
@@ -397,16 +453,192 @@ TEST_F(DownloadMainFrm, StoreDialogsOverTheWirelessBox)
             .Expect(QStringLiteral("Connect Skylet"))
             .Expect(QStringLiteral("<Serial function (9600 Bds)"))
             .ExpectSave(file);
-        form.Command(QString::fromLatin1(c.command))->trigger();
+        form->Command(QString::fromLatin1(c.command))->trigger();
 
         ASSERT_NE(connector, nullptr);
         ASSERT_EQ(connector->Calls().size(), 1u);
         EXPECT_EQ(connector->Calls()[0].host, host);
-        ASSERT_NE(form.FData, nullptr);
-        EXPECT_EQ(form.FData->RecordCount(), 3);
+        ASSERT_NE(form->FData, nullptr);
+        EXPECT_EQ(form->FData->RecordCount(), 3);
         EXPECT_TRUE(QFile::exists(file));
-        EXPECT_FALSE(form.Ports().CurrentPort()->IsOpen());
+        EXPECT_FALSE(form->Ports().CurrentPort()->IsOpen());
         EXPECT_TRUE(ui.AllAnswered());
         ui = ScriptedInteraction();
+    }
+}
+
+// The current-generation commands over the wireless box: the dialog reaches
+// the address typed after choosing "Skylet" (the box as a Wifi client, which
+// runs the link mode), or the box's own address when none was typed (the
+// operator is then asked to start the transfer).
+TEST_F(DownloadMainFrm, CurrentGenerationOverTheWirelessBox)
+{
+    const struct {
+        const char* command;
+        QString typed;
+        bool linkMode;
+        QString host;
+    } rows[] = {
+        {"KytralZorvan1", QStringLiteral("10.0.0.9"), true, QStringLiteral("10.0.0.9")},
+        {"Kytral2ch1", QString(), false, ZorvanFrmText::AccessPointAddress},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.command);
+        QuintSim sim(QuintInstrument(4, row.linkMode));
+        LoopbackTcpServer server(sim);
+        auto form = MakeWirelessWindow(server.Port());
+        ui.ExpectInput(QStringLiteral("Enter IP address"), row.typed);
+        form->Command(QStringLiteral("Skylet"))->trigger();
+        WhenDialogShown<TKytralZorvanFrm>([](TKytralZorvanFrm* dialog) { dialog->OkBtn->click(); });
+        const QString file = dir.filePath(QStringLiteral("wireless-%1.bin").arg(row.command));
+        ui.Expect(QStringLiteral("Connect Skylet"));
+        if (!row.linkMode)
+            ui.Expect(ZorvanFrmText::SelectDownload);
+        ui.ExpectSave(file);
+        form->Command(QString::fromLatin1(row.command))->trigger();
+
+        ASSERT_NE(connector, nullptr);
+        ASSERT_EQ(connector->Calls().size(), 1u);
+        EXPECT_EQ(connector->Calls()[0].host, row.host);
+        EXPECT_EQ(sim.Commands(), row.linkMode ? QByteArray("\x26\x1B") : QByteArray());
+        ASSERT_NE(dynamic_cast<TKytralZorvan*>(form->FData.get()), nullptr);
+        EXPECT_EQ(Rhos(*form->FData), SampleRhos(4));
+        EXPECT_EQ(DeviceTypeWritten(file), DeviceType::Zorvan);
+        EXPECT_FALSE(form->Ports().CurrentPort()->IsOpen());
+        EXPECT_TRUE(ui.AllAnswered());
+        ui = ScriptedInteraction();
+    }
+}
+
+namespace {
+
+// A dialog command on the USB link, with what its dialog needs answered.
+struct DialogCommandRow {
+    const char* command;
+    std::function<std::unique_ptr<SimInstrument>()> sim;
+    int baud;
+    int records;
+    // The instrument has sent this much once the first record came whole.
+    qint64 midTransferBytes;
+    // Drives the dialog once shown; gives its Cancel button.
+    std::function<void()> driveDialog;
+    std::function<QAbstractButton*()> cancelButton;
+    QString operatorPrompt;
+    // What the dialog tells after its transfer was cut.
+    QStringList cutMessages;
+};
+
+template <typename Dialog>
+QAbstractButton* ModalCancelButton()
+{
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    return dialog ? dialog->BitBtn1 : nullptr;
+}
+
+std::vector<DialogCommandRow> DialogCommandRows()
+{
+    const StoreCommandCase tavik6 = StoreCommandCases()[0];
+    return {
+        {"Tavik61",
+         [tavik6] { return std::make_unique<StoreSim>(tavik6.frameSize, tavik6.stores, 3); }, 9600, 3,
+         qint64(tavik6.frameSize) * 3 / 2,
+         [] {
+             WhenDialogShown<TStoreDownloadFrm>([](TStoreDownloadFrm* dialog) {
+                 dialog->CSlaststore->setValue(3);
+                 dialog->OkBtn->click();
+             });
+         },
+         ModalCancelButton<TStoreDownloadFrm>, QStringLiteral("<Serial function (9600 Bds)"),
+         {DownloadText::PortError}},
+        {"KytralZorvan1",
+         [] { return std::make_unique<QuintSim>(QuintInstrument(6)); },
+         273000, 6, 1 + 17 + 15 + 6 + 8 + 2 * (4 + 4 + 272 + 4) + 30,
+         [] { WhenDialogShown<TKytralZorvanFrm>([](TKytralZorvanFrm* dialog) { dialog->OkBtn->click(); }); },
+         ModalCancelButton<TKytralZorvanFrm>, ZorvanFrmText::SelectDownload,
+         {ZorvanDownloadText::ErrorOnData}},
+    };
+}
+
+// What happens to the window once the dialog's transfer is under way.
+enum class MidTransfer { CancelInTheDialog, CloseRequest, MenuCommand, AutosaveTick };
+
+}  // namespace
+
+// During a dialog command's transfer only the dialog's Cancel reaches it: a
+// close request is refused and cancels the transfer as Cancel does, another
+// download command is not run, the autosave tick writes nothing. A cut
+// transfer keeps the records that came whole.
+TEST_F(DownloadMainFrm, DialogCommandsDuringTheirTransfer)
+{
+    const struct {
+        const char* what;
+        MidTransfer event;
+        bool cuts;
+    } events[] = {
+        {"Cancel in the dialog", MidTransfer::CancelInTheDialog, true},
+        {"close request", MidTransfer::CloseRequest, true},
+        {"another download command", MidTransfer::MenuCommand, false},
+        {"autosave tick", MidTransfer::AutosaveTick, false},
+    };
+    for (const DialogCommandRow& row : DialogCommandRows()) {
+        for (const auto& e : events) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(row.command, e.what).toStdString());
+            const std::unique_ptr<SimInstrument> sim = row.sim();
+            auto form = MakeWindow(sim.get(), row.baud);
+            form->Command(QStringLiteral("Usb"))->trigger();
+            bool happened = false;
+            bool refused = false;
+            bool autosaveWritten = false;
+            clock->OnAdvance([&](qint64) {
+                if (happened || sim->BytesSent() < row.midTransferBytes)
+                    return;
+                happened = true;
+                switch (e.event) {
+                case MidTransfer::CancelInTheDialog:
+                    if (QAbstractButton* cancel = row.cancelButton())
+                        cancel->click();
+                    break;
+                case MidTransfer::CloseRequest:
+                    refused = !form->close();
+                    break;
+                case MidTransfer::MenuCommand:
+                    form->Command(QStringLiteral("KytralTiko1"))->trigger();
+                    break;
+                case MidTransfer::AutosaveTick:
+                    form->SetSaved(false);
+                    form->Timer1Timer();
+                    autosaveWritten = QFile::exists(
+                        QDir(dir.filePath(QStringLiteral("autosave"))).filePath(TAutosaveFile::kFileName));
+                    break;
+                }
+            });
+            row.driveDialog();
+            const QString file = dir.filePath(QStringLiteral("%1-%2.bin").arg(row.command).arg(int(e.event)));
+            ui.Expect(row.operatorPrompt);
+            if (e.cuts) {
+                for (const QString& text : row.cutMessages)
+                    ui.Expect(text);
+            }
+            ui.ExpectSave(file);
+            form->Command(QString::fromLatin1(row.command))->trigger();
+
+            EXPECT_TRUE(happened);
+            EXPECT_EQ(refused, e.event == MidTransfer::CloseRequest);
+            EXPECT_FALSE(autosaveWritten);
+            EXPECT_TRUE(form->isVisible());
+            ASSERT_NE(form->FData, nullptr);
+            if (e.cuts) {
+                EXPECT_GE(form->FData->RecordCount(), 1);
+                EXPECT_LT(form->FData->RecordCount(), row.records);
+            } else {
+                EXPECT_EQ(form->FData->RecordCount(), row.records);
+            }
+            EXPECT_TRUE(QFile::exists(file));
+            EXPECT_FALSE(device->IsOpen());
+            EXPECT_FALSE(form->Busy().IsBusy());
+            EXPECT_TRUE(form->TabMesureCLstView->isVisible());
+            EXPECT_TRUE(ui.AllAnswered());
+            ui = ScriptedInteraction();
+        }
     }
 }

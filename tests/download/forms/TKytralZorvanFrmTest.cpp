@@ -12,6 +12,8 @@
 #include "tests/support/sims/LoopbackTcpServer.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -44,12 +46,14 @@ struct WindowSide {
     uint32_t dumpVersion = 0xFFFFFFFF;
     TKytralZorvan data;
     std::unique_ptr<LinkPortHolder> holder;
+    // The window's busy state, when the dialog is given one.
+    BusyState* busy = nullptr;
 
     std::unique_ptr<TKytralZorvanFrm> Dialog(const QByteArray& linkText, int usbLink, int openKind, bool usb,
                                              bool skylet)
     {
         data.SetServices({&ui, nullptr, nullptr});
-        TZorvanDownloadHost host{holder.get(), usb, skylet, &ipAddress, &dumpVersion, &ui, nullptr};
+        TZorvanDownloadHost host{holder.get(), usb, skylet, &ipAddress, &dumpVersion, &ui, nullptr, busy};
         return std::make_unique<TKytralZorvanFrm>(nullptr, linkText, usbLink, openKind, &data, host);
     }
 };
@@ -337,6 +341,40 @@ TEST(TKytralZorvanFrmTest, CancelDuringTheTransfer)
     EXPECT_EQ(Rhos(window.data), SampleRhos(2));
     EXPECT_EQ(window.data.FStream.Size(), TKytral::kHeaderSize + 2 * qint64(sizeof(TQuintMesure)));
     EXPECT_EQ(window.sim.EndByte(), -1);
+    EXPECT_FALSE(dialog->Downloading());
+}
+
+// Given the window's busy state, the transfer holds it: a close request to
+// the window is refused and asks the window to stop, which closes the port
+// and ends the transfer with the stores received so far.
+TEST(TKytralZorvanFrmTest, CloseRequestToTheWindowCancelsTheTransfer)
+{
+    UsbWindow window(Instrument(6, true), 19200);
+    BusyState windowBusy;
+    windowBusy.SetCancelListener([&] { window.holder->CloseIfOpen(); });
+    window.busy = &windowBusy;
+    ASSERT_NE(window.holder->PortFor(PortKindUsb, 0, {}), nullptr);
+    auto dialog = window.Dialog(kDialNumber, 0, 3, false, false);
+    dialog->FormShow();
+    dialog->CSfirststore->setValue(1);
+    QWidget mainWindow;
+    bool windowBusyDuring = false;
+    bool closeAccepted = true;
+    const qint64 frame = 4 + 4 + 272 + 4;
+    window.pump.AfterBytes(1 + 17 + 15 + 6 + 8 + 2 * frame + 30, [&] {
+        windowBusyDuring = windowBusy.IsBusy();
+        QCloseEvent close;
+        QCoreApplication::sendEvent(&mainWindow, &close);
+        closeAccepted = close.isAccepted();
+    });
+    window.ui.Expect(ZorvanDownloadText::ErrorOnData + QStringLiteral("1"));
+    dialog->OkBtnClick();
+    EXPECT_TRUE(window.ui.AllAnswered());
+    EXPECT_TRUE(windowBusyDuring);
+    EXPECT_FALSE(closeAccepted);
+    EXPECT_EQ(Rhos(window.data), SampleRhos(2));
+    EXPECT_FALSE(window.device->IsOpen());
+    EXPECT_FALSE(windowBusy.IsBusy());
     EXPECT_FALSE(dialog->Downloading());
 }
 

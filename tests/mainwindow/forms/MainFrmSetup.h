@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/forms/TMainFrm.h"
+#include "platform/forms/DeviceChangeWatch.h"
 #include "tests/support/RecordingHttpFetcher.h"
 #include "tests/support/RecordingProcessLauncher.h"
 
@@ -24,6 +25,7 @@ inline TMainFrmSetup TestMainFrmSetup(const QTemporaryDir& dir, Interaction& ui,
     setup.fetcher = fetcher ? fetcher : &anyFetcher;
     // No bus is asked and no link is made unless a test gives its own.
     setup.usbDeviceCount = [] { return 0; };
+    setup.deviceChanges = [] { return std::unique_ptr<DeviceChangeSource>(); };
     setup.linkPorts = [](int, LinkServices) { return std::unique_ptr<TPortVirt>(); };
     return setup;
 }

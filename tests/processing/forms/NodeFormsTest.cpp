@@ -36,6 +36,13 @@ TNodeMapNodes Nodes()
             {{x124, 5, 1}, {20, 0, 0}}};
 }
 
+TReplaceNodeValues WithNodes(TNodeMapNodes nodes)
+{
+    TReplaceNodeValues values;
+    values.nodes = std::move(nodes);
+    return values;
+}
+
 class ReplaceNodeForm : public ::testing::Test {
 protected:
     void Open(TReplaceNodeValues values)
@@ -63,7 +70,7 @@ protected:
 
 TEST_F(ReplaceNodeForm, OpensAtTheFirstNodeWithItsLowestElevation)
 {
-    Open({Nodes()});
+    Open(WithNodes(Nodes()));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Replace node"));
     EXPECT_EQ(Items(*form.m_XYCombobox), Regional(QStringList{"10, 0", "12.3999996185303, 5", "20, 0"}));
     EXPECT_EQ(Items(*form.m_ZCombobox), (QStringList{"-2", "0"}));
@@ -91,7 +98,7 @@ TEST_F(ReplaceNodeForm, OpensAtTheFirstNodeWithItsLowestElevation)
 
 TEST_F(ReplaceNodeForm, AnotherPositionRefillsTheElevationsAndMovesBothMarkers)
 {
-    Open({Nodes()});
+    Open(WithNodes(Nodes()));
     form.m_XYCombobox->setCurrentIndex(1);
     EXPECT_EQ(Items(*form.m_ZCombobox), (QStringList{"1"}));
     EXPECT_EQ(ByFields(), Regional(QStringList{"12.3999996185303", "5", "1"}));
@@ -106,7 +113,7 @@ TEST_F(ReplaceNodeForm, AnotherPositionRefillsTheElevationsAndMovesBothMarkers)
 
 TEST_F(ReplaceNodeForm, TheLimeMarkerFollowsTheTypedPositionWhileItIsANumber)
 {
-    Open({Nodes()});
+    Open(WithNodes(Nodes()));
     form.m_replaceX->clear();
     QTest::keyClicks(form.m_replaceX, QStringLiteral("12"));
     EXPECT_EQ(Marker(1), QPointF(12, 0));
@@ -136,7 +143,7 @@ TEST_F(ReplaceNodeForm, PresetsSelectTheirNodeAndElevation)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TReplaceNodeMapFrm preset(nullptr);
-        TReplaceNodeValues values{nodes};
+        TReplaceNodeValues values = WithNodes(nodes);
         values.presetXY = c.xy;
         values.presetZ = c.z;
         preset.Fill(values);
@@ -148,7 +155,7 @@ TEST_F(ReplaceNodeForm, PresetsSelectTheirNodeAndElevation)
 
 TEST_F(ReplaceNodeForm, AClickOnTheMapSelectsTheNodeThere)
 {
-    Open({Nodes()});
+    Open(WithNodes(Nodes()));
     QTest::mouseClick(form.m_map->Surface(), Qt::LeftButton, Qt::NoModifier, Pixel(20, 0));
     EXPECT_EQ(form.m_XYCombobox->currentText(), QStringLiteral("20, 0"));
     EXPECT_EQ(ByFields(), (QStringList{"20", "0", "0"}));
@@ -166,7 +173,7 @@ TEST_F(ReplaceNodeForm, AClickOnTheMapSelectsTheNodeThere)
 
 TEST_F(ReplaceNodeForm, DraggingZoomsAndARightClickShowsEverythingAgain)
 {
-    Open({Nodes()});
+    Open(WithNodes(Nodes()));
     const Chart::Range full = form.m_map->AxisRange(Chart::Axis::X);
     const QPoint from = Pixel(9, 6);
     const QPoint to = Pixel(13, -1);
@@ -184,7 +191,7 @@ TEST_F(ReplaceNodeForm, DraggingZoomsAndARightClickShowsEverythingAgain)
 
 TEST_F(ReplaceNodeForm, NoNodeOpensWithADefaultRange)
 {
-    Open({});
+    Open(WithNodes({}));
     EXPECT_EQ(form.m_XYCombobox->count(), 0);
     EXPECT_EQ(ByFields(), (QStringList{"0", "0", "0"}));
     const Chart::Range x = form.m_map->AxisRange(Chart::Axis::X);
@@ -196,7 +203,7 @@ TEST_F(ReplaceNodeForm, NoNodeOpensWithADefaultRange)
 
 TEST_F(ReplaceNodeForm, ResizingKeepsTheMapSquare)
 {
-    Open({Nodes()});
+    Open(WithNodes(Nodes()));
     form.resize(900, 400);
     QTest::qWait(1);
     EXPECT_EQ(form.m_map->width(), form.m_map->height());
@@ -207,7 +214,7 @@ TEST_F(ReplaceNodeForm, ResizingKeepsTheMapSquare)
 TEST_F(ReplaceNodeForm, TakesTheChoiceAndTheFileChosen)
 {
     int asked = 0;
-    TReplaceNodeValues values{Nodes()};
+    TReplaceNodeValues values = WithNodes(Nodes());
     values.chooseFile = [&]() -> std::optional<QString> {
         ++asked;
         if (asked == 1)

@@ -1,11 +1,13 @@
 // Serves a simulated instrument for demonstrations and for trying the program
 // as a user would, without hardware:
-//   sim_instrument [--family poll] [--baud N] --tcp PORT   (127.0.0.1 only)
-//   sim_instrument [--family poll] [--baud N] --stdio      (for socat)
-//   sim_instrument [--family poll] [--baud N] --pty        (prints the terminal's path)
+//   sim_instrument [--family F] [--records N] [--baud N] --tcp PORT   (127.0.0.1 only)
+//   sim_instrument [--family F] [--records N] [--baud N] --stdio      (for socat)
+//   sim_instrument [--family F] [--records N] [--baud N] --pty        (prints the terminal's path)
+// The multi-electrode meter's sequence files go where --sequences says.
 #include "tests/support/sims/LoopbackTcpServer.h"
 #include "tests/support/sims/PtyLink.h"
 #include "tests/support/sims/SimSession.h"
+#include "tests/support/sims/TrialFamilies.h"
 
 #include <QByteArray>
 #include <atomic>
@@ -33,20 +35,19 @@ void OnSignal(int)
     g_stop = true;
 }
 
-std::unique_ptr<SimInstrument> MakeSim(const std::string& family)
-{
-    if (family == "poll")
-        return std::make_unique<PollEchoSim>();
-    return nullptr;
-}
-
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: sim_instrument [--family poll] [--baud N] (--tcp PORT | --stdio | --pty)\n"
-                 "  --tcp PORT  listen on 127.0.0.1:PORT (0 picks a free port)\n"
-                 "  --stdio     talk on standard input and output\n"
-                 "  --pty       talk on a new pseudo-terminal\n");
+                 "usage: sim_instrument [--family F] [--records N] [--baud N] [--sequences DIR]\n"
+                 "                      (--tcp PORT | --stdio | --pty)\n"
+                 "  --family F      one of %s (default poll)\n"
+                 "  --records N     readings or stores the instrument holds (default 20)\n"
+                 "  --baud N        paces the line (default the family's rate; 0 at once)\n"
+                 "  --sequences DIR writes the multi-electrode sequence files into DIR/Kytral\n"
+                 "  --tcp PORT      listen on 127.0.0.1:PORT (0 picks a free port)\n"
+                 "  --stdio         talk on standard input and output\n"
+                 "  --pty           talk on a new pseudo-terminal\n",
+                 TrialFamilyNames());
     return 2;
 }
 
@@ -99,6 +100,9 @@ int main(int argc, char** argv)
     std::string family = "poll";
     std::string mode;
     int port = -1;
+    int records = 20;
+    int baud = -1;
+    QString sequences;
     SimLinkOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -106,7 +110,11 @@ int main(int argc, char** argv)
         if (arg == "--family" && hasValue)
             family = argv[++i];
         else if (arg == "--baud" && hasValue)
-            options.baud = std::atoi(argv[++i]);
+            baud = std::atoi(argv[++i]);
+        else if (arg == "--records" && hasValue)
+            records = std::atoi(argv[++i]);
+        else if (arg == "--sequences" && hasValue)
+            sequences = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--tcp" && hasValue) {
             mode = "tcp";
             port = std::atoi(argv[++i]);
@@ -115,9 +123,13 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    std::unique_ptr<SimInstrument> sim = MakeSim(family);
-    if (!sim || mode.empty() || options.baud < 0)
+    if (mode.empty() || records < 0 || baud < -1)
         return Usage();
+    TrialFamily made = MakeTrialFamily(family, records, sequences);
+    std::unique_ptr<SimInstrument> sim = std::move(made.sim);
+    if (!sim)
+        return Usage();
+    options.baud = baud >= 0 ? baud : made.baud;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     WatchStop();
