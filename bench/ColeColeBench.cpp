@@ -1,5 +1,6 @@
 // Cole-Cole fitting of a full data set: 64000 kept rows with 20 IP windows,
-// all sharing one timing, or each with its own.
+// all sharing one timing, or each with its own; on every core (argument 0) or
+// on one thread (argument 1). Wall-clock times: the fits run on worker threads.
 #include "common/ColeColeModel.h"
 #include "common/TKytralVorlex.h"
 
@@ -24,8 +25,9 @@ void FitAll(benchmark::State& state, const SurveyBuilder::RecordFunction& timing
 {
     auto data = FullSurvey(timing);
     const TRowKeepList rows(std::size_t(data->RecordCount()));
+    const int threads = int(state.range(0));
     for (auto _ : state) {
-        data->ComputeColeCole(rows);
+        data->ComputeColeCole(rows, threads);
         benchmark::DoNotOptimize(data->FColeCole.data());
     }
     int fitted = 0;
@@ -107,9 +109,9 @@ void ComputeDifferences64000(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(ComputeColeColeSharedTiming64000)->Unit(benchmark::kSecond);
-BENCHMARK(ComputeColeColeOwnWindows64000)->Unit(benchmark::kSecond);
-BENCHMARK(ComputeColeColeOwnTiming64000)->Unit(benchmark::kSecond);
+BENCHMARK(ComputeColeColeSharedTiming64000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ComputeColeColeOwnWindows64000)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(ComputeColeColeOwnTiming64000)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(FitColeColeDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(ComputeDifferences64000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

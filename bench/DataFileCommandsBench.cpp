@@ -4,9 +4,12 @@
 #include "common/TKytralVorlex.h"
 #include "mainwindow/DataFileCommands.h"
 
+#include "bench/PageCache.h"
+#include "bench/ProcessCpu.h"
 #include "tests/mainwindow/FakeDataFileWindow.h"
 #include "tests/support/SurveyBuilder.h"
 
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -31,18 +34,30 @@ void WithRecordings(TKytral& data, const QByteArray& folder, const QList<QByteAr
         data.FWaveFileIndex.push_back({int16_t(row % names.size()), -1});
 }
 
-void Open64000(benchmark::State& state)
+// With cold, the file's pages are dropped from the page cache before each
+// open, so it is read from the disk. Runs last (see FreshLargeBlocks).
+void Open64000(benchmark::State& state, bool cold)
 {
     QTemporaryDir dir;
     auto source = Survey(TKytral::kMaxRecords, 0.0f);
     const QString file = WriteFile(dir.filePath(QStringLiteral("full.bin")), ImageOf(*source));
     FakeDataFileWindow window;
     TDataFileCommands commands(window);
+    FreshLargeBlocks();
+    // The memory a first open takes and keeps: its image, records and rows.
+    const double residentBefore = ResidentMegabytes();
+    commands.LoadFile(file, true);
+    state.counters["heldMB"] = ResidentMegabytes() - residentBefore;
+    const long faults = ProcessMinorFaults();
     for (auto _ : state) {
+        if (cold && !StartColdRead(state, file))
+            break;
         window.saved = true;
         commands.LoadFile(file, true);
         benchmark::DoNotOptimize(window.rows.data());
     }
+    state.counters["pageFaults"] = FaultsPerIteration(faults, state.iterations());
+    state.counters["fileMB"] = double(QFileInfo(file).size()) / 1e6;
     state.counters["records"] = window.data->RecordCount();
 }
 
@@ -85,7 +100,8 @@ void MergeRecordings2x32000(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(Open64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(MergeRecordings2x32000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Open64000, warm, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Open64000, cold, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
 // The measurement grid over a full data set of 64000 records: rebuilding the
 // rows, formatting one screen of cells, keeping every selected row, and a data
 // file from disk to the first paint of the grid.
+#include "bench/PageCache.h"
+#include "bench/ProcessCpu.h"
 #include "common/TKytralVorlex.h"
 #include "mainwindow/ColumnCaptions.h"
 #include "mainwindow/GridCells.h"
@@ -149,8 +151,9 @@ void KeepSelected64000(benchmark::State& state)
 }
 
 // A data file opened by the main window (read, parsed, spacing transform,
-// grid rows) and the window painted once.
-void OpenToFirstPaint64000(benchmark::State& state)
+// grid rows) and the window painted once; with cold, the file's pages are
+// dropped from the page cache first, so it comes from the disk.
+void OpenToFirstPaint64000(benchmark::State& state, bool cold)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("survey.bin"));
@@ -160,13 +163,23 @@ void OpenToFirstPaint64000(benchmark::State& state)
     setup.autosaveFolder = dir.filePath(QStringLiteral("autosave"));
     TMainFrm form(setup);
     form.resize(1258, 700);
+    FreshLargeBlocks();
+    // The memory a first open takes and keeps: its image, records, rows and grid.
+    const double residentBefore = ResidentMegabytes();
+    form.SetSaved(true);
+    form.LoadFile(path, true);
+    state.counters["heldMB"] = ResidentMegabytes() - residentBefore;
+    const long faults = ProcessMinorFaults();
     for (auto _ : state) {
+        if (cold && !StartColdRead(state, path))
+            break;
         // Nothing unsaved to ask about.
         form.SetSaved(true);
         form.LoadFile(path, true);
         const QPixmap painted = form.grab();
         benchmark::DoNotOptimize(painted.cacheKey());
     }
+    state.counters["pageFaults"] = FaultsPerIteration(faults, state.iterations());
     state.counters["rows"] = double(form.FRowKeep.size());
 }
 
@@ -178,4 +191,5 @@ BENCHMARK(FormRefreshDisplay64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FormatScreen40x80)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ModelScreen40x80)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeepSelected64000)->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenToFirstPaint64000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenToFirstPaint64000, warm, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenToFirstPaint64000, cold, true)->Unit(benchmark::kMillisecond);

@@ -94,15 +94,12 @@ QString ValueText(float value)
 
 }  // namespace
 
-float ColeColeFourthRoot(double x)
-{
-    return ColeColeFourthRoot(x, std::sqrt(std::sqrt(x)));
-}
+namespace {
 
 // Float rounding sends (lower, upper) to f; pow is within one unit of the last
 // place, so when both bounds lie farther than 2^-48 relative from the estimate,
-// pow rounds to f too.
-float ColeColeFourthRoot(double x, double estimate)
+// pow rounds to f too. Inline: the cache takes thousands of roots a timing.
+inline float FourthRootNear(double x, double estimate)
 {
     const float f = float(estimate);
     if (std::isnormal(x) && std::isnormal(f) && f < std::numeric_limits<float>::max()) {
@@ -114,6 +111,18 @@ float ColeColeFourthRoot(double x, double estimate)
             return f;
     }
     return float(std::pow(x, 0.25));
+}
+
+}  // namespace
+
+float ColeColeFourthRoot(double x)
+{
+    return FourthRootNear(x, std::sqrt(std::sqrt(x)));
+}
+
+float ColeColeFourthRoot(double x, double estimate)
+{
+    return FourthRootNear(x, estimate);
 }
 
 float ColeColeWindowResponse(float a, float b, float tau, float T)
@@ -149,6 +158,18 @@ const std::array<float, kTrialCount>& TrialTimeConstants()
 
 }  // namespace
 
+namespace {
+
+void FillLogModel(ColeColeGrid& grid, int windows)
+{
+    for (std::size_t h = 0; h < std::size_t(kTrialCount); ++h) {
+        for (std::size_t l = 0; l < std::size_t(windows); ++l)
+            grid.logModel[h][l] = std::log10(1000.0f * grid.window[h][l] / grid.whole[h]);
+    }
+}
+
+}  // namespace
+
 ColeColeGrid DirectColeColeGrid(const ColeColeTiming& timing)
 {
     ColeColeGrid grid;
@@ -160,6 +181,7 @@ ColeColeGrid DirectColeColeGrid(const ColeColeTiming& timing)
             grid.window[std::size_t(h)][l] = ColeColeWindowResponse(b[l], b[l + 1], tau, timing.T);
         grid.whole[std::size_t(h)] = ColeColeWindowResponse(b[0], b[std::size_t(n)], tau, timing.T);
     }
+    FillLogModel(grid, n);
     return grid;
 }
 
@@ -167,12 +189,10 @@ void ColeColeGridSearch(const float* meas, const ColeColeGrid& grid, int windows
                         std::array<float, kTrialCount>& residual, std::array<float, kTrialCount>& shift)
 {
     for (std::size_t h = 0; h < std::size_t(kTrialCount); ++h) {
-        std::array<float, kWindows> model{};
+        const auto& model = grid.logModel[h];
         float sum = 0.0f;
-        for (std::size_t l = 0; l < std::size_t(windows); ++l) {
-            model[l] = std::log10(1000.0f * grid.window[h][l] / grid.whole[h]);
+        for (std::size_t l = 0; l < std::size_t(windows); ++l)
             sum += meas[l] - model[l];
-        }
         shift[h] = sum / float(windows);
         float squares = 0.0f;
         for (std::size_t l = 0; l < std::size_t(windows); ++l) {
@@ -195,6 +215,29 @@ int ColeColeGridMinimum(const std::array<float, kTrialCount>& residual)
 
 // ---- Cache ----
 
+namespace {
+
+// The fourth root of n pi tau / (2 T) is taken as the product of the roots of
+// n and of the rest: within 2^-50 of it, as ColeColeFourthRoot needs, and one
+// multiplication instead of two roots.
+const std::array<double, kHarmonics>& RootsOfHarmonics()
+{
+    static const std::array<double, kHarmonics> roots = [] {
+        std::array<double, kHarmonics> r{};
+        for (int i = 0; i < kHarmonics; ++i)
+            r[std::size_t(i)] = std::sqrt(std::sqrt(double(HarmonicOf(i))));
+        return r;
+    }();
+    return roots;
+}
+
+double RootOfRest(float tau, float T)
+{
+    return std::sqrt(std::sqrt(kPi * double(tau) / (2.0 * double(T))));
+}
+
+}  // namespace
+
 // What depends on the pulse length alone: the weights, and the terms of every
 // trial constant, laid out trial by trial for each harmonic.
 struct ColeColeResponseCache::PulseTable {
@@ -203,20 +246,17 @@ struct ColeColeResponseCache::PulseTable {
 
     explicit PulseTable(float T)
     {
-        // The fourth root of n pi tau / (2 T) as the product of the roots of n
-        // and of the rest: within 2^-50 of it, as ColeColeFourthRoot needs, and
-        // one multiplication instead of a power.
         const auto& taus = TrialTimeConstants();
         std::array<double, kTrialCount> rootOfRest{};
         for (int h = 0; h < kTrialCount; ++h)
-            rootOfRest[std::size_t(h)] = std::sqrt(std::sqrt(kPi * double(taus[std::size_t(h)]) / (2.0 * double(T))));
+            rootOfRest[std::size_t(h)] = RootOfRest(taus[std::size_t(h)], T);
         for (int i = 0; i < kHarmonics; ++i) {
             const int n = HarmonicOf(i);
-            const double rootOfN = std::sqrt(std::sqrt(double(n)));
+            const double rootOfN = RootsOfHarmonics()[std::size_t(i)];
             K[std::size_t(i)] = HarmonicWeight(n, T);
             for (int h = 0; h < kTrialCount; ++h) {
                 const double x = PowerArgument(n, taus[std::size_t(h)], T);
-                const TauTerm t = TauTermFrom(ColeColeFourthRoot(x, rootOfN * rootOfRest[std::size_t(h)]));
+                const TauTerm t = TauTermFrom(FourthRootNear(x, rootOfN * rootOfRest[std::size_t(h)]));
                 D[std::size_t(i)][std::size_t(h)] = t.D;
                 E[std::size_t(i)][std::size_t(h)] = t.E;
                 Q[std::size_t(i)][std::size_t(h)] = t.Q;
@@ -328,6 +368,7 @@ const ColeColeGrid& ColeColeResponseCache::Grid(const ColeColeTiming& timing)
                 entry->grid.whole[h] = mean;
         }
     }
+    FillLogModel(entry->grid, n);
 
     if (m_timings.size() >= kMaxTimings)
         m_timings.clear();
@@ -343,9 +384,11 @@ float ColeColeResponseCache::WholeResponse(const ColeColeTiming& timing, float t
         return ColeColeWindowResponse(a, b, tau, timing.T);
     const TimingEntry& entry = *it->second;
     const PulseTable& pulse = Pulse(timing.T);
+    const double rootOfRest = RootOfRest(tau, timing.T);
     float sum = 0.0f;
     for (int i = 0; i < kHarmonics; ++i) {
-        const TauTerm t = TauTermOf(HarmonicOf(i), tau, timing.T);
+        const double x = PowerArgument(HarmonicOf(i), tau, timing.T);
+        const TauTerm t = TauTermFrom(FourthRootNear(x, RootsOfHarmonics()[std::size_t(i)] * rootOfRest));
         sum += Contribution(pulse.K[std::size_t(i)], entry.wholeX[std::size_t(i)], entry.wholeY[std::size_t(i)], t.D,
                             t.E, t.Q);
     }

@@ -54,13 +54,17 @@ struct ColeColeGrid {
     std::array<std::array<float, ColeCole::kWindows>, ColeCole::kTrialCount> window{};
     // Over the whole span [bounds[0], bounds[n]].
     std::array<float, ColeCole::kTrialCount> whole{};
+    // [trial][window]: log10 of the window's chargeability (mV/V) under a unit
+    // whole-span response, what the fit compares the measured windows with.
+    std::array<std::array<float, ColeCole::kWindows>, ColeCole::kTrialCount> logModel{};
 };
 
 // The grid evaluated window by window with ColeColeWindowResponse.
 ColeColeGrid DirectColeColeGrid(const ColeColeTiming& timing);
 
 // For each trial constant: the shift between the measured log10 chargeabilities
-// meas[0 .. n-1] and the model, and the residual sum of squares around it.
+// meas[0 .. n-1] and the model grid.logModel, and the residual sum of squares
+// around it.
 void ColeColeGridSearch(const float* meas, const ColeColeGrid& grid, int windows,
                         std::array<float, ColeCole::kTrialCount>& residual,
                         std::array<float, ColeCole::kTrialCount>& shift);
@@ -70,7 +74,8 @@ int ColeColeGridMinimum(const std::array<float, ColeCole::kTrialCount>& residual
 
 // Keeps the parts of the model that depend only on the timing, so that rows
 // sharing a pulse length or a whole timing cost a fraction of a fit. Every value
-// it gives is bit for bit the value of the direct evaluation.
+// it gives is bit for bit the value of the direct evaluation. A cache is no
+// more thread-safe than a map: threads that fit rows side by side keep one each.
 class ColeColeResponseCache {
 public:
     ColeColeResponseCache();

@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/DateTime.h"
 #include "platform/Interaction.h"
+#include "platform/LargeBlock.h"
 #include "platform/Progress.h"
 
 #include <algorithm>
@@ -51,8 +52,11 @@ void TKytral::SetRowKept(int row, bool kept)
 void TKytral::ReserveBlock(int records)
 {
     // No-ops when the block is large enough already.
+    const std::size_t capacity = m_records.capacity();
     m_records.reserve(std::size_t(std::max(records, 0)));
     m_present.reserve(std::size_t(std::max(records, 0)));
+    if (m_records.capacity() != capacity)
+        AdviseLargeBlock(m_records.data(), m_records.capacity() * sizeof(TQuintMesure));
 }
 
 void TKytral::GrowTo(int row)
@@ -123,6 +127,7 @@ void TKytral::ClearRecords()
     m_present.clear();
     m_count = 0;
     m_storedBytes.Clear();
+    m_parsedImageIsCanonical = false;
 }
 
 // Keeps m_count equal to the index of the first empty slot after slot row changed.

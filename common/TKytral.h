@@ -94,6 +94,15 @@ public:
 
     // Parses the file image in FStream.
     virtual void LoadFromStream();
+    // True when the last parse of the native layout took the image whole and
+    // a rebuild from its records (SaveToStream (2, false, 0, 0)) would write
+    // the same bytes again, also once the keep flags are mirrored into the
+    // records and the grid has checked their array codes: a canonical version
+    // word and blocks, no record cut short, none past the last, no byte after
+    // them, keep flags of 0 or 1, named array codes and no remote electrode
+    // moved by Long Spacing. Any other parse, and emptying the records, make it
+    // false. It tells nothing of changes made to the records after the parse.
+    bool ParsedImageIsCanonical() const { return m_parsedImageIsCanonical; }
     // Builds the file image in FStream. Mode 2 builds it whole from slots
     // first .. last - 1 (last 0 = all), leaving out ignored records when
     // keptOnly is set. Mode 1 rewrites only the header of an image whose
@@ -246,9 +255,13 @@ public:
     // ---- XYZ spacing transform (TKytralSpacingTransform.cpp) ----
     // Turns the kept rows that still hold raw spacing values into electrode
     // positions along a line and makes the data set native (device type 9).
-    // Returns true when it switched "Long Spacing ( or UTM )" off, so the window
-    // can uncheck its item.
-    bool TransformSpacingXyz(const TRowKeepList& rows);
+    // Tells whether it switched "Long Spacing ( or UTM )" off, so the window
+    // can uncheck its item, and how many rows it converted.
+    struct SpacingTransformResult {
+        bool clearedLongSpacing = false;
+        int convertedRows = 0;
+    };
+    SpacingTransformResult TransformSpacingXyz(const TRowKeepList& rows);
 
     // ---- Geometry and value edits (TKytralEdits.cpp) ----
     // They act on the kept rows of the list, which they only read. Rows that
@@ -417,10 +430,13 @@ public:
 
     // Fits the Cole-Cole model to every kept row whose |M| > 0.01 and stores
     // the result in FColeCole (all zero for a row without a usable window). An
-    // error of a fit is shown and stops the computation; the rows fitted before
-    // keep their results. Data that refer to receiver recording files are asked
-    // about first (AcceptColeColeValues); No stops before anything is stored.
-    void ComputeColeCole(const TRowKeepList& rows);
+    // error of a fit is shown and stops the computation; the rows before it
+    // keep their results, the rows after it are left as they were. Data that
+    // refer to receiver recording files are asked about first
+    // (AcceptColeColeValues); No stops before any values are stored. The rows
+    // are fitted on `threads` threads (0: one per processor core), with the
+    // same results for any count.
+    void ComputeColeCole(const TRowKeepList& rows, int threads = 0);
     // After a Yes to its warning, removes the instrument's filter response from
     // the windows of the kept rows with M > 0.01 and Mdly < 120, and recomputes
     // their M (an M set aside as 9999 stays so).
@@ -435,7 +451,9 @@ public:
 
 protected:
     // Parsing and building of the native layout, shared by the family classes.
-    void ReadRecords();
+    // ReadRecords tells whether it took the rest of the image whole into
+    // records that a rebuild writes back unchanged.
+    bool ReadRecords();
     void WriteImage(bool keptOnly, int first, int last);
     // The slots a save writes: first .. last - 1 (last 0 = all) up to the first
     // empty one, without the ignored records when keptOnly.
@@ -454,6 +472,16 @@ protected:
     void WriteHeader(MemoryStream& stream) const;
 
 private:
+    bool NeedsColeColeFit(const TRowKeepList& rows, int row) const;
+    void StoreColeCole(int row, const TColeColeEntry& entry, bool fitted);
+    void FitColeColeRows(const TRowKeepList& rows, int first, int threads);
+    // The version word a rebuild writes for the data set.
+    TDataFileVersion WrittenVersion() const;
+    // Whether the image up to recordsStart holds what a rebuild writes before
+    // the records: the version word it writes, the header and optional blocks
+    // byte for byte, and a Cole-Cole block whose entries after the last
+    // record are zero.
+    bool ImageHeadIsCanonical(qint64 recordsStart) const;
     void WriteWaveFileBlock(MemoryStream& stream) const;
     bool RewriteHeaderInPlace();
     void ReadWaveFileBlock();
@@ -477,4 +505,5 @@ private:
     mutable GeometryOptions m_ownGeometry;
     mutable int m_badPointScopes = 0;
     mutable bool m_badPointShown = false;
+    bool m_parsedImageIsCanonical = false;
 };

@@ -4,6 +4,7 @@
 #include "common/TKytral.h"
 
 #include "common/ColeColeModel.h"
+#include "common/ParallelRows.h"
 #include "platform/AppError.h"
 #include "platform/Interaction.h"
 #include "platform/Progress.h"
@@ -172,32 +173,74 @@ void BecomeDifference(TQuintMesure& r, const TQuintMesure& later)
 
 }  // namespace
 
-void TKytral::ComputeColeCole(const TRowKeepList& rows)
+// The rows up to the first that gets values are fitted in turn: the question
+// about recording files comes with that row, before the fits of all others.
+void TKytral::ComputeColeCole(const TRowKeepList& rows, int threads)
 {
-    ColeColeResponseCache cache;
     ProgressReporter& progress = Progress();
     const int count = RecordCount();
     progress.SetRange(0, count);
-    bool accepted = false;
     try {
+        ColeColeResponseCache cache;
         for (int i = 0; i < count; ++i) {
             progress.SetPosition(i);
-            const TQuintMesure& r = *Record(i);
-            if (!IsRowKept(rows, i) || !(std::fabs(double(r.M)) > 0.01))
+            if (!NeedsColeColeFit(rows, i))
                 continue;
             TColeColeEntry entry;
-            if (FitColeCole(r, entry, &cache)) {
-                if (!accepted && !AcceptColeColeValues())
-                    break;
-                accepted = true;
-                FHasColeCole = 1;
+            if (FitColeCole(*Record(i), entry, &cache)) {
+                if (AcceptColeColeValues()) {
+                    StoreColeCole(i, entry, true);
+                    FitColeColeRows(rows, i + 1, threads > 0 ? threads : ProcessorThreadCount());
+                }
+                break;
             }
-            FColeCole[std::size_t(i)] = entry;
+            StoreColeCole(i, entry, false);
         }
     } catch (const AppError& error) {
         UserInteraction().ShowMessage(error.Text());
     }
     progress.SetPosition(0);
+}
+
+bool TKytral::NeedsColeColeFit(const TRowKeepList& rows, int row) const
+{
+    return IsRowKept(rows, row) && std::fabs(double(Record(row)->M)) > 0.01;
+}
+
+void TKytral::StoreColeCole(int row, const TColeColeEntry& entry, bool fitted)
+{
+    if (fitted)
+        FHasColeCole = 1;
+    FColeCole[std::size_t(row)] = entry;
+}
+
+// Each worker fits into the row's own slot with its own cache; the rows are
+// stored here, in order, as their fits come in.
+void TKytral::FitColeColeRows(const TRowKeepList& rows, int first, int threads)
+{
+    struct Fit {
+        TColeColeEntry entry;
+        bool needed = false, fitted = false;
+    };
+    const int count = RecordCount();
+    std::vector<Fit> fits(std::size_t(std::max(count - first, 0)));
+    std::vector<ColeColeResponseCache> caches(static_cast<std::size_t>(threads));
+    const auto work = [&](int thread, int row) {
+        Fit& fit = fits[std::size_t(row - first)];
+        fit.needed = NeedsColeColeFit(rows, row);
+        if (fit.needed)
+            fit.fitted = FitColeCole(*Record(row), fit.entry, &caches[std::size_t(thread)]);
+        return true;
+    };
+    ProgressReporter& progress = Progress();
+    const auto take = [&](int row) {
+        progress.SetPosition(row);
+        const Fit& fit = fits[std::size_t(row - first)];
+        if (fit.needed)
+            StoreColeCole(row, fit.entry, fit.fitted);
+        return true;
+    };
+    RunRowsInParallel(first, count, threads, work, take);
 }
 
 void TKytral::CompensateIpFilter(const TRowKeepList& rows)

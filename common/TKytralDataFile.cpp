@@ -17,12 +17,17 @@ constexpr std::size_t kCommon = kCommonRecordBytes;
 
 // With Long Spacing on, the raw remote position 99999.99 becomes the long one.
 // The bounds are compared in double, as the coordinates were always widened.
-void ApplyLongSpacing(TQuintMesure& r)
+// Tells whether a coordinate changed.
+bool ApplyLongSpacing(TQuintMesure& r)
 {
+    bool changed = false;
     for (float* c : {&r.xA, &r.xB, &r.xM, &r.xN, &r.yA, &r.yB, &r.yM, &r.yN, &r.zA, &r.zB, &r.zM, &r.zN}) {
-        if (double(*c) > 99999.89 && double(*c) < 100000.09)
+        if (double(*c) > 99999.89 && double(*c) < 100000.09) {
             *c = 9999999.0f;
+            changed = true;
+        }
     }
+    return changed;
 }
 
 }  // namespace
@@ -40,7 +45,37 @@ void TKytral::LoadFromStream()
         ReadColeColeBlock();
     if (DataFileVersion::HasWaveFileBlock(FVersion))
         ReadWaveFileBlock();
-    ReadRecords();
+    const qint64 recordsStart = FStream.Position();
+    const bool canonicalRecords = ReadRecords();
+    m_parsedImageIsCanonical = canonicalRecords && ImageHeadIsCanonical(recordsStart);
+}
+
+TDataFileVersion TKytral::WrittenVersion() const
+{
+    TDataFileVersion version =
+        FVersion == DataFileVersion::WaveFiles ? DataFileVersion::WaveFiles : DataFileVersion::Standard;
+    if (FHasColeCole)
+        version |= DataFileVersion::ColeColeBit;
+    return version;
+}
+
+bool TKytral::ImageHeadIsCanonical(qint64 recordsStart) const
+{
+    if (FVersion != WrittenVersion())
+        return false;
+    MemoryStream head;
+    WriteHeader(head);
+    if (DataFileVersion::HasWaveFileBlock(FVersion))
+        WriteWaveFileBlock(head);
+    const qint64 coleColeStart = head.Size();
+    if (recordsStart != coleColeStart + (FHasColeCole ? kColeColeBlockSize : 0) ||
+        std::memcmp(FStream.Data(), head.Data(), std::size_t(head.Size())) != 0)
+        return false;
+    if (!FHasColeCole)
+        return true;
+    // The entries of the records came from these bytes; a rebuild writes zeros after them.
+    const char* unused = FStream.Data() + coleColeStart + qint64(m_count) * qint64(sizeof(TColeColeEntry));
+    return std::all_of(unused, FStream.Data() + recordsStart, [](char byte) { return byte == 0; });
 }
 
 void TKytral::StartImage(qint64 expectedBytes)
@@ -80,10 +115,12 @@ void TKytral::ReadWaveFileBlock()
     }
 }
 
-void TKytral::ReadRecords()
+bool TKytral::ReadRecords()
 {
     const bool longSpacing = Geometry().longSpacing;
     const bool withReferences = DataFileVersion::HasWaveFileBlock(FVersion);
+    const int arrayNames = int(FArrayNames.size());
+    bool canonical = true;
     ClearRecords();
     ReserveBlock(int(std::min<qint64>(kMaxRecords, FStream.Remaining() / qint64(kCommon))));
     if (withReferences)
@@ -94,12 +131,16 @@ void TKytral::ReadRecords()
         char* bytes = RecordBytes(record);
         FStream.Read(bytes, kCommon);
         // A tail cut short keeps its missing bytes zero.
-        FStream.Read(bytes + kCommon, qint64(StoredRecordBytes(record.Kind) - kCommon));
+        const qint64 tail = qint64(StoredRecordBytes(record.Kind) - kCommon);
+        canonical = FStream.Read(bytes + kCommon, tail) == tail && canonical;
         if (longSpacing)
-            ApplyLongSpacing(record);
+            canonical = !ApplyLongSpacing(record) && canonical;
+        // The keep flag mirror and the grid set these right.
+        canonical = canonical && (record.Ignored == 0 || record.Ignored == 1) && record.ElArray >= 0 &&
+                    record.ElArray < arrayNames;
         if (withReferences) {
             TWaveFileRef reference;
-            FStream.Read(&reference, sizeof reference);
+            canonical = FStream.Read(&reference, sizeof reference) == qint64(sizeof reference) && canonical;
             FWaveFileIndex.push_back(reference);
         }
     }
@@ -108,6 +149,7 @@ void TKytral::ReadRecords()
 
     if (row == kMaxRecords && FStream.Remaining() >= qint64(kCommon))
         WarnRecordLimit();
+    return canonical && FStream.Remaining() == 0;
 }
 
 void TKytral::WarnRecordLimit() const
@@ -161,10 +203,7 @@ void TKytral::WriteWaveFileBlock(MemoryStream& stream) const
 
 void TKytral::WriteImage(bool keptOnly, int first, int last)
 {
-    if (FVersion != DataFileVersion::WaveFiles)
-        FVersion = DataFileVersion::Standard;
-    if (FHasColeCole)
-        FVersion |= DataFileVersion::ColeColeBit;
+    FVersion = WrittenVersion();
     const bool withReferences = FVersion == DataFileVersion::WaveFiles;
     const std::vector<int> written = SlotsToWrite(keptOnly, first, last);
 
@@ -205,10 +244,7 @@ void TKytral::WriteColeColeBlock(const std::vector<int>& written)
 
 bool TKytral::RewriteHeaderInPlace()
 {
-    TDataFileVersion version =
-        FVersion == DataFileVersion::WaveFiles ? DataFileVersion::WaveFiles : DataFileVersion::Standard;
-    if (FHasColeCole)
-        version |= DataFileVersion::ColeColeBit;
+    const TDataFileVersion version = WrittenVersion();
     if (FStream.Size() < kHeaderSize)
         return false;
     TDataFileVersion imageVersion;

@@ -2,7 +2,9 @@
 // the values whose grid columns are shown.
 #include "common/TKytral.h"
 
+#include "platform/CFormat.h"
 #include "platform/Cp1252.h"
+#include "platform/LargeBlock.h"
 #include "platform/NumberFormat.h"
 #include "platform/Progress.h"
 #include "platform/StringList.h"
@@ -25,18 +27,23 @@ constexpr int kSpColumn = 8;
 
 const char* const kElectrodeSuffixes[4] = {"-C1", "-C2", "-P1", "-P2"};
 
-// A value written with the mask "0", padded with blanks on the right to at
-// least width characters ("%-9s").
-void AppendWholeNumber(QByteArray& text, float value, qsizetype width)
+// A value written with the mask "0" (halves away from zero, never "-0") and a
+// point, padded with blanks on the right to at least 9 characters when padded
+// ("%-9s"). Below 1e15 a float's whole number is exact in a double, so %.0f
+// writes it digit for digit and without an allocation: a report writes
+// millions. Larger values and the special ones keep the mask formatting,
+// whose 15 significant digits they show.
+void AppendWholeNumber(QByteArray& text, float value, bool padded)
 {
+    const double wide = double(value);
+    if (std::fabs(wide) < 1e15) {
+        // + 0.0 makes the -0 of a small negative value 0.
+        CFormatAppend(text, padded ? "%-9.0f" : "%.0f", {std::round(wide) + 0.0});
+        return;
+    }
     static const NumberSeparators point = NumberSeparators::Point();
-    const QByteArray number = FormatFloat(u"0", double(value), point).toLatin1();
-    text += number;
-    if (number.size() < width)
-        text.append(width - number.size(), ' ');
+    CFormatAppend(text, padded ? "%-9s" : "%s", {FormatFloat(u"0", wide, point).toLatin1()});
 }
-
-constexpr qsizetype kValueWidth = 9;
 
 class ReportBlock {
 public:
@@ -70,7 +77,7 @@ public:
             text += axis;
             text += kElectrodeSuffixes[e];
             text += " : ";
-            AppendWholeNumber(text, values[e], kValueWidth);
+            AppendWholeNumber(text, values[e], true);
         }
         text += "\r\n";
     }
@@ -84,7 +91,7 @@ public:
             text += "  ";
             text += m_captions[firstColumn + i - kRhoColumn];
             text += " : ";
-            AppendWholeNumber(text, values[i], kValueWidth);
+            AppendWholeNumber(text, values[i], true);
         }
         text += "\r\n";
     }
@@ -119,14 +126,16 @@ QString TKytral::ArrayName(int code) const
 void TKytral::ReportRecords(QStringList& out, const TRowKeepList& rows, const ReportColumns& columns,
                             ProgressReporter* bar)
 {
-    // The text's memory from the last report is kept: a window reports again
-    // and again.
+    // Emptied, not freed: the last report's memory serves this one. A block
+    // with every value shown takes some 420 bytes; memory reserved and never
+    // written costs nothing.
     FTextStream.SetSize(0);
-    FTextStream.Reserve(qint64(rows.size()) * 256);
+    FTextStream.Reserve(qint64(rows.size()) * 512);
     if (bar)
         bar->SetRange(0, int(rows.size()));
     const ReportBlock block(columns, FArrayNames);
     QByteArray text;
+    int blocks = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (bar)
             bar->SetPosition(int(i));
@@ -138,14 +147,16 @@ void TKytral::ReportRecords(QStringList& out, const TRowKeepList& rows, const Re
         if (r->ElArray < 0 || r->ElArray >= FArrayNames.size())
             r->ElArray = ElectrodeArray::Mixed;
 
-        text.resize(0);  // keeps the block's memory for the next row
+        // Emptied, not freed: one block's memory serves every row.
+        text.resize(0);
+        ++blocks;
         text += "\r\n#";
         text += rows[i].Label;
         if (block.Shown(kArrayColumn))
             block.AppendArrayName(text, r->ElArray);
         if (block.Shown(kTimeColumn)) {
             text += "Time (ms):";
-            AppendWholeNumber(text, r->Time, 0);
+            AppendWholeNumber(text, r->Time, false);
         }
         text += "\r\n";
         block.AppendAxis(text, 'X', kFirstXColumn, {r->xA, r->xB, r->xM, r->xN});
@@ -160,6 +171,9 @@ void TKytral::ReportRecords(QStringList& out, const TRowKeepList& rows, const Re
 
     const QByteArray& report = FTextStream.Bytes();
     out.clear();
+    // The comment, then nine lines a block.
+    out.reserve(1 + qsizetype(blocks) * 9);
+    AdviseLargeBlock(out.data(), std::size_t(out.capacity()) * sizeof(QString));
     out.append(CommentText());
     StringList::AppendCp1252Lines(out, report);
 }

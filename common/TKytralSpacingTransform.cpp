@@ -44,9 +44,9 @@ std::optional<LinePositions> PositionsFromRaw(int array, float p0, float p1, flo
 
 }  // namespace
 
-bool TKytral::TransformSpacingXyz(const TRowKeepList& rows)
+TKytral::SpacingTransformResult TKytral::TransformSpacingXyz(const TRowKeepList& rows)
 {
-    bool clearedLongSpacing = false;
+    SpacingTransformResult result;
     for (int i = 0; i < RecordCount(); ++i) {
         TQuintMesure& r = *Record(i);
         if (!IsRowKept(rows, i) || r.HasXyz != 0)
@@ -54,12 +54,13 @@ bool TKytral::TransformSpacingXyz(const TRowKeepList& rows)
         // Raw rows hold the short remote position, whatever the array.
         if (Geometry().longSpacing) {
             Geometry().longSpacing = false;
-            clearedLongSpacing = true;
+            result.clearedLongSpacing = true;
         }
         const std::optional<LinePositions> p = PositionsFromRaw(r.ElArray, r.xA, r.xB, r.xM, r.xN);
         if (!p)
             continue;
         r.HasXyz = 1;
+        ++result.convertedRows;
         FChanged[std::size_t(i)] = true;
         r.xA = p->xA;
         r.xB = p->xB;
@@ -69,5 +70,5 @@ bool TKytral::TransformSpacingXyz(const TRowKeepList& rows)
         r.yM = r.yN = p->yPotential;
         FDeviceType = DeviceType::Vorlex;
     }
-    return clearedLongSpacing;
+    return result;
 }

@@ -155,7 +155,8 @@ bool TDataFileCommands::OpenBinary(const QString& file)
         m_window.LastFile() = file;
         m_window.SetSaved(true);
     });
-    TransformSpacingXyz();
+    // Nothing touched the records since the parse.
+    RunSpacingTransform(m_window, true);
     m_window.SetRecordingsCommandVisible(m_window.Data()->FVersion == DataFileVersion::WaveFiles);
     return true;
 }

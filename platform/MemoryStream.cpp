@@ -1,6 +1,7 @@
 #include "platform/MemoryStream.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/LargeBlock.h"
 
 #include <QFile>
 #include <algorithm>
@@ -25,6 +26,14 @@ void MemoryStream::SetSize(qint64 size)
     if (size > old)
         std::memset(m_data.data() + old, 0, size - old);
     m_position = std::min(m_position, size);
+}
+
+void MemoryStream::Reserve(qint64 size)
+{
+    const qint64 capacity = m_data.capacity();
+    m_data.reserve(size);
+    if (m_data.capacity() != capacity)
+        AdviseLargeBlock(m_data.data(), std::size_t(m_data.capacity()));
 }
 
 qint64 MemoryStream::Read(void* destination, qint64 count)
@@ -74,6 +83,7 @@ bool MemoryStream::LoadFromFile(const QString& path, qint64 maxBytes)
     // pipe, /dev/zero) or a file that grows is read on in parts, up to the bound.
     const qint64 wanted = std::min(maxBytes, file.size()) + 1;
     QByteArray bytes(wanted, Qt::Uninitialized);
+    AdviseLargeBlock(bytes.data(), std::size_t(wanted));
     bytes.resize(std::max<qint64>(0, file.read(bytes.data(), wanted)));
     const bool atEnd = !file.isSequential() && bytes.size() < wanted;
     while (!atEnd && bytes.size() <= maxBytes && file.error() == QFileDevice::NoError) {

@@ -28,8 +28,9 @@ public:
 
     void Clear();
     void SetSize(qint64 size);
-    // Capacity hint for a writer that knows roughly how much follows.
-    void Reserve(qint64 size) { m_data.reserve(size); }
+    // Capacity hint for a writer that knows roughly how much follows. New
+    // memory of a large reservation asks for huge pages (AdviseLargeBlock).
+    void Reserve(qint64 size);
 
     // Copies up to count bytes; returns how many were copied.
     qint64 Read(void* destination, qint64 count);

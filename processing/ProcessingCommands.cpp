@@ -25,12 +25,13 @@ void MirrorClearingColeCole(TKytral& data, const TRowKeepList& rows, bool clear)
 
 }  // namespace
 
-void RunSpacingTransform(TDataSetHost& host)
+void RunSpacingTransform(TDataSetHost& host, bool rightAfterParse)
 {
-    TProcessingFrame(host).Run([&host](TKytral& data, const TRowKeepList& rows) {
-        if (data.TransformSpacingXyz(rows))
+    TProcessingFrame(host).RunKeepingImageWhen([&host, rightAfterParse](TKytral& data, const TRowKeepList& rows) {
+        const TKytral::SpacingTransformResult result = data.TransformSpacingXyz(rows);
+        if (result.clearedLongSpacing)
             host.SetLongSpacing(false);
-        return true;
+        return rightAfterParse && result.convertedRows == 0 && data.ParsedImageIsCanonical();
     });
 }
 

@@ -22,8 +22,11 @@ inline const QString ColeColeCaption =
 // The spacing transform that ends every open: the kept rows that still hold
 // raw spacing values become positions, "Long Spacing ( or UTM )" goes off when
 // the transform switched it off, and the data set is committed (so a freshly
-// opened file is unsaved).
-void RunSpacingTransform(TDataSetHost& host);
+// opened file is unsaved). rightAfterParse tells that nothing touched the
+// records since the data set parsed its image (an open): when the transform
+// converts no row of an image the parse found canonical, the image already
+// holds the records and is not written again.
+void RunSpacingTransform(TDataSetHost& host, bool rightAfterParse = false);
 
 // The rounding step typed in: a text that is not a number gives 1, as it
 // always did; a step that is no positive finite number is refused later, by

@@ -8,9 +8,23 @@ bool TProcessingFrame::Guard() const
     return data && data->FDeviceType != DeviceType::Kytral;
 }
 
+TProcessingFrame::TStep TProcessingFrame::CommittingWhen(const TWork& work)
+{
+    return [&work](TKytral& data, const TRowKeepList& rows) {
+        return work(data, rows) ? TAfterWork::Commit : TAfterWork::Stop;
+    };
+}
+
 bool TProcessingFrame::Run(const TWork& work) const
 {
-    return Guard() && RunLong(true, work);
+    return Guard() && RunLong(true, CommittingWhen(work));
+}
+
+bool TProcessingFrame::RunKeepingImageWhen(const TWork& imageHoldsRecords) const
+{
+    return Guard() && RunLong(true, [&imageHoldsRecords](TKytral& data, const TRowKeepList& rows) {
+               return imageHoldsRecords(data, rows) ? TAfterWork::CommitKeepingImage : TAfterWork::Commit;
+           });
 }
 
 bool TProcessingFrame::Run(TOperation operation) const
@@ -23,10 +37,10 @@ bool TProcessingFrame::Run(TOperation operation) const
 
 bool TProcessingFrame::RunWholeSet(const TWork& work) const
 {
-    return m_host.Data() && RunLong(false, work);
+    return m_host.Data() && RunLong(false, CommittingWhen(work));
 }
 
-bool TProcessingFrame::RunLong(bool mirror, const TWork& work) const
+bool TProcessingFrame::RunLong(bool mirror, const TStep& work) const
 {
     bool committed = false;
     m_host.RunLong([&] {
@@ -37,9 +51,10 @@ bool TProcessingFrame::RunLong(bool mirror, const TWork& work) const
             return;
         if (mirror)
             Mirror();
-        if (!work(*data, m_host.RowKeep()))
+        const TAfterWork after = work(*data, m_host.RowKeep());
+        if (after == TAfterWork::Stop)
             return;
-        Commit();
+        Commit(after == TAfterWork::Commit);
         committed = true;
     });
     return committed;
@@ -56,9 +71,10 @@ void TProcessingFrame::RebuildImage() const
         data->SaveToStream(2, false, 0, 0);
 }
 
-void TProcessingFrame::Commit() const
+void TProcessingFrame::Commit(bool rebuildImage) const
 {
-    RebuildImage();
+    if (rebuildImage)
+        RebuildImage();
     m_host.RefreshDisplay(false);
     m_host.SetSaved(false);
 }

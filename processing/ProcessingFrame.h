@@ -31,11 +31,15 @@ public:
     // The duplicate removals: any data set, the keep list taken as it is (no
     // mirror), then the commit.
     bool RunWholeSet(const TWork& work) const;
+    // The standard frame for a work that answers whether the file image still
+    // holds the records after it: the commit then leaves the image as it is.
+    // It always commits.
+    bool RunKeepingImageWhen(const TWork& imageHoldsRecords) const;
 
     // The steps, for commands that compose them differently.
     void Mirror() const;
     void RebuildImage() const;
-    void Commit() const;
+    void Commit(bool rebuildImage = true) const;
     // After an operation that moved electrodes or changed the current: the
     // image rebuilt, then Rho recomputed on the kept rows.
     void RecomputeRho(TKytral& data, const TRowKeepList& rows) const;
@@ -43,7 +47,12 @@ public:
     TDataSetHost& Host() const { return m_host; }
 
 private:
-    bool RunLong(bool mirror, const TWork& work) const;
+    // What follows a work: nothing (it stopped), or the commit with or without
+    // the image rebuild.
+    enum class TAfterWork { Stop, Commit, CommitKeepingImage };
+    using TStep = std::function<TAfterWork(TKytral& data, const TRowKeepList& rows)>;
+    bool RunLong(bool mirror, const TStep& work) const;
+    static TStep CommittingWhen(const TWork& work);
 
     TDataSetHost& m_host;
 };

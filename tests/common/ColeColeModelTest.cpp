@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -143,14 +144,21 @@ TEST(ColeColeModel, CacheGivesTheDirectValuesBitForBit)
             const ColeColeGrid& cached = cache.Grid(timing);
             for (std::size_t h = 0; h < std::size_t(ColeCole::kTrialCount); ++h) {
                 ASSERT_EQ(Bits(cached.whole[h]), Bits(direct.whole[h])) << "trial " << h;
-                for (std::size_t l = 0; l < std::size_t(timing.windows); ++l)
-                    ASSERT_EQ(Bits(cached.window[h][l]), Bits(direct.window[h][l])) << "trial " << h << " window " << l;
+                for (std::size_t l = 0; l < std::size_t(timing.windows); ++l) {
+                    SCOPED_TRACE(testing::Message() << "trial " << h << " window " << l);
+                    ASSERT_EQ(Bits(cached.window[h][l]), Bits(direct.window[h][l]));
+                    ASSERT_EQ(Bits(cached.logModel[h][l]), Bits(direct.logModel[h][l]));
+                }
             }
-            for (float tau : {3.3e-6f, 0.0123f, 0.5f, 7.77f, 49.0f, 2000.0f}) {
-                const float a = timing.bounds[0];
-                const float b = timing.bounds[std::size_t(timing.windows)];
-                EXPECT_EQ(Bits(cache.WholeResponse(timing, tau)), Bits(ColeColeWindowResponse(a, b, tau, timing.T)));
-            }
+            // The refined time constants a fit asks for lie anywhere on the grid.
+            std::vector<float> taus = {3.3e-6f, 0.0123f, 0.5f, 7.77f, 49.0f, 2000.0f};
+            for (float position = 0.0f; position < 31.0f; position += 0.77f)
+                taus.push_back(ColeColeTimeConstant(position));
+            const float a = timing.bounds[0];
+            const float b = timing.bounds[std::size_t(timing.windows)];
+            for (float tau : taus)
+                EXPECT_EQ(Bits(cache.WholeResponse(timing, tau)), Bits(ColeColeWindowResponse(a, b, tau, timing.T)))
+                    << tau;
         }
     }
 }

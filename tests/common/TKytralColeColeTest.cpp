@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -196,6 +199,81 @@ TEST(ComputeColeCole, AsksBeforeDroppingRecordingFiles)
         data->SetServices({&interaction, nullptr, nullptr});
         data->ComputeColeCole(KeepAll(*data));
         EXPECT_EQ(data->FWaveFiles.size(), 2);
+    }
+}
+
+// About 2300 rows on 13 timings in turn, so that neighbouring rows differ and
+// each thread's cache both finds and misses timings: seven pulse lengths,
+// delays and widths. Some rows are left out, some lie below the threshold,
+// some have fewer windows or none usable.
+struct MixedTimings {
+    explicit MixedTimings(int spoiledRow = -1)
+    {
+        SurveyBuilder()
+            .Electrodes(48, 2.0f)
+            .Levels(12)
+            .Lines(5, 10.0f)
+            .IpWindows(20, 40.0f, 300.0f)
+            .Each([spoiledRow](int row, TQuintMesure& r) {
+                const int timing = row % 13;
+                r.Time = 1000.0f + 250.0f * float(timing % 7);
+                r.Mdly = 20.0f + float(timing);
+                for (int w = 0; w < 20; ++w)
+                    r.TM[w] = 20.0f + float((timing + w) % 5) * 10.0f;
+                if (row % 17 == 3)
+                    r.M = 0.005f;
+                if (row % 19 == 5)
+                    r.Mi[0] = 0.0f;
+                if (row % 11 == 2)
+                    std::fill(r.Mi + 6, r.Mi + 20, 0.0f);
+                if (row == spoiledRow)
+                    r.TM[1] = 0.0f;
+            })
+            .AppendTo(data);
+        for (int i = 0; i < data.RecordCount(); ++i) {
+            rows.push_back({i % 23 != 7, {}});
+            data.FColeCole[std::size_t(i)] = kUntouched;
+        }
+    }
+
+    static constexpr TColeColeEntry kUntouched{1, 2, 3};
+    TKytralVorlex data;
+    TRowKeepList rows;
+};
+
+uint32_t Bits(float v)
+{
+    return std::bit_cast<uint32_t>(v);
+}
+
+// An error stops the fits in turn at its row; with threads, the rows after it
+// may have been fitted already, but must not be stored.
+TEST(ComputeColeCole, AnyThreadCountStoresTheSameValues)
+{
+    MixedTimings one;
+    ASSERT_GT(one.data.RecordCount(), 2000);
+    one.data.ComputeColeCole(one.rows, 1);
+    for (int spoiled : {-1, 1500}) {
+        SCOPED_TRACE(testing::Message() << "error at row " << spoiled);
+        MixedTimings many(spoiled);
+        ScriptedInteraction interaction;
+        if (spoiled >= 0)
+            interaction.Expect(QStringLiteral("Error : TM2 = 0"));
+        many.data.SetServices({&interaction, nullptr, nullptr});
+        many.data.ComputeColeCole(many.rows, 8);
+        EXPECT_EQ(many.data.FHasColeCole, 1);
+        EXPECT_EQ(interaction.Shown().size(), spoiled >= 0 ? 1u : 0u);
+        int fitted = 0;
+        for (int i = 0; i < one.data.RecordCount(); ++i) {
+            const bool stored = spoiled < 0 || i < spoiled;
+            const TColeColeEntry& expected = stored ? one.data.FColeCole[std::size_t(i)] : MixedTimings::kUntouched;
+            const TColeColeEntry& actual = many.data.FColeCole[std::size_t(i)];
+            ASSERT_EQ(Bits(actual.Tau), Bits(expected.Tau)) << "row " << i;
+            ASSERT_EQ(Bits(actual.M), Bits(expected.M)) << "row " << i;
+            ASSERT_EQ(Bits(actual.Rms), Bits(expected.Rms)) << "row " << i;
+            fitted += stored && actual.Tau > 0.0f ? 1 : 0;
+        }
+        EXPECT_GT(fitted, spoiled >= 0 ? 1000 : 1800);
     }
 }
 

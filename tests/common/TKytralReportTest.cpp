@@ -1,13 +1,17 @@
 #include "common/TKytral.h"
 #include "common/TKytralVorlex.h"
 
+#include "platform/NumberFormat.h"
 #include "platform/Progress.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -45,13 +49,15 @@ protected:
     }
 
     // One keep entry per record, labelled from 1.
-    TRowKeepList Rows(std::initializer_list<bool> kept) const
+    TRowKeepList Rows(const std::vector<bool>& kept) const
     {
         TRowKeepList rows;
         for (bool k : kept)
             rows.push_back({k, QByteArray::number(int(rows.size()) + 1)});
         return rows;
     }
+
+    TRowKeepList AllRows(int count) const { return Rows(std::vector<bool>(std::size_t(count), true)); }
 
     QStringList Run(const TRowKeepList& rows, std::initializer_list<int> shown)
     {
@@ -184,6 +190,83 @@ TEST_F(Report, ValuesThatAreNotNumbersDoNotBreakTheReport)
     const QString huge = out[7].mid(prefix.size());
     EXPECT_EQ(huge.size(), 39) << "all digits of the whole number, no exponent";
     EXPECT_TRUE(huge.startsWith(QStringLiteral("30000000054977")));
+}
+
+// Values of every kind a record holds: halves and the floats next to them,
+// small negatives, whole numbers wider than the padding, the edge at 1e15 from
+// which the mask's 15 significant digits show, and random bit patterns (the
+// special values among them).
+std::vector<float> VariedValues(std::size_t count)
+{
+    std::vector<float> values = {0.0f, -0.0f, -0.4f, -0.5f, -0.6f, 0.5f, 1.5f, 2.5f, -2.5f, 99.49f, 1234567890.0f,
+                                 -123456789.0f, 8388607.5f, -8388607.5f, 1e15f, -1e15f, 3.0e38f, -3.4e38f,
+                                 std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()};
+    for (float edge : {0.5f, 1.5f, 2.5f, 12345.5f, 1e15f}) {
+        for (float v : {edge, -edge}) {
+            values.push_back(std::nextafter(v, 0.0f));
+            values.push_back(std::nextafter(v, 2.0f * v));
+        }
+    }
+    std::mt19937 random(16);
+    std::uniform_real_distribution<float> field(-20000.0f, 20000.0f);
+    while (values.size() < count) {
+        values.push_back(std::bit_cast<float>(uint32_t(random())));
+        values.push_back(field(random));
+        values.push_back(std::round(field(random)) + 0.5f);
+    }
+    values.resize(count);
+    return values;
+}
+
+// The report's line of one row's captioned values, each written as the mask
+// formatting writes it (the reference its own number writing must match).
+QString ValuesLine(const QStringList& captions, std::initializer_list<float> values)
+{
+    QString line;
+    auto caption = captions.begin();
+    for (float value : values) {
+        const QString number = FormatFloat(u"0", double(value), NumberSeparators::Point());
+        line += QStringLiteral("  ") + *caption++ + QStringLiteral(" : ") + number.leftJustified(9);
+    }
+    return line;
+}
+
+TEST_F(Report, NumbersAreWrittenAsTheMaskFormattingWritesThem)
+{
+    const std::vector<float> values = VariedValues(3000 * 19);
+    auto next = values.begin();
+    for (int row = 0; row < 3000; ++row) {
+        TQuintMesure& r = *data.AppendRecord();
+        r.ElArray = row % kElectrodeArrayCount;
+        for (float* field : {&r.Time, &r.xA, &r.xB, &r.xM, &r.xN, &r.yA, &r.yB, &r.yM, &r.yN, &r.zA, &r.zB, &r.zM,
+                             &r.zN, &r.Rho, &r.Dev, &r.M, &r.Sp, &r.Vp, &r.In})
+            *field = *next++;
+    }
+    visible.fill(1);
+    QStringList out;
+    data.ReportRecords(out, AllRows(3000), {visible, MarineCaption}, nullptr);
+
+    QStringList expected = {data.CommentText()};
+    const auto captions = [](std::initializer_list<int> columns) {
+        QStringList list;
+        for (int column : columns)
+            list.append(MarineCaption(column));
+        return list;
+    };
+    for (int row = 0; row < 3000; ++row) {
+        const TQuintMesure& r = *data.Record(row);
+        const QString time = FormatFloat(u"0", double(r.Time), NumberSeparators::Point());
+        expected += Block(QStringLiteral("#%1     %2    Time (ms):%3").arg(row + 1).arg(data.ArrayName(r.ElArray), time),
+                          ValuesLine({"X-C1", "X-C2", "X-P1", "X-P2"}, {r.xA, r.xB, r.xM, r.xN}),
+                          ValuesLine({"Y-C1", "Y-C2", "Y-P1", "Y-P2"}, {r.yA, r.yB, r.yM, r.yN}),
+                          ValuesLine({"Z-C1", "Z-C2", "Z-P1", "Z-P2"}, {r.zA, r.zB, r.zM, r.zN}),
+                          ValuesLine(captions({5, 6, 7}), {r.Rho, r.Dev, r.M}),
+                          ValuesLine(captions({8, 9, 10}), {r.Sp, r.Vp, r.In}));
+    }
+    ASSERT_EQ(out.size(), expected.size());
+    for (qsizetype i = 0; i < out.size(); ++i)
+        ASSERT_EQ(out[i].toStdString(), expected[i].toStdString()) << "line " << i;
 }
 
 TEST_F(Report, CommentIsTheFirstLineAndTheOldContentIsGone)

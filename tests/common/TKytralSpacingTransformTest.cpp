@@ -49,7 +49,7 @@ TEST(TransformSpacingXyz, ConvertsEachArray)
         SCOPED_TRACE(c.name);
         TKytral data;
         AddRaw(data, c.code, c.p0, c.p1, c.p2, c.p3);
-        data.TransformSpacingXyz(TRowKeepList(1));
+        EXPECT_EQ(data.TransformSpacingXyz(TRowKeepList(1)).convertedRows, 1);
         const TQuintMesure& r = *data.Record(0);
         EXPECT_EQ(r.HasXyz, 1);
         EXPECT_EQ(r.xA, c.xA);
@@ -76,7 +76,9 @@ TEST(TransformSpacingXyz, ArraysWithoutAConversionStayRaw)
         data.SetServices({nullptr, nullptr, &options});
         data.FDeviceType = DeviceType::Zorvan;
         AddRaw(data, code, 1, 2, 3, 4);
-        EXPECT_TRUE(data.TransformSpacingXyz(TRowKeepList(1))) << "Long Spacing reported cleared";
+        const TKytral::SpacingTransformResult result = data.TransformSpacingXyz(TRowKeepList(1));
+        EXPECT_TRUE(result.clearedLongSpacing) << "Long Spacing reported cleared";
+        EXPECT_EQ(result.convertedRows, 0);
         EXPECT_FALSE(options.longSpacing);
         const TQuintMesure& r = *data.Record(0);
         EXPECT_EQ(r.HasXyz, 0);
@@ -99,7 +101,9 @@ TEST(TransformSpacingXyz, OnlyKeptRawRowsChange)
     TRowKeepList rows(2);  // the third row is not in the list
     rows[1].Kept = false;
 
-    EXPECT_TRUE(data.TransformSpacingXyz(rows));
+    const TKytral::SpacingTransformResult result = data.TransformSpacingXyz(rows);
+    EXPECT_TRUE(result.clearedLongSpacing);
+    EXPECT_EQ(result.convertedRows, 1);
     EXPECT_EQ(data.Record(0)->HasXyz, 1);
     EXPECT_EQ(data.Record(1)->HasXyz, 0);
     EXPECT_EQ(data.Record(1)->xA, 10);
@@ -109,7 +113,7 @@ TEST(TransformSpacingXyz, OnlyKeptRawRowsChange)
     // Kept again later, the row converts to what the first did; the option
     // was already off.
     rows[1].Kept = true;
-    EXPECT_FALSE(data.TransformSpacingXyz(rows));
+    EXPECT_FALSE(data.TransformSpacingXyz(rows).clearedLongSpacing);
     EXPECT_EQ(std::memcmp(data.Record(0), data.Record(1), sizeof(TQuintMesure)), 0);
 }
 
@@ -121,14 +125,16 @@ TEST(TransformSpacingXyz, DataWithoutRawRowsIsLeftAlone)
     data->FDeviceType = DeviceType::Zorvan;
     const std::vector<TQuintMesure> before = SurveyBuilder().Electrodes(24, 5.0f).Levels(4).Records();
 
-    EXPECT_FALSE(data->TransformSpacingXyz(TRowKeepList(std::size_t(data->RecordCount()))));
+    const TKytral::SpacingTransformResult result = data->TransformSpacingXyz(TRowKeepList(std::size_t(data->RecordCount())));
+    EXPECT_FALSE(result.clearedLongSpacing);
+    EXPECT_EQ(result.convertedRows, 0);
     EXPECT_TRUE(options.longSpacing);
     EXPECT_EQ(data->FDeviceType, DeviceType::Zorvan);
     for (int i = 0; i < data->RecordCount(); ++i) {
         EXPECT_EQ(std::memcmp(data->Record(i), &before[std::size_t(i)], sizeof(TQuintMesure)), 0) << i;
         EXPECT_FALSE(data->FChanged[std::size_t(i)]);
     }
-    EXPECT_FALSE(TKytral().TransformSpacingXyz({})) << "no rows at all";
+    EXPECT_FALSE(TKytral().TransformSpacingXyz({}).clearedLongSpacing) << "no rows at all";
 }
 
 TEST(TransformSpacingXyz, ConvertedRowsAnswerTheGeometryQueries)

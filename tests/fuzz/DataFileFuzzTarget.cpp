@@ -63,7 +63,13 @@ const QByteArray& ReadAndWrite(const QByteArray& image, const Choices& c, Geomet
     data.SetServices({nullptr, nullptr, &geometry});
     LoadImage(data, image);
     data.LoadFromStream();
+    const bool canonical = data.ParsedImageIsCanonical();
     data.SaveToStream(c.mode, c.keptOnly, c.first, c.last);
+    // An image the parse calls canonical is what a whole rebuild writes: an
+    // open keeps such an image rather than writing it again.
+    const bool whole = c.mode == 2 && !c.keptOnly && c.first == 0 && c.last == 0;
+    if (canonical && whole && data.FStream.Bytes() != image)
+        std::abort();
     return data.FStream.Bytes();
 }
 

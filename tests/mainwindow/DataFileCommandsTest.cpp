@@ -4,11 +4,16 @@
 #include "common/TKytralVorlex.h"
 #include "platform/AppError.h"
 #include "platform/MemoryStream.h"
+#include "platform/Progress.h"
+#include "processing/ProcessingCommands.h"
 
 #include "tests/mainwindow/FakeDataFileWindow.h"
+#include "tests/support/SurveyBuilder.h"
 
 #include <QFileInfo>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -288,6 +293,190 @@ TEST_F(DataFileCommandsTest, OpenRunsTheSpacingTransform)
     EXPECT_FALSE(window.saved);
     EXPECT_EQ(DeviceTypeOfFile(window.data->FStream.Bytes()), DeviceType::Vorlex) << "the image was rebuilt";
 }
+
+// The window with a progress bar, which counts the image rebuilds (a rebuild
+// reports its progress over the records; a parse reports none).
+class RebuildCountingWindow : public FakeDataFileWindow {
+public:
+    DataSetServices Services() override { return {&ui, &progress, &geometry}; }
+
+    struct : ProgressReporter {
+        void SetRange(int, int) override { ++ranges; }
+        void SetPosition(int) override {}
+        int ranges = 0;
+    } progress;
+};
+
+struct OpenCase {
+    const char* name;
+    std::function<QByteArray()> file;
+    bool longSpacing;
+    bool imageKept;  // the open leaves the file's image as it read it
+};
+
+// Some thousand native records of every stored size on six lines, with IP windows.
+std::unique_ptr<TKytral> MixedSurvey(float remote = -1.0f)
+{
+    SurveyBuilder survey;
+    survey.Electrodes(60, 2.0f).Levels(10).Lines(6, 5.0f).IpWindows(10, 40.0f).Each(
+        [](int row, TQuintMesure& r) { r.Kind = row % 4; });
+    if (remote >= 0.0f)
+        survey.Array(ElectrodeArray::PoleDipole).RemoteAt(remote);
+    auto data = std::make_unique<TKytralVorlex>();
+    survey.AppendTo(*data);
+    return data;
+}
+
+QByteArray EditedSurvey(const std::function<void(TKytral&)>& edit)
+{
+    auto data = MixedSurvey();
+    edit(*data);
+    return ImageOf(*data);
+}
+
+QByteArray WithColeCole(TKytral& data)
+{
+    data.FHasColeCole = 1;
+    for (int row = 0; row < data.RecordCount(); ++row)
+        data.FColeCole[std::size_t(row)] = {0.1f * float(row % 7), 20.0f, 0.01f};
+    return ImageOf(data);
+}
+
+QByteArray WithRecordingFiles(TKytral& data)
+{
+    data.FVersion = DataFileVersion::WaveFiles;
+    data.FWaveFolder = "D:\\Rec";
+    data.FWaveFiles = {"a.wav", "b.wav"};
+    for (int row = 0; row < data.RecordCount(); ++row)
+        data.FWaveFileIndex.push_back({int16_t(row % 2), -1});
+    return ImageOf(data);
+}
+
+QByteArray Patched(QByteArray image, qsizetype offset, const QByteArray& bytes)
+{
+    image.replace(offset, bytes.size(), bytes);
+    return image;
+}
+
+const OpenCase kOpenCases[] = {
+    {"a canonical native survey", [] { return ImageOf(*MixedSurvey()); }, false, true},
+    {"raw rows the transform converts",
+     [] {
+         return EditedSurvey([](TKytral& data) {
+             for (int row = 0; row < data.RecordCount(); row += 5) {
+                 data.Record(row)->HasXyz = 0;
+                 data.Record(row)->ElArray = ElectrodeArray::WennerProfile;
+             }
+         });
+     },
+     false, false},
+    {"raw rows of an array without a conversion, Long Spacing on",
+     [] {
+         return EditedSurvey([](TKytral& data) {
+             data.Record(3)->HasXyz = 0;
+             data.Record(3)->ElArray = 8;
+         });
+     },
+     true, true},
+    {"Cole-Cole values", [] { return WithColeCole(*MixedSurvey()); }, false, true},
+    {"Cole-Cole values under the old version word",
+     [] {
+         const uint32_t legacy = DataFileVersion::ColeColeLegacy;
+         return Patched(WithColeCole(*MixedSurvey()), 0, QByteArray(reinterpret_cast<const char*>(&legacy), 4));
+     },
+     false, false},
+    {"a Cole-Cole entry past the records",
+     [] {
+         auto data = MixedSurvey();
+         const qsizetype entry = TKytral::kHeaderSize + data->RecordCount() * qsizetype(sizeof(TColeColeEntry));
+         return Patched(WithColeCole(*data), entry, "\x01");
+     },
+     false, false},
+    {"recording files", [] { return WithRecordingFiles(*MixedSurvey()); }, false, true},
+    {"a recording folder with bytes after its name",
+     [] { return Patched(WithRecordingFiles(*MixedSurvey()), TKytral::kHeaderSize + 100, "x"); }, false, false},
+    {"remote electrodes that Long Spacing moves", [] { return ImageOf(*MixedSurvey(99999.99f)); }, true, false},
+    {"remote electrodes with Long Spacing off", [] { return ImageOf(*MixedSurvey(99999.99f)); }, false, true},
+    {"a keep flag of 2 and an array code without a name",
+     [] {
+         return EditedSurvey([](TKytral& data) {
+             data.Record(1)->Ignored = 2;
+             data.Record(2)->ElArray = 20;
+         });
+     },
+     false, false},
+    {"the last record cut short", [] { return ImageOf(*MixedSurvey()).chopped(10); }, false, false},
+    {"bytes after the last record", [] { return ImageOf(*MixedSurvey()) + QByteArray(300, 'x'); }, false, false},
+};
+
+void PrintTo(const OpenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OpenEquivalence : public ::testing::TestWithParam<OpenCase> {};
+
+// An open leaves the image, the records and the window as they were when every
+// open rebuilt the image after the spacing transform, and keeps the image it
+// read only when that already held the records.
+TEST_P(OpenEquivalence, OpenGivesWhatARebuildAfterTheTransformGives)
+{
+    const OpenCase& c = GetParam();
+    QTemporaryDir dir;
+    const QByteArray bytes = c.file();
+    const QString file = WriteFile(dir.filePath(QStringLiteral("survey.bin")), bytes);
+    TDataSetClasses classes;
+    TRawFileReaders readers;
+
+    RebuildCountingWindow opened;
+    opened.geometry.longSpacing = c.longSpacing;
+    TDataFileCommands commands(opened, readers, classes);
+    ASSERT_TRUE(commands.LoadFile(file, true));
+
+    // The steps of an open, ending with the transform's rebuild.
+    FakeDataFileWindow rebuilt;
+    rebuilt.geometry.longSpacing = c.longSpacing;
+    rebuilt.SetData(classes.Create(DeviceTypeOfFile(bytes)));
+    rebuilt.data->FStream.Assign(bytes);
+    rebuilt.RefreshDisplay(true);
+    RunSpacingTransform(rebuilt);
+
+    const TKytral& a = *opened.data;
+    const TKytral& b = *rebuilt.data;
+    EXPECT_EQ(opened.progress.ranges == 0, c.imageKept);
+    EXPECT_EQ(a.FStream.Bytes() == bytes, c.imageKept);
+    EXPECT_TRUE(a.FStream.Bytes() == b.FStream.Bytes()) << "images differ";
+    ASSERT_EQ(a.RecordCount(), b.RecordCount());
+    EXPECT_GT(a.RecordCount(), 2000);
+    for (int row = 0; row < a.RecordCount(); ++row) {
+        ASSERT_EQ(std::memcmp(a.Record(row), b.Record(row), sizeof(TQuintMesure)), 0) << "row " << row;
+        ASSERT_EQ(std::memcmp(&std::as_const(a.FColeCole)[std::size_t(row)],
+                              &std::as_const(b.FColeCole)[std::size_t(row)], sizeof(TColeColeEntry)), 0)
+            << "row " << row;
+        ASSERT_EQ(std::as_const(a.FChanged)[std::size_t(row)], std::as_const(b.FChanged)[std::size_t(row)]) << row;
+    }
+    EXPECT_EQ(a.FVersion, b.FVersion);
+    EXPECT_EQ(a.FDeviceType, b.FDeviceType);
+    EXPECT_EQ(a.FHasColeCole, b.FHasColeCole);
+    EXPECT_EQ(a.FWaveFolder, b.FWaveFolder);
+    EXPECT_EQ(a.FWaveFiles, b.FWaveFiles);
+    EXPECT_EQ(a.FWaveFileIndex.size(), b.FWaveFileIndex.size());
+    ASSERT_EQ(opened.rows.size(), rebuilt.rows.size());
+    for (std::size_t row = 0; row < opened.rows.size(); ++row) {
+        ASSERT_EQ(opened.rows[row].Kept, rebuilt.rows[row].Kept) << row;
+        ASSERT_EQ(opened.rows[row].Label, rebuilt.rows[row].Label) << row;
+    }
+    EXPECT_EQ(opened.geometry.longSpacing, rebuilt.geometry.longSpacing);
+    EXPECT_EQ(opened.longSpacingSwitchedOff, rebuilt.longSpacingSwitchedOff);
+    EXPECT_FALSE(opened.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenEquivalence, ::testing::ValuesIn(kOpenCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+});
 
 // A file larger than its format holds is refused before it is read: a valid
 // header followed by a sparse tail just past the bound, for Open, Add and a
