@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -45,12 +47,11 @@ void AppendWholeNumber(QByteArray& text, float value, bool padded)
 
 class ReportBlock {
 public:
-    ReportBlock(const TKytral::ReportColumns& columns, const QStringList& arrayNames) : m_columns(columns)
+    ReportBlock(const TKytral::ReportColumns& columns, const QStringList& arrayNames)
+        : m_columns(columns), m_arrayNames(arrayNames), m_encodedNames(std::size_t(arrayNames.size()))
     {
         for (int column = kRhoColumn; column < kRhoColumn + 6; ++column)
             m_captions.append(m_columns.caption ? Cp1252::Encode(m_columns.caption(column)) : QByteArray());
-        for (const QString& name : arrayNames)
-            m_arrayNames.append(Cp1252::Encode(name));
     }
 
     bool Shown(int column) const
@@ -62,7 +63,7 @@ public:
     void AppendArrayName(QByteArray& text, int code) const
     {
         text += "     ";
-        text += m_arrayNames.value(code);
+        text += EncodedArrayName(code);
         text += "    ";
     }
 
@@ -96,9 +97,22 @@ public:
     }
 
 private:
+    // Each name is encoded when first reported: a report names few arrays,
+    // and many reports name none.
+    QByteArray EncodedArrayName(int code) const
+    {
+        if (code < 0 || code >= m_arrayNames.size())
+            return {};
+        std::optional<QByteArray>& name = m_encodedNames[std::size_t(code)];
+        if (!name)
+            name = Cp1252::Encode(m_arrayNames[code]);
+        return *name;
+    }
+
     const TKytral::ReportColumns& m_columns;
     QList<QByteArray> m_captions;  // columns 5 to 10
-    QList<QByteArray> m_arrayNames;
+    const QStringList& m_arrayNames;
+    mutable std::vector<std::optional<QByteArray>> m_encodedNames;
 };
 
 }  // namespace

@@ -73,9 +73,9 @@ inline void EndReportLine(QByteArray& text)
 }
 
 // One printout line.
-inline void ReportLine(QByteArray& text, const QByteArray& line)
+inline void ReportLine(QByteArray& text, QByteArrayView line)
 {
-    text += line;
+    text.append(line);
     EndReportLine(text);
 }
 

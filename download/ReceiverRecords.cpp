@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -115,10 +116,15 @@ constexpr std::array<std::array<const char*, 4>, 10> kGeometryLabels{{
     {"   K", "opt1", "opt2", "opt3"},
 }};
 
+QByteArray ConstantText(const char* text)
+{
+    return QByteArray::fromRawData(text, qsizetype(std::strlen(text)));
+}
+
 template <std::size_t N>
 QByteArray TextAt(const std::array<const char*, N>& texts, int index)
 {
-    return index >= 0 && std::size_t(index) < N ? QByteArray(texts[std::size_t(index)]) : QByteArray();
+    return index >= 0 && std::size_t(index) < N ? ConstantText(texts[std::size_t(index)]) : QByteArray();
 }
 
 }  // namespace
@@ -164,11 +170,11 @@ bool AcceptFrame(int16_t storeFlag, int8_t arrayCode, int arrayMask)
     return storeFlag != 0 && arrayCode >= 0 && arrayCode <= 9 && (arrayMask & (1 << arrayCode)) != 0;
 }
 
-const char* GeometryLabel(int arrayCode, int index)
+QByteArray GeometryLabel(int arrayCode, int index)
 {
     if (arrayCode < 0 || std::size_t(arrayCode) >= kGeometryLabels.size() || index < 0 || index > 3)
-        return "?";
-    return kGeometryLabels[std::size_t(arrayCode)][std::size_t(index)];
+        return ConstantText("?");
+    return ConstantText(kGeometryLabels[std::size_t(arrayCode)][std::size_t(index)]);
 }
 
 QByteArray Tavik6DomainText(int domain)

@@ -157,7 +157,9 @@ bool AcceptFrame(int16_t storeFlag, int8_t arrayCode, int arrayMask);
 
 // The report's names of a receiver's four spacing values for an array code;
 // "?" for a code outside 0-9.
-const char* GeometryLabel(int arrayCode, int index);
+// These texts refer to the program's constant strings rather than copy them:
+// a report asks for them at every store.
+QByteArray GeometryLabel(int arrayCode, int index);
 // The texts of the domain and window-mode bytes; empty for a byte without one.
 QByteArray Tavik6DomainText(int domain);
 QByteArray WindowModeText(int mode);

@@ -168,7 +168,6 @@ void StoredRecordFamily::ReportRecords(QStringList& out, const TRowKeepList& row
         return;
     }
     const QString comment = CommentText();
-    QByteArray text = ReportBanner();
     SkipHeader();
     if (bar)
         bar->SetRange(0, int(rows.size()));
@@ -177,15 +176,23 @@ void StoredRecordFamily::ReportRecords(QStringList& out, const TRowKeepList& row
     const auto* bytes = reinterpret_cast<const uint8_t*>(FStream.Data() + FStream.Position());
     // A store past the keep list has no row to be kept by.
     const qint64 reported = std::min<qint64>(count, qint64(rows.size()));
+    // The text goes into the text stream, whose memory the last report left,
+    // a store at a time through one buffer.
+    FTextStream.SetSize(0);
+    QByteArray text = ReportBanner();
     for (qint64 n = 0; n < reported; ++n) {
         if (bar)
             bar->SetPosition(int(n));
-        if (rows[std::size_t(n)].Kept)
-            ReportStore(text, int(n), bytes + std::size_t(n) * size);
+        if (!rows[std::size_t(n)].Kept)
+            continue;
+        ReportStore(text, int(n), bytes + std::size_t(n) * size);
+        FTextStream.Write(text.constData(), text.size());
+        text.resize(0);
     }
+    FTextStream.Write(text.constData(), text.size());
     out.clear();
     out.append(comment);
-    StringList::AppendCp1252Lines(out, text);
+    StringList::AppendCp1252Lines(out, FTextStream.Bytes());
 }
 
 QByteArray ReportArrayName(const TKytral& data, int code)

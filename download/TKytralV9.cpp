@@ -78,12 +78,9 @@ void TKytralV9::ReportStore(QByteArray& text, int n, const uint8_t* stored) cons
     const TKytralV9Frame& f = s.Frame;
     ReportFormatLine(text, "#%d   %s  Time:%d ms", {(long long)(n + 1), KytralV9DomainText(f.Domain), (long long)f.Time});
     ReportLine(text, ReportArrayName(*this, f.Array));
-    QByteArray geometry;
-    for (int i = 0; i < 4; ++i) {
-        geometry += CFormat(i == 0 ? "%s=%7.1f m" : "   %s=%7.1f m", {QByteArray(GeometryLabel(f.Array, i)),
-                                                                      double(f.G[i])});
-    }
-    ReportLine(text, geometry);
+    for (int i = 0; i < 4; ++i)
+        CFormatAppend(text, i == 0 ? "%s=%7.1f m" : "   %s=%7.1f m", {GeometryLabel(f.Array, i), double(f.G[i])});
+    EndReportLine(text);
     if (!IsTimeDomain(f.Domain)) {
         ReportFormatLine(text, " Rho=%8.2f Ohm.m          Sp=%7.1f mV            Q=%7.1fmV/V",
                          {double(s.Rho), double(f.Sp), f.Q / 10.0});

@@ -128,8 +128,7 @@ void TReceiverFamily<Stored, Windows>::ReportStore(QByteArray& text, int n, cons
     ReportLine(text, "     Spacing config. :  Metric");
     for (int i = 0; i < 4; i += 2)
         ReportFormatLine(text, "     %s=%7.1f  %s=%7.1f",
-                         {QByteArray(GeometryLabel(f.Array, i)), double(f.G[i]),
-                          QByteArray(GeometryLabel(f.Array, i + 1)), double(f.G[i + 1])});
+                         {GeometryLabel(f.Array, i), double(f.G[i]), GeometryLabel(f.Array, i + 1), double(f.G[i + 1])});
 }
 
 template class TReceiverFamily<TTavik6Record, 10>;

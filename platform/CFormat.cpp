@@ -107,11 +107,12 @@ void CFormatAppend(QByteArray& out, const char* format, std::initializer_list<CF
     const auto take = [&]() -> const CFormatArgument* { return next != arguments.end() ? next++ : nullptr; };
     for (const char* p = format; *p;) {
         if (*p != '%') {
-            // The text up to the next conversion in one piece.
-            const char* text = p;
-            while (*p && *p != '%')
-                ++p;
-            out.append(text, p - text);
+            // The text up to the next conversion in one piece (found by the
+            // C library: a report formats millions of values).
+            const char* conversion = std::strchr(p, '%');
+            const qsizetype length = conversion ? conversion - p : qsizetype(std::strlen(p));
+            out.append(p, length);
+            p += length;
             continue;
         }
         const char* start = p++;

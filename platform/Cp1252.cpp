@@ -14,12 +14,14 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char16_t ToUnicode(unsigned char byte)
-{
-    if (byte >= 0x80 && byte <= 0x9F)
-        return kHighControls[byte - 0x80];
-    return byte;
-}
+// Unicode of every byte: a decode is one look-up per byte, however long the
+// text (reports decode hundreds of thousands of lines).
+constexpr std::array<char16_t, 256> kUnicode = [] {
+    std::array<char16_t, 256> table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte)
+        table[byte] = byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : char16_t(byte);
+    return table;
+}();
 
 char FromUnicode(char16_t unit)
 {
@@ -37,10 +39,13 @@ namespace Cp1252 {
 
 QString Decode(const char* bytes, qsizetype count)
 {
+    if (count <= 0)
+        return QString();
     QString text(count, Qt::Uninitialized);
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < count; ++i)
-        out[i] = QChar(ToUnicode(static_cast<unsigned char>(bytes[i])));
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const char16_t* unicode = kUnicode.data();
+    for (const char* end = bytes + count; bytes != end; ++bytes)
+        *out++ = unicode[static_cast<unsigned char>(*bytes)];
     return text;
 }
 

@@ -2,34 +2,73 @@
 
 #include "platform/Cp1252.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace StringList {
 
 namespace {
 
-// Calls addLine(start, length) for each line of text[0 .. size - 1].
-template <typename Char, typename AddLine>
-void ForEachLine(const Char* text, qsizetype size, AddLine addLine)
+// Calls addLine(start, length) for each line of text[0 .. size - 1];
+// nextBreak(from) is the index of the first CR or LF from there on, or size.
+template <typename Char, typename NextBreak, typename AddLine>
+void ForEachLine(const Char* text, qsizetype size, NextBreak nextBreak, AddLine addLine)
 {
     qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const Char c = text[i];
-        if (c != Char('\r') && c != Char('\n'))
-            continue;
+    while (start < size) {
+        const qsizetype i = nextBreak(start);
+        if (i >= size) {
+            addLine(start, size - start);
+            return;
+        }
         addLine(start, i - start);
-        if (c == Char('\r') && i + 1 < size && text[i + 1] == Char('\n'))
-            ++i;
-        start = i + 1;
+        const bool crLf = text[i] == Char('\r') && i + 1 < size && text[i + 1] == Char('\n');
+        start = i + (crLf ? 2 : 1);
     }
-    if (start < size)
-        addLine(start, size - start);
 }
+
+// The line breaks of 8-bit text, found by the C library's memchr rather than
+// byte by byte; the next CR and the next LF are each looked for again only
+// once passed.
+class ByteBreaks {
+public:
+    ByteBreaks(const char* text, qsizetype size) : m_text(text), m_size(size) {}
+
+    qsizetype operator()(qsizetype from)
+    {
+        if (m_cr < from)
+            m_cr = Find('\r', from);
+        if (m_lf < from)
+            m_lf = Find('\n', from);
+        return std::min(m_cr, m_lf);
+    }
+
+private:
+    qsizetype Find(char c, qsizetype from) const
+    {
+        const void* found = std::memchr(m_text + from, c, std::size_t(m_size - from));
+        return found ? static_cast<const char*>(found) - m_text : m_size;
+    }
+
+    const char* m_text;
+    qsizetype m_size;
+    qsizetype m_cr = -1;
+    qsizetype m_lf = -1;
+};
 
 }  // namespace
 
 QStringList SplitLines(const QString& text)
 {
     QStringList lines;
-    ForEachLine(text.constData(), text.size(), [&](qsizetype start, qsizetype length) {
+    const QChar* data = text.constData();
+    const qsizetype size = text.size();
+    const auto nextBreak = [&](qsizetype i) {
+        while (i < size && data[i] != u'\r' && data[i] != u'\n')
+            ++i;
+        return i;
+    };
+    ForEachLine(data, size, nextBreak, [&](qsizetype start, qsizetype length) {
         lines.append(text.mid(start, length));
     });
     return lines;
@@ -37,8 +76,11 @@ QStringList SplitLines(const QString& text)
 
 void AppendCp1252Lines(QStringList& lines, const QByteArray& text)
 {
+    // Room for every line at once: a report of thousands of lines would
+    // otherwise move the list's strings at each growth.
+    lines.reserve(lines.size() + text.count('\n') + 1);
     const char* data = text.constData();
-    ForEachLine(data, text.size(), [&](qsizetype start, qsizetype length) {
+    ForEachLine(data, text.size(), ByteBreaks(data, text.size()), [&](qsizetype start, qsizetype length) {
         lines.append(Cp1252::Decode(data + start, length));
     });
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "common/TKytral.h"
+#include "common/RowKeep.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,4 +38,18 @@ inline void KeepCopy(QByteArray& kept, const QByteArray& bytes)
 inline QByteArray InputBytes(const uint8_t* data, std::size_t size)
 {
     return QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+// Reports every row, as the report window does. The keep list and the report
+// keep their memory from one input to the next; the report's lines are freed
+// before the input ends, since an input that ends with more blocks allocated
+// than it began with is run again by the fuzzer to look for a leak.
+inline void ReportAllRows(TKytral& data)
+{
+    static const QByteArray label("1");
+    static TRowKeepList rows;
+    rows.assign(std::size_t(data.RecordCount()), TRowKeepEntry{true, label});
+    static QStringList report;
+    data.ReportRecords(report, rows, {}, nullptr);
+    report.clear();
 }

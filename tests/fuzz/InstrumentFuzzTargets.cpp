@@ -8,17 +8,11 @@
 #include "tests/fuzz/FuzzImages.h"
 
 #include <QByteArray>
-#include <QStringList>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 namespace {
-
-TRowKeepList AllKept(const TKytral& data)
-{
-    return TRowKeepList(std::size_t(data.RecordCount()), TRowKeepEntry{true, QByteArray("1")});
-}
 
 // The native image a decoder built holds the header and every record of the
 // kind the decoder gives.
@@ -63,8 +57,7 @@ int FuzzMeterImage(TData& data, const uint8_t* bytes, std::size_t size)
         CheckHeadRewrite(input, data.FStream.Bytes(), first);
     }
 
-    QStringList report;
-    data.ReportRecords(report, AllKept(data), {}, nullptr);
+    ReportAllRows(data);
     return 0;
 }
 
@@ -102,7 +95,6 @@ int FuzzMx4Transfer(const uint8_t* bytes, std::size_t size)
         std::abort();
     data->SaveToStream(2, false, 0, 0);
     CheckNativeImage(*data, 3);
-    QStringList report;
-    data->ReportRecords(report, AllKept(*data), {}, nullptr);
+    ReportAllRows(*data);
     return 0;
 }

@@ -6,7 +6,6 @@
 #include "tests/fuzz/FuzzImages.h"
 
 #include <QByteArray>
-#include <QStringList>
 #include <cstdlib>
 
 namespace {
@@ -36,9 +35,7 @@ void RoundTrip(StoredRecordFamily& data, const QByteArray& image, bool rawTransf
     KeepCopy(first, SaveAndLoad(data));
     if (SaveAndLoad(data) != first)
         std::abort();
-    TRowKeepList rows(std::size_t(data.RecordCount()), {true, {}});
-    QStringList report;
-    data.ReportRecords(report, rows, {}, nullptr);
+    ReportAllRows(data);
 }
 
 }  // namespace
