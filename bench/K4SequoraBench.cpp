@@ -13,7 +13,6 @@
 #include "tests/support/UsbLinkRig.h"
 #include "tests/support/sims/SequoraSims.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -179,14 +178,3 @@ BENCHMARK(LoadK3m64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SerialFullFileFake)->Unit(benchmark::kMillisecond);
 BENCHMARK(SerialPacedLoopback)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SerialWaitForStart)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 #include "tests/support/sims/WireTime.h"
 #include "tests/support/sims/XbtSims.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -173,14 +172,3 @@ void BM_XbtCPaced(benchmark::State& state)
 BENCHMARK(BM_XbtCPaced)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
