@@ -76,13 +76,18 @@ QStringList SplitLines(const QString& text)
 
 void AppendCp1252Lines(QStringList& lines, const QByteArray& text)
 {
-    // Room for every line at once: a report of thousands of lines would
-    // otherwise move the list's strings at each growth.
-    lines.reserve(lines.size() + text.count('\n') + 1);
+    // Every line's slot is made at once and filled in place: a report of
+    // thousands of lines would otherwise grow the list a line at a time.
+    // Each line ends at a break or at the text's end, so there are at most
+    // one more lines than breaks.
+    const qsizetype first = lines.size();
+    lines.resize(first + text.count('\n') + text.count('\r') + 1);
+    QString* next = lines.data() + first;
     const char* data = text.constData();
     ForEachLine(data, text.size(), ByteBreaks(data, text.size()), [&](qsizetype start, qsizetype length) {
-        lines.append(Cp1252::Decode(data + start, length));
+        *next++ = Cp1252::Decode(data + start, length);
     });
+    lines.resize(next - lines.constData());
 }
 
 namespace {
