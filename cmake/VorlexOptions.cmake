@@ -26,6 +26,18 @@ if(VORLEX_FUZZ)
   target_compile_options(vorlex_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
+# Sources that write text, convert it or split it at single characters: they
+# compare with their own formats or with single characters, which coverage
+# alone finds, so tracing their comparisons tells the fuzzers nothing and cost
+# the targets that report what they read a third of their time. Their code is
+# still covered.
+function(vorlex_untraced_comparisons)
+  if(VORLEX_FUZZ)
+    set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+      PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+  endif()
+endfunction()
+
 # A core library: QtCore only, never widgets (checked by linking nothing else).
 function(vorlex_core_library name)
   add_library(${name} STATIC ${ARGN})

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ZeroBytes.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -50,9 +52,9 @@ public:
     // becomes T{}.
     void AssignBytes(const char* bytes, std::size_t count)
     {
-        // Zero bytes at the end read as T{} without being copied: a file's
-        // table is mostly the zeros of unused slots.
-        count = WithoutTrailingZeros(bytes, std::min(count, Size * sizeof(T)));
+        // Zero bytes at the end read as T{} without being copied (the values
+        // are T{} exactly when their bytes are zero).
+        count = LengthWithoutTrailingZeros(bytes, std::min(count, Size * sizeof(T)));
         const std::size_t values = (count + sizeof(T) - 1) / sizeof(T);
         if (values == 0) {
             ResetFrom(0);
@@ -94,22 +96,6 @@ public:
     const T* end() const { return begin() + Size; }
 
 private:
-    // count less the parts of 4096 bytes at its end that hold only zeros
-    // (compared by the C library a part at a time). The tables' values are
-    // T{} exactly when their bytes are zero.
-    static std::size_t WithoutTrailingZeros(const char* bytes, std::size_t count)
-    {
-        static constexpr std::size_t kPart = 4096;
-        static constexpr char kZeros[kPart] = {};
-        while (count > 0) {
-            const std::size_t part = count % kPart != 0 ? count % kPart : kPart;
-            if (std::memcmp(bytes + count - part, kZeros, part) != 0)
-                break;
-            count -= part;
-        }
-        return count;
-    }
-
     T* Values() const { return reinterpret_cast<T*>(m_storage.get()); }
     void Allocate() const
     {

@@ -1,6 +1,7 @@
 // The binary data file: parsing the image in FStream, building it, and writing
 // it to files.
 #include "common/TKytral.h"
+#include "common/ZeroBytes.h"
 
 #include "platform/Cp1252.h"
 #include "platform/Interaction.h"
@@ -75,7 +76,7 @@ bool TKytral::ImageHeadIsCanonical(qint64 recordsStart) const
         return true;
     // The entries of the records came from these bytes; a rebuild writes zeros after them.
     const char* unused = FStream.Data() + coleColeStart + qint64(m_count) * qint64(sizeof(TColeColeEntry));
-    return std::all_of(unused, FStream.Data() + recordsStart, [](char byte) { return byte == 0; });
+    return AllBytesZero(unused, std::size_t(FStream.Data() + recordsStart - unused));
 }
 
 void TKytral::StartImage(qint64 expectedBytes)

@@ -8,20 +8,17 @@
 
 namespace {
 
-// Lines of four values "<name><i>=<format>" numbered from 1, the last line
-// holding what is left.
+// Lines of four values numbered from 1, each written by its item format (the
+// number, then the value), the first of a line by firstItem; the last line
+// holds what is left.
 template <typename Value>
-void NumberedLines(QByteArray& text, const char* name, const char* format, const char* separator,
-                   const Value* values, std::size_t count)
+void NumberedLines(QByteArray& text, const char* firstItem, const char* nextItem, const Value* values,
+                   std::size_t count)
 {
     for (std::size_t i = 0; i < count; i += 4) {
         text += "    ";
-        for (std::size_t k = i; k < count && k < i + 4; ++k) {
-            text += k == i ? " " : separator;
-            text += name;
-            CFormatAppend(text, "%d=", {(long long)(k + 1)});
-            CFormatAppend(text, format, {CFormatArgument(values[k])});
-        }
+        for (std::size_t k = i; k < count && k < i + 4; ++k)
+            CFormatAppend(text, k == i ? firstItem : nextItem, {(long long)(k + 1), CFormatArgument(values[k])});
         EndReportLine(text);
     }
 }
@@ -116,14 +113,14 @@ void TReceiverFamily<Stored, Windows>::ReportStore(QByteArray& text, int n, cons
         mi[i] = s.Mi[i];
         widths[i] = f.Width[i];
     }
-    NumberedLines(text, "M", "%7.2f", " ", mi, Windows);
+    NumberedLines(text, " M%d=%7.2f", " M%d=%7.2f", mi, Windows);
     ReportLine(text, "");
     if (frequency)
         ReportFormatLine(text, "     cycl=%4d   Time=%5d", {(long long)f.Cycles, (long long)f.Time});
     else
         ReportFormatLine(text, "     cycl=%4d   Time=%5d  V_D=%5d  M_D=%5d",
                          {(long long)f.Cycles, (long long)f.Time, (long long)f.VD, (long long)f.MD});
-    NumberedLines(text, "T_M", "%4d", "  ", widths, Windows);
+    NumberedLines(text, " T_M%d=%4d", "  T_M%d=%4d", widths, Windows);
     ReportLine(text, "");
     ReportLine(text, "     Spacing config. :  Metric");
     for (int i = 0; i < 4; i += 2)

@@ -61,21 +61,33 @@ QByteArrayView IntegerText(char (&buffer)[kNumberBuffer], long long value)
     return QByteArrayView(buffer, result.ptr - buffer);
 }
 
+// The text padded to the conversion's width, in one growth of out.
 void AppendPadded(QByteArray& out, QByteArrayView text, const Conversion& c, bool numeric)
 {
     const qsizetype pad = std::max<qsizetype>(0, c.width - text.size());
+    const qsizetype at = out.size();
+    out.resize(at + pad + text.size());
+    char* to = out.data() + at;
+    const auto put = [&to](QByteArrayView part) {
+        if (!part.isEmpty())
+            std::memcpy(to, part.data(), std::size_t(part.size()));
+        to += part.size();
+    };
+    const auto fill = [&to, pad](char c) {
+        std::memset(to, c, std::size_t(pad));
+        to += pad;
+    };
     if (c.left) {
-        out.append(text);
-        out.append(pad, ' ');
+        put(text);
+        fill(' ');
     } else if (c.zero && numeric && pad > 0) {
         const bool sign = !text.isEmpty() && (text[0] == '-' || text[0] == '+');
-        if (sign)
-            out += text[0];
-        out.append(pad, '0');
-        out.append(text.sliced(sign ? 1 : 0));
+        put(text.first(sign ? 1 : 0));
+        fill('0');
+        put(text.sliced(sign ? 1 : 0));
     } else {
-        out.append(pad, ' ');
-        out.append(text);
+        fill(' ');
+        put(text);
     }
 }
 

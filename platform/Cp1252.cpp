@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -41,11 +42,22 @@ QString Decode(const char* bytes, qsizetype count)
 {
     if (count <= 0)
         return QString();
-    QString text(count, Qt::Uninitialized);
+    // Latin-1 by Qt's vector code; only bytes 0x80-0x9F then differ, and
+    // they are looked for eight at a time (reports are mostly ASCII).
+    QString text = QString::fromLatin1(bytes, count);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    const char16_t* unicode = kUnicode.data();
-    for (const char* end = bytes + count; bytes != end; ++bytes)
-        *out++ = unicode[static_cast<unsigned char>(*bytes)];
+    const auto correct = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            out[i] = kUnicode[static_cast<unsigned char>(bytes[i])];
+    };
+    qsizetype i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if ((word & 0x8080808080808080u) != 0)
+            correct(i, i + 8);
+    }
+    correct(i, count);
     return text;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace StringList {
 
@@ -76,13 +77,21 @@ QStringList SplitLines(const QString& text)
 
 void AppendCp1252Lines(QStringList& lines, const QByteArray& text)
 {
-    // Room for every line at once: a report of thousands of lines would
-    // otherwise move the list's strings at each growth.
-    lines.reserve(lines.size() + text.count('\n') + 1);
+    // The lines' slots are made at once and filled in place: a report of
+    // thousands of lines would otherwise grow the list a line at a time. Only
+    // a lone CR makes a line that the count of LFs leaves out.
+    qsizetype used = lines.size();
+    lines.resize(used + text.count('\n') + 1);
     const char* data = text.constData();
     ForEachLine(data, text.size(), ByteBreaks(data, text.size()), [&](qsizetype start, qsizetype length) {
-        lines.append(Cp1252::Decode(data + start, length));
+        QString line = Cp1252::Decode(data + start, length);
+        if (used < lines.size())
+            lines.data()[used] = std::move(line);
+        else
+            lines.append(std::move(line));
+        ++used;
     });
+    lines.resize(used);
 }
 
 namespace {

@@ -10,11 +10,9 @@
 
 namespace {
 
-// The image saved, which is read back.
-const QByteArray& SaveAndLoad(StoredRecordFamily& data)
+const QByteArray& SavedImage(StoredRecordFamily& data)
 {
     data.SaveToStream(2, false, 0, 0);
-    data.LoadFromStream();
     return data.FStream.Bytes();
 }
 
@@ -32,9 +30,11 @@ void RoundTrip(StoredRecordFamily& data, const QByteArray& image, bool rawTransf
     }
     data.LoadFromStream();
     static QByteArray first;
-    KeepCopy(first, SaveAndLoad(data));
-    if (SaveAndLoad(data) != first)
+    KeepCopy(first, SavedImage(data));
+    data.LoadFromStream();
+    if (SavedImage(data) != first)
         std::abort();
+    // The report reads the image saved last, the same as the first.
     ReportAllRows(data);
 }
 

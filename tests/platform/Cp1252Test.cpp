@@ -20,6 +20,8 @@ TEST(Cp1252, MapsTheCodePageCharacters)
         {"Temp. (\xB0" "C)", QStringLiteral("Temp. (\u00B0C)")},
         {"\x9F", QStringLiteral("\u0178")},
         {"\x8A\x9A", QStringLiteral("\u0160\u0161")},
+        // Past the first eight bytes, between runs of ASCII.
+        {"Spannung in mV \x96 Strom \x84" "A\x93", QStringLiteral("Spannung in mV \u2013 Strom \u201EA\u201C")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Cp1252::Decode(QByteArray(c.bytes)), c.text);
