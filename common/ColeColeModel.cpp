@@ -236,6 +236,13 @@ double RootOfRest(float tau, float T)
     return std::sqrt(std::sqrt(kPi * double(tau) / (2.0 * double(T))));
 }
 
+// The term of harmonic i, its root taken from rootOfRest = RootOfRest(tau, T).
+TauTerm HarmonicTauTerm(int i, float tau, float T, double rootOfRest)
+{
+    const double x = PowerArgument(HarmonicOf(i), tau, T);
+    return TauTermFrom(FourthRootNear(x, RootsOfHarmonics()[std::size_t(i)] * rootOfRest));
+}
+
 }  // namespace
 
 // What depends on the pulse length alone: the weights, and the terms of every
@@ -251,12 +258,9 @@ struct ColeColeResponseCache::PulseTable {
         for (int h = 0; h < kTrialCount; ++h)
             rootOfRest[std::size_t(h)] = RootOfRest(taus[std::size_t(h)], T);
         for (int i = 0; i < kHarmonics; ++i) {
-            const int n = HarmonicOf(i);
-            const double rootOfN = RootsOfHarmonics()[std::size_t(i)];
-            K[std::size_t(i)] = HarmonicWeight(n, T);
+            K[std::size_t(i)] = HarmonicWeight(HarmonicOf(i), T);
             for (int h = 0; h < kTrialCount; ++h) {
-                const double x = PowerArgument(n, taus[std::size_t(h)], T);
-                const TauTerm t = TauTermFrom(FourthRootNear(x, rootOfN * rootOfRest[std::size_t(h)]));
+                const TauTerm t = HarmonicTauTerm(i, taus[std::size_t(h)], T, rootOfRest[std::size_t(h)]);
                 D[std::size_t(i)][std::size_t(h)] = t.D;
                 E[std::size_t(i)][std::size_t(h)] = t.E;
                 Q[std::size_t(i)][std::size_t(h)] = t.Q;
@@ -387,8 +391,7 @@ float ColeColeResponseCache::WholeResponse(const ColeColeTiming& timing, float t
     const double rootOfRest = RootOfRest(tau, timing.T);
     float sum = 0.0f;
     for (int i = 0; i < kHarmonics; ++i) {
-        const double x = PowerArgument(HarmonicOf(i), tau, timing.T);
-        const TauTerm t = TauTermFrom(FourthRootNear(x, RootsOfHarmonics()[std::size_t(i)] * rootOfRest));
+        const TauTerm t = HarmonicTauTerm(i, tau, timing.T, rootOfRest);
         sum += Contribution(pulse.K[std::size_t(i)], entry.wholeX[std::size_t(i)], entry.wholeY[std::size_t(i)], t.D,
                             t.E, t.Q);
     }
