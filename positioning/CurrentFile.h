@@ -43,7 +43,7 @@ public:
     TCurrentSamples();
     void Reserve(std::size_t count);
     void Append(float value, double time);
-    // Ends the reading: the zero tail goes after the samples.
+    // Ends the reading: the zero tail goes after the samples. A search needs it.
     void Finish();
 
     int Count() const { return int(m_times.size()); }

@@ -2,9 +2,9 @@
 
 #include "common/PackedDate.h"
 #include "tests/support/IabWriter.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/QuintEncoder.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
@@ -27,14 +27,7 @@ std::vector<float> SampleValues(const TCurrentSamples& samples)
 
 class CurrentFileTest : public ::testing::Test {
 protected:
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
+    QString Write(const QString& name, const QByteArray& bytes) { return WriteTestFile(m_dir, name, bytes); }
 
     QTemporaryDir m_dir;
 };
@@ -50,8 +43,8 @@ TEST_F(CurrentFileTest, EachDurationFindsItsPulses)
     for (int p = 0; p < PulseDuration::kCount; ++p) {
         const int b = PulseDuration::Samples(p);
         SCOPED_TRACE(PulseDuration::Milliseconds(p));
-        const QString path =
-            Write(QStringLiteral("train%1.iab").arg(p), Iab::SampleBlocks(kStart, Iab::SquareWave(b, kCurrent, 12, 2 * b)));
+        const QByteArray train = Iab::SampleBlocks(kStart, Iab::SquareWave(b, kCurrent, 12, 2 * b));
+        const QString path = Write(QStringLiteral("train%1.iab").arg(p), train);
         TPulseTables tables;
         ASSERT_TRUE(ReadIabFile(tables, path));
         const TPulseTable& table = tables[std::size_t(p)];

@@ -6,9 +6,9 @@
 #include "tests/processing/DipoleLine.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/IabWriter.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/ScriptedDialog.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -39,14 +39,7 @@ protected:
     static double FirstPulse() { return SecondsSince1990ToDateTime(int32_t(kStart)) + 4.0 * kSecond; }
     TQuintMesure& Row(int row) { return *host.data->Record(row); }
 
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
+    QString Write(const QString& name, const QByteArray& bytes) { return WriteTestFile(m_dir, name, bytes); }
 
     // The command with the file chosen and the dialog answered.
     void Import(const QString& file, std::function<bool(TPelidromeValues&)> answer)
@@ -77,8 +70,9 @@ TEST_F(PelidromeImportTest, TheDialogShowsThePulsesOfEachDuration)
     EXPECT_GT(shown.pulses[2].size(), QStringLiteral("10 datas, started at ").size());
     const std::vector<FileDialog>& files = host.ui.FileDialogsShown();
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(files[0].fileTypes, (std::vector<FileType>{{QStringLiteral("I-PELIDROME (*iab)"), QStringLiteral("*.iab")},
-                                                         {QStringLiteral("All (*.*)"), QStringLiteral("*.*")}}));
+    const std::vector<FileType> types = {{QStringLiteral("I-PELIDROME (*iab)"), QStringLiteral("*.iab")},
+                                         {QStringLiteral("All (*.*)"), QStringLiteral("*.*")}};
+    EXPECT_EQ(files[0].fileTypes, types);
 }
 
 TEST_F(PelidromeImportTest, AFileWithoutSamplesShowsNoPulse)

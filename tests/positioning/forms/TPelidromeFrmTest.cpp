@@ -9,10 +9,10 @@
 #include "tests/support/RenderReview.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SurveyBuilder.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,11 +91,8 @@ TEST(PelidromeFrm, TheWindowsItemImportsTheCurrents)
         })
         .Build()
         ->SaveToFile(data);
-    const QString iab = dir.filePath(QStringLiteral("receiver.iab"));
-    QFile file(iab);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(Iab::SampleBlocks(start, Iab::SquareWave(200, 2.5f, 12, 400)));
-    file.close();
+    const QString iab = WriteTestFile(dir, QStringLiteral("receiver.iab"),
+                                      Iab::SampleBlocks(start, Iab::SquareWave(200, 2.5f, 12, 400)));
 
     TMainFrm form(TestMainFrmSetup(dir, ui));
     form.LoadFile(data, true);
