@@ -6,6 +6,7 @@
 #include "tests/processing/DipoleLine.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/IabWriter.h"
+#include "tests/support/RegionalText.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/ScriptedDialog.h"
 
@@ -113,6 +114,7 @@ TEST_F(PelidromeImportTest, TheTimeDifferenceMovesTheExpectedPulses)
     const Case cases[] = {
         {"3 s late", -3.0, QStringLiteral("3"), kCurrent},
         {"3 s early", 3.0, QStringLiteral("-3"), kCurrent},
+        {"3.5 s late, 2.5 s said: 1 s off", -3.5, Regional("2.5"), kCurrent},
         {"not said", -3.0, QStringLiteral("0"), 100.0f},
         {"3 s late, said the other way", -3.0, QStringLiteral("-3"), 100.0f},
     };
