@@ -15,6 +15,7 @@
 #include "platform/forms/BusyScope.h"
 #include "plots/PseudoSection.h"
 #include "plots/forms/TViewIpFrm.h"
+#include "positioning/forms/PelidromeImportForms.h"
 #include "processing/ProcessingCommands.h"
 #include "processing/forms/CorrectionCommandForms.h"
 #include "processing/forms/NodeCommandForms.h"
@@ -459,6 +460,7 @@ private:
     std::unique_ptr<TProcessingCommands> m_processing;
     std::unique_ptr<TNodeCommandForms> m_nodeCommands;
     std::unique_ptr<TCorrectionCommandForms> m_corrections;
+    std::unique_ptr<TPelidromeImportForms> m_pelidrome;
     MakerSites m_sites;
     QString m_exeRunner;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;
