@@ -24,6 +24,12 @@ const std::map<int, QString>& PageMap()
         {HelpTopic::Topography, QStringLiteral("topography.html")},
         {HelpTopic::QuintDownload, QStringLiteral("quint-download.html")},
         {HelpTopic::AverageDespike, QStringLiteral("average-despike.html")},
+        {HelpTopic::PseudoSection, QStringLiteral("pseudo-section.html")},
+        {HelpTopic::View3D, QStringLiteral("view-3d.html")},
+        {HelpTopic::IpDecay, QStringLiteral("ip-decay.html")},
+        {HelpTopic::Sounding, QStringLiteral("sounding-window.html")},
+        {HelpTopic::AutomaticFiltering, QStringLiteral("automatic-filtering.html")},
+        {HelpTopic::ColeCole, QStringLiteral("cole-cole.html")},
     };
     return pages;
 }

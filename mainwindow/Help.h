@@ -20,6 +20,13 @@ inline constexpr int ValueFilter = 1600;
 inline constexpr int Topography = 1700;
 inline constexpr int QuintDownload = 1800;
 inline constexpr int AverageDespike = 1900;
+// The plot windows and the commands without a dialog of their own.
+inline constexpr int PseudoSection = 2000;
+inline constexpr int View3D = 2100;
+inline constexpr int IpDecay = 2200;
+inline constexpr int Sounding = 2300;  // and the bad-point rejection
+inline constexpr int AutomaticFiltering = 2400;
+inline constexpr int ColeCole = 2500;
 }  // namespace HelpTopic
 
 inline const QString kHelpIndexPage = QStringLiteral("index.html");

@@ -76,6 +76,15 @@ bool BarPlotModel::CountValues(const std::vector<float>& values, double lo, doub
     return true;
 }
 
+void BarPlotModel::Forget()
+{
+    std::lock_guard lock(FFillMutex);
+    m_bars = {};
+    FMin = FMax = FDataMin = FDataMax = 0.0;
+    FSelectedLine = -1;
+    m_lines = {0.0, 0.0};
+}
+
 BarPlotModel::Range BarPlotModel::VisibleXRange() const
 {
     const double pad = (FDataMax - FDataMin) / 100;

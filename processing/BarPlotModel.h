@@ -33,6 +33,8 @@ public:
     bool CountValues(const std::vector<float>& values, double lo, double hi);
 
     const Bars& GetBars() const { return m_bars; }
+    // No bars, the bounds and the range of the last fill back at 0.
+    void Forget();
 
     // FMin - pad .. FMax + pad with pad a hundredth of the last fill's range:
     // the view follows the bounds, not the data.

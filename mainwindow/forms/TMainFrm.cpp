@@ -8,15 +8,16 @@
 #include "mainwindow/MainSettings.h"
 #include "mainwindow/OutsidePrograms.h"
 #include "mainwindow/UpdateCheck.h"
-#include "mainwindow/WindowPlacement.h"
 #include "mainwindow/forms/MeasurementGrid.h"
 #include "mainwindow/forms/TMainFrmHost.h"
 #include "platform/HttpFetch.h"
 #include "platform/Interaction.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"
+#include "platform/WindowPlacement.h"
 #include "platform/forms/DeviceChangeWatch.h"
 #include "platform/forms/GuardedCommand.h"
+#include "platform/forms/MainFormPlacement.h"
 #include "platform/forms/QtInteraction.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ TMainFrm::TMainFrm(const TMainFrmSetup& setup)
 {
     // Code called from here on may already reach the window through MainFrm.
     MainFrm = this;
+    SetMainForm(this);
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QStringLiteral("Vorlex II"));
     m_ui = setup.interaction;
@@ -276,7 +278,6 @@ void TMainFrm::showEvent(QShowEvent* event)
 
 void TMainFrm::FormShow()
 {
-    PlacePlotWindows();
     // The copy of an earlier session is offered before the command-line file
     // opens: opening a file marks the data saved, which would delete the copy
     // before it was ever offered. Each step on its own, so that one that fails

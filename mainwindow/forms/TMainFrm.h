@@ -251,7 +251,6 @@ public:
     // downloaded): they show nothing of the old one.
     void ForgetPlottedData();
     // The plot windows take the main window's place when it is first shown.
-    void PlacePlotWindows();
 
     // ---- Data download and the link (TMainFrmDownload.cpp) ----
     void ComCheck(QObject* sender);

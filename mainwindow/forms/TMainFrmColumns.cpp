@@ -2,6 +2,7 @@
 #include "mainwindow/forms/MeasurementGridModel.h"
 #include "mainwindow/forms/TMainFrm.h"
 #include "platform/forms/Cursor.h"
+#include "platform/forms/MainFormPlacement.h"
 #include "plots/ColumnGraph.h"
 #include "plots/forms/TViewGraphFrm.h"
 
@@ -27,7 +28,7 @@ void TMainFrm::TabMesureCLstViewColumnClick(int viewColumn)
     std::unique_ptr<TViewGraphFrm> graph;
     try {
         graph = std::make_unique<TViewGraphFrm>(this, m_ui);
-        graph->setGeometry(geometry());
+        CentreOnMainForm(*graph);
         const QString caption = m_gridModel->headerData(viewColumn, Qt::Horizontal, Qt::DisplayRole).toString();
         graph->Fill(BuildColumnGraph(*FData, FRowKeep, HeaderSortNumber(viewColumn), FTypeGraph == 1), caption);
     } catch (const std::exception&) {

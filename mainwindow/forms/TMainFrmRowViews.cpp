@@ -6,6 +6,7 @@
 #include "mainwindow/forms/MeasurementGridModel.h"
 #include "platform/NumberFormat.h"
 #include "platform/forms/GuardedCommand.h"
+#include "platform/forms/MainFormPlacement.h"
 #include "plots/Sounding.h"
 #include "plots/forms/TChooseIpFrm.h"
 #include "plots/forms/TViewSoundingFrm.h"
@@ -67,9 +68,7 @@ void TMainFrm::ViewIPwindows1Click(QObject*)
     if (!ViewIpFrm)
         return;
     ViewIpFrm->SetHost(this);
-    ViewIpFrm->move(0, 0);
-    ViewIpFrm->show();
-    ViewIpFrm->raise();
+    ShowCentredOnMainForm(*ViewIpFrm);
     ViewIpFrm->setWindowTitle(TViewIpFrm::NoRowCaption);
 }
 
@@ -185,11 +184,8 @@ void TMainFrm::Viewsounding1Click(QObject*)
     if (!ViewSoundingFrm)
         return;
     ViewSoundingFrm->SetHost(&ProcessingHost());
-    ViewSoundingFrm->move(0, 0);
-    ViewSoundingFrm->resize(630, 284);
     ViewSoundingFrm->ClearSounding();
-    ViewSoundingFrm->show();
-    ViewSoundingFrm->raise();
+    ShowCentredOnMainForm(*ViewSoundingFrm);
 }
 
 void TMainFrm::Soundingsection1Click(QObject*)
@@ -198,13 +194,11 @@ void TMainFrm::Soundingsection1Click(QObject*)
         return;
     MirrorRowKeep(FData.get(), FRowKeep);
     ViewSoundingFrm->SetHost(&ProcessingHost());
-    ViewSoundingFrm->setGeometry(geometry());
     {
         TKytral::BadPointScope oneMessage(*FData);
         ViewSoundingFrm->ShowMulti(Sounding::MultiPoints(*FData, FRowKeep));
     }
-    ViewSoundingFrm->show();
-    ViewSoundingFrm->raise();
+    ShowCentredOnMainForm(*ViewSoundingFrm);
 }
 
 void TMainFrm::Exterminatebaddatapoint1Click(QObject*)

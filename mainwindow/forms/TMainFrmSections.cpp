@@ -38,11 +38,3 @@ void TMainFrm::ForgetPlottedData()
     if (PlotFrm)
         PlotFrm->DataSetReplaced();
 }
-
-void TMainFrm::PlacePlotWindows()
-{
-    if (PEGraphFrm)
-        PEGraphFrm->setGeometry(geometry());
-    if (PlotFrm)
-        PlotFrm->setGeometry(geometry());
-}

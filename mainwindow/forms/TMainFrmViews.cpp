@@ -2,6 +2,7 @@
 #include "mainwindow/forms/TMainFrm.h"
 #include "mainwindow/ColumnCaptions.h"
 #include "mainwindow/forms/MeasurementGrid.h"
+#include "platform/forms/MainFormPlacement.h"
 #include "plots/ReportFile.h"
 #include "processing/ProcessingHost.h"
 #include "plots/forms/TPlotFrm.h"
@@ -15,10 +16,8 @@ void TMainFrm::Pseudo3D1Click(QObject* sender)
 {
     if (!FData || !PlotFrm)
         return;
-    PlotFrm->show();
+    ShowCentredOnMainForm(*PlotFrm);
     PlotFrm->ShowData(ProcessingHost(), CommandTag(sender));
-    PlotFrm->raise();
-    PlotFrm->activateWindow();
 }
 
 namespace {

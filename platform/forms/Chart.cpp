@@ -525,6 +525,9 @@ void Chart::SetBandMap(BandRaster raster, const std::vector<QColor>& bands, doub
     if (raster.width <= 0 || raster.height <= 0 || raster.values.size() < cells || raster.covered.size() < cells
         || !UsableRange(raster.minX, raster.maxX) || !UsableRange(raster.minY, raster.maxY)) {
         m_bandMap->map->data()->clear();
+        // A scale beside nothing would still read as a drawn section.
+        if (m_bandMap->legend)
+            m_bandMap->legend->setVisible(false);
         return;
     }
     // The library places values at cell centres.
@@ -549,6 +552,7 @@ void Chart::SetBandMap(BandRaster raster, const std::vector<QColor>& bands, doub
     if (m_bandMap->legend) {
         m_bandMap->legend->setGradient(m_bandMap->map->gradient());
         m_bandMap->legend->setDataRange(m_bandMap->map->dataRange());
+        m_bandMap->legend->setVisible(true);
     }
 }
 
@@ -577,6 +581,7 @@ void Chart::SetBandLegend(const QString& title, double tickStep)
         m_bandMap->legend->setMarginGroup(QCP::msTop | QCP::msBottom, margins);
         m_bandMap->legend->setGradient(m_bandMap->map->gradient());
         m_bandMap->legend->setDataRange(m_bandMap->map->dataRange());
+        m_bandMap->legend->setVisible(HasBandMap());
     }
     m_bandMap->legend->setLabel(title);
     auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
@@ -588,6 +593,11 @@ void Chart::SetBandLegend(const QString& title, double tickStep)
 bool Chart::HasBandMap() const
 {
     return m_bandMap && !m_bandMap->map->data()->isEmpty();
+}
+
+bool Chart::BandLegendVisible() const
+{
+    return m_bandMap && m_bandMap->legend && m_bandMap->legend->visible();
 }
 
 std::vector<double> Chart::BandLegendTicks() const

@@ -152,10 +152,12 @@ public:
     // A band map under the series: each covered cell in the colour of its
     // band, bands.size() equal steps over lower..upper (below lower the first,
     // above upper the last), without smoothing. The legend of the bands goes at
-    // the left of the plot, with a tick every tickStep.
+    // the left of the plot, with a tick every tickStep, shown only while a band
+    // map is.
     void SetBandMap(BandRaster raster, const std::vector<QColor>& bands, double lower, double upper);
     void SetBandLegend(const QString& title, double tickStep);
     bool HasBandMap() const;
+    bool BandLegendVisible() const;
     // The legend's tick values as last drawn.
     std::vector<double> BandLegendTicks() const;
 

@@ -6,6 +6,7 @@
 #include "platform/forms/Chart.h"
 #include "platform/forms/Cursor.h"
 #include "platform/forms/GuardedCommand.h"
+#include "platform/forms/MainFormPlacement.h"
 #include "platform/forms/PictureExport.h"
 #include "platform/forms/QtInteraction.h"
 #include "plots/forms/TGraphScaleFrm.h"
@@ -16,18 +17,22 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
 namespace {
 
 const QString WindowCaption = QStringLiteral("Pseudo section");
+const QString DataReplacedReason =
+    QStringLiteral("Nothing drawn of the data now loaded: choose \"Rho pseudo section\" (F5) or \"IP pseudo section\" (F6).");
 const QString HistogramTitle = QStringLiteral("Adjust the color scale");
 
 struct PlaneTab {
@@ -62,6 +67,17 @@ double LegendTickStep(const TValueScale& scale)
     const double line = scale.ManualZAxisLine > 0.0 ? scale.ManualZAxisLine : 1.0;
     const double ticks = std::fabs(scale.ManualMaxZ - scale.ManualMinZ) / line;
     return ticks > MostTicks ? line * std::ceil(ticks / MostTicks) : line;
+}
+
+// Why a build of the kept rows found nothing to plot.
+QString NothingPlottedReason(const TRowKeepList& rows)
+{
+    if (rows.empty())
+        return QStringLiteral("Nothing to draw: the data set holds no measurement.");
+    const bool anyKept = std::any_of(rows.begin(), rows.end(), [](const TRowKeepEntry& row) { return row.Kept; });
+    if (!anyKept)
+        return QStringLiteral("Nothing to draw: no row is kept.");
+    return QStringLiteral("Nothing to draw: every kept row has M = 9999.");
 }
 
 // Clears a flag when the handler that set it leaves, whichever way.
@@ -117,12 +133,14 @@ void TPEGraphFrm::BuildControls()
     Image1->setArrowType(Qt::RightArrow);
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->setToolTip(HistogramTitle);
+    StatusLbl = new QLabel(GroupBox1);
     auto* strip = new QHBoxLayout(GroupBox1);
     for (QWidget* button : {static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(BitBtn3),
                             static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(FilterBtn),
                             static_cast<QWidget*>(BitBtnMaximize)})
         strip->addWidget(button);
-    strip->addStretch(1);
+    strip->addSpacing(12);
+    strip->addWidget(StatusLbl, 1);
     strip->addWidget(Image1);
 
     Panel1 = new QWidget(this);
@@ -217,11 +235,14 @@ void TPEGraphFrm::ShowQuantity(TProcessingHost& host, TPlotQuantity quantity)
         m_quantity = quantity;
         m_drawn = {};
         FillTabs();
+        if (m_build->SelectedPlane() < 0) {
+            ShowNoSection(NothingPlottedReason(host.RowKeep()));
+            return;
+        }
+        StatusLbl->clear();
         FormShow();
     });
-    show();
-    raise();
-    activateWindow();
+    ShowCentredOnMainForm(*this);
     // Laid out again at the size the window is shown at.
     PESGraph1->Redraw();
 }
@@ -229,6 +250,16 @@ void TPEGraphFrm::ShowQuantity(TProcessingHost& host, TPlotQuantity quantity)
 void TPEGraphFrm::Clear()
 {
     m_build.reset();
+    ShowNoSection(DataReplacedReason);
+}
+
+QString TPEGraphFrm::StatusText() const
+{
+    return StatusLbl->text();
+}
+
+void TPEGraphFrm::ShowNoSection(const QString& reason)
+{
     m_drawn = {};
     m_grid = {};
     {
@@ -238,10 +269,15 @@ void TPEGraphFrm::Clear()
         const QSignalBlocker list(SectionGroup);
         SectionGroup->clear();
     }
+    SectionGroup->setVisible(false);
     PESGraph1->SetPoints(m_markerSeries, {});
+    PESGraph1->SetAxisRange(Chart::Axis::X, 0.0, 1.0);
+    PESGraph1->SetAxisRange(Chart::Axis::Y, 0.0, 1.0);
     m_raster = {};
     ShowBandMap();
+    BarPlotColorScaleFrm1->BarPlot->Empty();
     setWindowTitle(WindowCaption);
+    StatusLbl->setText(reason);
     PESGraph1->Redraw();
 }
 

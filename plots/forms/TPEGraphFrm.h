@@ -12,6 +12,7 @@
 
 class Interaction;
 class QCheckBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QTabBar;
@@ -40,6 +41,9 @@ public:
 
     // Another data set: nothing of the last build is shown any more.
     void Clear();
+    // What the status line says about the section: empty while one is drawn,
+    // the reason when nothing is.
+    QString StatusText() const;
 
     // ---- Handlers ----
     // The first drawing of a filled window: the list shown when it has items,
@@ -91,6 +95,7 @@ public:
     QTabBar* TabPlane = nullptr;
     QListWidget* SectionGroup = nullptr;
     QToolButton* Image1 = nullptr;
+    QLabel* StatusLbl = nullptr;
     QWidget* SplitView1 = nullptr;
     TBarPlotColorScaleFrm* BarPlotColorScaleFrm1 = nullptr;
     FileDialog ExportDialog{FileDialog::Kind::Save};
@@ -106,6 +111,9 @@ private:
     void BuildControls();
     void ConnectHandlers();
     void FillTabs();
+    // Empties the tabs, the list, the graph, its legend and the histogram,
+    // restores the window's own caption and shows why nothing is drawn.
+    void ShowNoSection(const QString& reason);
     void FillSectionList(TSectionPlane plane);
     // The plane of the selected tab; -1 for none.
     int SelectedPlane() const;

@@ -144,6 +144,16 @@ void TBarPlotFrm::DrawMinMaxLines()
     ShowLine(MaxLine);
 }
 
+void TBarPlotFrm::Empty()
+{
+    Forget();
+    Graph->SetBars(m_barSeries, {}, {}, 0.0);
+    // No value range of a fill is left to show.
+    Graph->SetAxisRange(Chart::Axis::X, 0.0, 1.0);
+    SetMin(0.0);
+    SetMax(0.0);
+}
+
 void TBarPlotFrm::Redraw()
 {
     Graph->Redraw();

@@ -34,6 +34,8 @@ public:
     // it showed. Draws nothing until Redraw.
     void fillGraph(const std::vector<float>& values, double lo, double hi);
     void DrawMinMaxLines();
+    // Nothing counted: no bars, both bounds and their boxes at 0.
+    void Empty();
     void Redraw();
     // The chart as a PNG file; throws FileError when it cannot be written.
     void SavePicture(const QString& fileName);

@@ -3,7 +3,7 @@
 
 #include "mainwindow/ColumnCaptions.h"
 #include "mainwindow/MainSettings.h"
-#include "mainwindow/WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 #include "platform/SettingsStore.h"
 
 #include <QDateTime>

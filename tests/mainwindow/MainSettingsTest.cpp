@@ -1,5 +1,5 @@
 #include "mainwindow/MainSettings.h"
-#include "mainwindow/WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 #include "platform/SettingsStore.h"
 
 #include <QTemporaryDir>

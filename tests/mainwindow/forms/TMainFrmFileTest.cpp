@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <functional>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,6 +107,34 @@ TEST_F(MainFrmFile, OpenShowsTheFileAndEnablesTheDataCommands)
     form->Command(QStringLiteral("Save1"))->trigger();
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(form->IsSaved());
+}
+
+// What ./run.sh samples/<file> opens: the files the build writes for newcomers.
+TEST_F(MainFrmFile, TheSamplesOpen)
+{
+    const struct {
+        const char* file;
+        int rows;
+        int lines;
+    } samples[] = {{"line-dipole-dipole.bin", 332, 1}, {"grid-3d.bin", 1332, 12}};
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.file);
+        auto form = Make();
+        form->LoadFile(QStringLiteral(VORLEX_SAMPLES_DIR "/") + QLatin1String(sample.file), true);
+        ASSERT_EQ(Rows(*form), sample.rows);
+        EXPECT_EQ(form->NameLblx->text(), QStringLiteral("Vorlex"));
+        std::set<float> lines;
+        std::set<float> rhos;
+        for (int row = 0; row < Rows(*form); ++row) {
+            const TQuintMesure& r = *form->FData->Record(row);
+            lines.insert(r.yA);
+            rhos.insert(r.Rho);
+            EXPECT_GT(r.TM[9], 0.0f) << "ten IP windows";
+        }
+        EXPECT_EQ(int(lines.size()), sample.lines);
+        EXPECT_LT(*rhos.begin(), 0.5f * *rhos.rbegin()) << "a body that stands out";
+        EXPECT_TRUE(ui.AllAnswered());
+    }
 }
 
 TEST_F(MainFrmFile, AnUnvalidFileLeavesTheWindowAsItWas)

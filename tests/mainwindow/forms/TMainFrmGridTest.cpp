@@ -20,11 +20,13 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SurveyBuilder.h"
+#include "platform/WindowPlacement.h"
 
 #include <QApplication>
 #include <algorithm>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QHeaderView>
 #include <QLabel>
@@ -507,7 +509,9 @@ TEST_F(MainFrmGrid, HeaderClickGraphsOnlyGraphableColumns)
         ASSERT_NE(view, nullptr);
         curves = view->SeriesCount();
         EXPECT_EQ(view->windowTitle(), QStringLiteral("View"));
-        EXPECT_EQ(view->geometry(), form->geometry());
+        // The main window is not shown: the graph centres on the screen.
+        const QRect available = form->screen()->availableGeometry();
+        EXPECT_EQ(view->geometry(), CentredRect(available, QSize(1031, 736), available));
         WhenModalShown([](QWidget* modal) { modal->close(); });
     };
     form->TabMesureCLstViewColumnClick(0);

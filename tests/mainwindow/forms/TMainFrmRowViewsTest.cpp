@@ -5,6 +5,7 @@
 #include "common/TKytralVorlex.h"
 #include "mainwindow/forms/MeasurementGrid.h"
 #include "mainwindow/forms/MeasurementGridModel.h"
+#include "platform/WindowPlacement.h"
 #include "platform/forms/Chart.h"
 #include "plots/forms/TChooseIpFrm.h"
 #include "plots/forms/TViewIpFrm.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -303,7 +305,10 @@ TEST_F(MainFrmRowViews, MultiSoundingAndTheRejectionMode)
     form->Command(QStringLiteral("Soundingsection1"))->trigger();
     EXPECT_EQ(SoundingWindow().windowTitle(), QStringLiteral("Multi Sounding"));
     EXPECT_EQ(SoundingWindow().Chart1->PointCount(0), 39);
-    EXPECT_EQ(SoundingWindow().geometry(), form->geometry());
+    const QSize frame = form->frameGeometry().size() - form->geometry().size();
+    EXPECT_EQ(SoundingWindow().frameGeometry(),
+              CentredRect(form->frameGeometry(), QSize(947, 655) + frame, form->screen()->availableGeometry()))
+        << "centred on the main window, not over it";
     EXPECT_FALSE(SoundingWindow().Chart1->isEnabled());
 
     form->Command(QStringLiteral("Exterminatebaddatapoint1"))->trigger();

@@ -58,7 +58,7 @@ TEST_F(MainFrmSections, TheSectionWindowAndScaleDialogComeAfterTheGraphWindow)
 
     Main().setGeometry(40, 50, 900, 600);
     Main().FormShow();
-    EXPECT_EQ(PEGraphFrm->geometry(), Main().geometry()) << "the section window takes the main window's place";
+    EXPECT_NE(PEGraphFrm->geometry(), Main().geometry()) << "placed when it is shown, never over the main window";
 
     forms.clear();
     EXPECT_EQ(PEGraphFrm, nullptr);

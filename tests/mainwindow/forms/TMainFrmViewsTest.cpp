@@ -6,9 +6,13 @@
 #include "mainwindow/forms/ApplicationForms.h"
 #include "mainwindow/ColumnCaptions.h"
 #include "mainwindow/forms/MeasurementGrid.h"
+#include "platform/WindowPlacement.h"
+#include "plots/forms/TPEGraphFrm.h"
 #include "plots/forms/TPlotFrm.h"
 #include "plots/forms/TReportFrm.h"
 #include "plots/forms/TViewGraphFrm.h"
+#include "plots/forms/TViewIpFrm.h"
+#include "plots/forms/TViewSoundingFrm.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SurveyBuilder.h"
@@ -16,7 +20,9 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -81,13 +87,46 @@ TEST_F(MainFrmViews, The3DWindowIsCreatedHiddenAfterTheGraphWindow)
     EXPECT_EQ(PlotFrm, nullptr);
 }
 
-TEST_F(MainFrmViews, The3DWindowTakesTheMainWindowsPlaceWhenItIsShown)
+TEST_F(MainFrmViews, EachWindowOpensCentredOnTheMainWindowInsideTheScreen)
 {
-    forms = CreateApplicationForms(TestMainFrmSetup(m_dir, ui));
-    form = qobject_cast<TMainFrm*>(forms.front().get());
-    form->setGeometry(110, 120, 900, 600);
-    form->FormShow();
-    EXPECT_EQ(PlotFrm->geometry(), form->geometry());
+    Open();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    // Off the screen's centre, so that centring on the screen would show.
+    form->setGeometry(60, 40, 700, 540);
+    const QRect available = form->screen()->availableGeometry();
+    // The window manager's frame, which a window gets as the main window has it.
+    const QSize frame = form->frameGeometry().size() - form->geometry().size();
+    struct Case {
+        const char* command;
+        QWidget* (*window)();
+        QSize designed;
+    } cases[] = {
+        {"Graph1", [] { return static_cast<QWidget*>(PEGraphFrm); }, {1265, 642}},
+        {"Rho3D1", [] { return static_cast<QWidget*>(PlotFrm); }, {1242, 790}},
+        {"Viewsounding1", [] { return static_cast<QWidget*>(ViewSoundingFrm); }, {947, 655}},
+        {"Soundingsection1", [] { return static_cast<QWidget*>(ViewSoundingFrm); }, {947, 655}},
+        {"ViewIPwindows1", [] { return static_cast<QWidget*>(ViewIpFrm); }, {692, 480}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        QWidget* window = c.window();
+        ASSERT_NE(window, nullptr);
+        form->Command(QString::fromLatin1(c.command))->trigger();
+        ASSERT_TRUE(window->isVisible());
+        const QRect placed = window->frameGeometry();
+        const QSize designed = c.designed + frame;
+        EXPECT_EQ(placed, CentredRect(form->frameGeometry(), designed, available));
+        EXPECT_TRUE(available.contains(placed)) << "nothing outside the screen's available area";
+        const bool fits = designed.width() <= available.width() && designed.height() <= available.height();
+        if (fits) {
+            EXPECT_EQ(placed.size(), designed);
+            EXPECT_LE((placed.center() - form->frameGeometry().center()).manhattanLength(), 2);
+        } else {
+            EXPECT_EQ(placed.size(), designed.boundedTo(available.size()));
+        }
+        window->hide();
+    }
     EXPECT_TRUE(ui.AllAnswered());
 }
 

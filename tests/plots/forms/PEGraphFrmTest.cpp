@@ -410,6 +410,73 @@ TEST_F(PEGraph, AnEmptiedWindowIgnoresClicks)
     EXPECT_FALSE(frm.PESGraph1->HasBandMap());
 }
 
+// What follows a drawn section: nothing of it may stay on screen.
+struct NothingToDrawCase {
+    const char* name;
+    std::function<void(HeadlessHost&, TPEGraphFrm&)> next;
+    const char* reason;  // a part of the status line
+};
+
+const NothingToDrawCase kNothingToDraw[] = {
+    {"no kept row",
+     [](HeadlessHost& host, TPEGraphFrm& frm) {
+         for (TRowKeepEntry& row : host.rows)
+             row.Kept = false;
+         frm.ShowQuantity(host, pqRho);
+     },
+     "no row is kept"},
+    {"every row left out",
+     [](HeadlessHost& host, TPEGraphFrm& frm) {
+         host.Load(FourLines().Each([](int, TQuintMesure& r) { r.M = 9999.0f; }).Build());
+         frm.ShowQuantity(host, pqRho);
+     },
+     "M = 9999"},
+    {"no record",
+     [](HeadlessHost& host, TPEGraphFrm& frm) {
+         host.Load(std::make_unique<TKytral>());
+         frm.ShowQuantity(host, pqRho);
+     },
+     "no measurement"},
+    {"another file opened",
+     [](HeadlessHost& host, TPEGraphFrm& frm) {
+         host.Load(FourLines().Build());
+         frm.Clear();
+     },
+     "F5"},
+};
+
+TEST_F(PEGraph, NothingOfAnEarlierSectionStaysWhenThereIsNothingToDraw)
+{
+    for (const NothingToDrawCase& c : kNothingToDraw) {
+        SCOPED_TRACE(c.name);
+        Show(FourLines().Each([](int row, TQuintMesure& r) { r.Rho = 50.0f + float(row % 7) * 20.0f; }));
+        ASSERT_TRUE(frm.PESGraph1->HasBandMap());
+        ASSERT_TRUE(frm.PESGraph1->BandLegendVisible());
+        ASSERT_GT(frm.BarPlotColorScaleFrm1->BarPlot->Graph->BarCount(0), 0);
+        ASSERT_TRUE(frm.StatusText().isEmpty());
+
+        c.next(host, frm);
+        EXPECT_TRUE(Tabs().isEmpty());
+        EXPECT_TRUE(Items().isEmpty());
+        EXPECT_EQ(frm.Grid().Subsets, 1);
+        EXPECT_EQ(frm.Grid().Points, 1);
+        EXPECT_TRUE(frm.Grid().Nodes.empty());
+        EXPECT_FALSE(frm.PESGraph1->HasBandMap()) << "no cell";
+        EXPECT_FALSE(frm.PESGraph1->BandLegendVisible()) << "no band legend";
+        EXPECT_EQ(frm.PESGraph1->PointCount(0), 0) << "no marker";
+        EXPECT_EQ(frm.windowTitle(), QStringLiteral("Pseudo section")) << "no quantity caption";
+        TBarPlotFrm& bar = *frm.BarPlotColorScaleFrm1->BarPlot;
+        EXPECT_EQ(bar.Graph->BarCount(0), 0) << "no histogram bar";
+        EXPECT_EQ(bar.FDataMin, bar.FDataMax);
+        EXPECT_TRUE(frm.StatusText().contains(QLatin1String(c.reason))) << frm.StatusText().toStdString();
+        KeepForReview(frm.grab().toImage(), QStringLiteral("pseudo-section-nothing-%1").arg(QString::fromLatin1(c.name).replace(' ', '-')));
+    }
+    // A later build with rows draws again and says nothing.
+    Show(FourLines());
+    EXPECT_TRUE(frm.PESGraph1->HasBandMap());
+    EXPECT_TRUE(frm.StatusText().isEmpty());
+}
+
 TEST_F(PEGraph, ExportWritesThePictureAndPrintingMakesOnePage)
 {
     QTemporaryDir dir;

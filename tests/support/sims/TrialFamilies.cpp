@@ -95,7 +95,8 @@ const char* TrialFamilyNames()
     return "poll, tiko, pentar, mx4, tavik10, tavik6, tavik6-20, v9, quint, sequora";
 }
 
-TrialFamily MakeTrialFamily(const std::string& family, int records, const QString& sequenceFolder)
+TrialFamily MakeTrialFamily(const std::string& family, int records, const QString& sequenceFolder,
+                            bool behindWirelessBox)
 {
     if (family == "poll")
         return {std::make_unique<PollEchoSim>(), 0};
@@ -119,6 +120,7 @@ TrialFamily MakeTrialFamily(const std::string& family, int records, const QStrin
     if (family == "quint") {
         QuintSim::Options options;
         options.stores = QuintStores(records, 3);
+        options.linkMode = behindWirelessBox;
         return {std::make_unique<QuintSim>(options), 0};
     }
     if (family == "sequora")

@@ -16,7 +16,10 @@ struct TrialFamily {
 
 // Null for an unknown family. The multi-electrode meter's sequence files go
 // into sequenceFolder (its "Kytral" subfolder), where the program looks for them.
-TrialFamily MakeTrialFamily(const std::string& family, int records, const QString& sequenceFolder);
+// Behind the wireless box the current-generation instrument greets as the box
+// does before its prompt.
+TrialFamily MakeTrialFamily(const std::string& family, int records, const QString& sequenceFolder,
+                            bool behindWirelessBox = false);
 
 // The families known, for the usage text.
 const char* TrialFamilyNames();

@@ -1,9 +1,10 @@
 // Serves a simulated instrument for demonstrations and for trying the program
 // as a user would, without hardware:
-//   sim_instrument [--family F] [--records N] [--baud N] --tcp PORT   (127.0.0.1 only)
+//   sim_instrument [--family F] [--records N] [--baud N] --tcp [PORT] (127.0.0.1 only)
 //   sim_instrument [--family F] [--records N] [--baud N] --stdio      (for socat)
 //   sim_instrument [--family F] [--records N] [--baud N] --pty        (prints the terminal's path)
 // The multi-electrode meter's sequence files go where --sequences says.
+#include "download/TcpConnector.h"
 #include "tests/support/sims/LoopbackTcpServer.h"
 #include "tests/support/sims/PtyLink.h"
 #include "tests/support/sims/SimSession.h"
@@ -11,6 +12,7 @@
 
 #include <QByteArray>
 #include <atomic>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -39,15 +41,16 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: sim_instrument [--family F] [--records N] [--baud N] [--sequences DIR]\n"
-                 "                      (--tcp PORT | --stdio | --pty)\n"
+                 "                      (--tcp [PORT] | --stdio | --pty)\n"
                  "  --family F      one of %s (default poll)\n"
                  "  --records N     readings or stores the instrument holds (default 20)\n"
                  "  --baud N        paces the line (default the family's rate; 0 at once)\n"
                  "  --sequences DIR writes the multi-electrode sequence files into DIR/Kytral\n"
-                 "  --tcp PORT      listen on 127.0.0.1:PORT (0 picks a free port)\n"
+                 "  --tcp [PORT]    listen on 127.0.0.1:PORT as the wireless box (default %u,\n"
+                 "                  the box's own port; 0 picks a free port)\n"
                  "  --stdio         talk on standard input and output\n"
                  "  --pty           talk on a new pseudo-terminal\n",
-                 TrialFamilyNames());
+                 TrialFamilyNames(), unsigned(kSkyletTcpPort));
     return 2;
 }
 
@@ -115,9 +118,11 @@ int main(int argc, char** argv)
             records = std::atoi(argv[++i]);
         else if (arg == "--sequences" && hasValue)
             sequences = QString::fromLocal8Bit(argv[++i]);
-        else if (arg == "--tcp" && hasValue) {
+        else if (arg == "--tcp") {
             mode = "tcp";
-            port = std::atoi(argv[++i]);
+            port = kSkyletTcpPort;
+            if (hasValue && std::isdigit(static_cast<unsigned char>(argv[i + 1][0])))
+                port = std::atoi(argv[++i]);
         } else if (arg == "--stdio" || arg == "--pty")
             mode = arg.substr(2);
         else
@@ -125,7 +130,7 @@ int main(int argc, char** argv)
     }
     if (mode.empty() || records < 0 || baud < -1)
         return Usage();
-    TrialFamily made = MakeTrialFamily(family, records, sequences);
+    TrialFamily made = MakeTrialFamily(family, records, sequences, mode == "tcp");
     std::unique_ptr<SimInstrument> sim = std::move(made.sim);
     if (!sim)
         return Usage();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 #include <vector>
 
 // A window placement brought onto the screens (their available areas, the
@@ -9,3 +10,8 @@
 // screen; on each axis where it lies wholly off the screen it moves to the
 // screen's edge at the start, and where it sticks out it moves back in.
 QRect FitWindowToScreens(const QRect& window, const std::vector<QRect>& screens);
+
+// Where a window whose frame is frameSize goes when centred on an owner's
+// frame: no larger than the available area, centred on the owner, then brought
+// wholly into the available area as above.
+QRect CentredRect(const QRect& owner, const QSize& frameSize, const QRect& available);

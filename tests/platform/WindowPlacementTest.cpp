@@ -1,4 +1,4 @@
-#include "mainwindow/WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -34,4 +34,31 @@ TEST(WindowPlacement, BringsAStoredWindowOntoTheScreens)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FitWindowToScreens(c.window, c.screens), c.expected) << c.what;
+}
+
+TEST(WindowPlacement, CentresAWindowOnItsOwnerWithinTheAvailableArea)
+{
+    // A main window off the screen's centre, under a panel at the top.
+    const QRect large(0, 32, 1600, 968);
+    const QRect owner(150, 100, 1274, 560);
+    const QRect small(0, 24, 1024, 576);
+    struct Case {
+        const char* what;
+        QRect owner;
+        QSize frame;
+        QRect available;
+        QRect expected;
+    } cases[] = {
+        {"fits: centred at its size", owner, {947, 655}, large, {313, 53, 947, 655}},
+        {"odd difference rounds toward the start", owner, {692, 481}, large, {441, 139, 692, 481}},
+        {"would stick out above: moved down onto the area", owner, {1242, 790}, large, {166, 32, 1242, 790}},
+        {"would stick out right: moved left", {900, 300, 600, 400}, {947, 655}, large, {653, 173, 947, 655}},
+        {"larger than the area: shrunk to it", owner, {1265, 642}, small, {0, 24, 1024, 576}},
+        {"one side too large: that side shrunk", {100, 100, 800, 400}, {692, 700}, small, {154, 24, 692, 576}},
+    };
+    for (const Case& c : cases) {
+        const QRect placed = CentredRect(c.owner, c.frame, c.available);
+        EXPECT_EQ(placed, c.expected) << c.what;
+        EXPECT_TRUE(c.available.contains(placed)) << c.what;
+    }
 }

@@ -1,4 +1,4 @@
-#include "mainwindow/WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 
 #include <algorithm>
 
@@ -39,4 +39,12 @@ QRect FitWindowToScreens(const QRect& window, const std::vector<QRect>& screens)
     const int height = std::min(window.height(), screen->height());
     return QRect(FitSpan(window.x(), width, screen->x(), screen->width()),
                  FitSpan(window.y(), height, screen->y(), screen->height()), width, height);
+}
+
+QRect CentredRect(const QRect& owner, const QSize& frameSize, const QRect& available)
+{
+    const QSize size = frameSize.boundedTo(available.size());
+    const QRect centred(owner.x() + (owner.width() - size.width()) / 2, owner.y() + (owner.height() - size.height()) / 2,
+                        size.width(), size.height());
+    return FitWindowToScreens(centred, {available});
 }

@@ -1,0 +1,56 @@
+#include "platform/forms/MainFormPlacement.h"
+
+#include "platform/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+QPointer<QWidget>& TheMainForm()
+{
+    static QPointer<QWidget> form;
+    return form;
+}
+
+}  // namespace
+
+void SetMainForm(QWidget* form)
+{
+    TheMainForm() = form;
+}
+
+QWidget* MainForm()
+{
+    return TheMainForm().data();
+}
+
+void CentreOnMainForm(QWidget& window)
+{
+    const QWidget* owner = MainForm();
+    const QScreen* screen = owner ? owner->screen() : window.screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect ownerFrame = owner && owner->isVisible() ? owner->frameGeometry() : available;
+    // The window has no frame of its own before it is first shown: it will
+    // get the one the window manager gave the main form.
+    const QSize frameExtra = owner ? owner->frameGeometry().size() - owner->geometry().size() : QSize();
+    const QRect frame = CentredRect(ownerFrame, window.size() + frameExtra, available);
+    window.resize(frame.size() - frameExtra);
+    window.move(frame.topLeft());
+}
+
+void ShowCentredOnMainForm(QWidget& window)
+{
+    if (!window.isVisible()) {
+        CentreOnMainForm(window);
+        window.show();
+    }
+    window.raise();
+    window.activateWindow();
+}

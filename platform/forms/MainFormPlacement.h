@@ -1,0 +1,18 @@
+#pragma once
+
+class QWidget;
+
+// The program's main window, on which the windows that open "centred on the
+// main form" centre. Null before it exists and after it is gone.
+void SetMainForm(QWidget* form);
+QWidget* MainForm();
+
+// Places a top-level window at its current size centred on the main form (on
+// its screen's available area when there is no main form shown), never larger
+// than that area and wholly inside it. The frame the window manager will add
+// is taken to be the main form's.
+void CentreOnMainForm(QWidget& window);
+
+// A hidden window is centred on the main form and shown; a visible one stays
+// where the user left it. Either way it comes to the front.
+void ShowCentredOnMainForm(QWidget& window);
