@@ -30,6 +30,9 @@ int FuzzMerge(const uint8_t* data, std::size_t size);
 int FuzzNodeFile(const uint8_t* data, std::size_t size);
 // The comma-text and line splitters, on 8-bit and on decoded text.
 int FuzzCommaText(const uint8_t* data, std::size_t size);
+// A GPS file of the kind the first byte chooses: the point reader and the
+// point picker's list.
+int FuzzGpsFile(const uint8_t* data, std::size_t size);
 
 using FuzzFunction = int (*)(const uint8_t* data, std::size_t size);
 
@@ -63,6 +66,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"tavik6_20", FuzzTavik6_20},
     {"v9", FuzzKytralV9},
     {"k3r", FuzzK3r},
+    {"gpsfile", FuzzGpsFile},
 };
 
 // The target of a corpus folder; null for a name without one.
