@@ -174,6 +174,12 @@ int Pixels(double span, double scale)
 TMapLayout NodeMapResize(const TMapRanges& ranges, int formWidth, int formHeight)
 {
     using namespace NodeMapLayout;
+    return EqualScaleMapLayout(ranges, formWidth, formHeight, formWidth - kPanelWidth,
+                               formHeight - kButtonBarHeight - kVerticalRoom);
+}
+
+TMapLayout EqualScaleMapLayout(const TMapRanges& ranges, int formWidth, int formHeight, int roomWidth, int roomHeight)
+{
     TMapLayout layout{ranges, 0, 0};
     TMapRanges& r = layout.ranges;
     double dx = r.xUpper - r.xLower;
@@ -188,8 +194,6 @@ TMapLayout NodeMapResize(const TMapRanges& ranges, int formWidth, int formHeight
     dx = r.xUpper - r.xLower;
     dy = r.yUpper - r.yLower;
 
-    const int roomWidth = formWidth - kPanelWidth;
-    const int roomHeight = formHeight - kButtonBarHeight - kVerticalRoom;
     double scale = 1.0;
     if (roomWidth < roomHeight) {
         if (dx != 0.0)
@@ -207,10 +211,10 @@ TMapLayout NodeMapResize(const TMapRanges& ranges, int formWidth, int formHeight
             scale = roomHeight / dy;
     }
     layout.width = Pixels(dx, scale);
-    if (layout.width < kSmallestSide)
+    if (layout.width < NodeMapLayout::kSmallestSide)
         layout.width = roomWidth;
     layout.height = Pixels(dy, scale);
-    if (layout.height < kSmallestSide)
+    if (layout.height < NodeMapLayout::kSmallestSide)
         layout.height = roomHeight;
     return layout;
 }

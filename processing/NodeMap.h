@@ -82,3 +82,6 @@ inline constexpr int kVerticalRoom = 50;
 inline constexpr int kSmallestSide = 100;
 }  // namespace NodeMapLayout
 TMapLayout NodeMapResize(const TMapRanges& ranges, int formWidth, int formHeight);
+// The same for any window: roomWidth and roomHeight are what the map may
+// take of the form's size.
+TMapLayout EqualScaleMapLayout(const TMapRanges& ranges, int formWidth, int formHeight, int roomWidth, int roomHeight);

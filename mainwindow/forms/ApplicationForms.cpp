@@ -8,10 +8,22 @@
 #include "plots/forms/TViewGraphFrm.h"
 #include "plots/forms/TViewIpFrm.h"
 #include "plots/forms/TViewSoundingFrm.h"
+#include "positioning/forms/TViewLatLongFrm.h"
 
 namespace {
 
 using FormFactory = std::unique_ptr<QWidget> (*)();
+
+// The position map takes the main window's place and reads its data set.
+std::unique_ptr<QWidget> CreatePositionMap()
+{
+    std::unique_ptr<QWidget> form = CreateViewLatLongFrm();
+    if (MainFrm) {
+        form->setGeometry(MainFrm->geometry());
+        ViewLatLongFrm->SetHost(MainFrm);
+    }
+    return form;
+}
 
 struct FormSlot {
     const char* className;
@@ -32,7 +44,7 @@ constexpr FormSlot kLaterForms[] = {
     {"TChooseIpFrm", &CreateChooseIpFrm},
     {"TMergeElectrodeAutoFrm", nullptr},
     {"TViewOnGoogleFrm", nullptr},
-    {"TViewLatLongFrm", nullptr},
+    {"TViewLatLongFrm", &CreatePositionMap},
     {"TReplaceNodeMapFrm", nullptr},
 };
 

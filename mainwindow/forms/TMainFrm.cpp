@@ -19,6 +19,7 @@
 #include "platform/forms/GuardedCommand.h"
 #include "platform/forms/MainFormPlacement.h"
 #include "platform/forms/QtInteraction.h"
+#include "positioning/forms/TViewLatLongFrm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -81,6 +82,7 @@ TMainFrm::TMainFrm(const TMainFrmSetup& setup)
     BuildCommands();
     BuildHost();
     BindBuiltHandlers();
+    OnRowSelectedForMap = [](int row) { return !ViewLatLongFrm || ViewLatLongFrm->ShowSelectedRow(row); };
     SetUpDownloads(setup);
 
     m_busy.SetListener([this](bool) { ApplyCommandStates(); });

@@ -16,6 +16,7 @@
 #include "plots/PseudoSection.h"
 #include "plots/forms/TViewIpFrm.h"
 #include "positioning/forms/PelidromeImportForms.h"
+#include "positioning/PositionMapHost.h"
 #include "processing/ProcessingCommands.h"
 #include "processing/forms/CorrectionCommandForms.h"
 #include "processing/forms/NodeCommandForms.h"
@@ -90,7 +91,7 @@ struct TMainFrmSetup {
 // the menus, tool bar and status bar, and protects unsaved data with the
 // autosave copy. Its commands come from the table of MainCommands(); each is
 // bound by its handler name, and a command whose handler is not bound stays off.
-class TMainFrm : public QMainWindow, public IpWindowHost {
+class TMainFrm : public QMainWindow, public IpWindowHost, public PositionMapHost {
     Q_OBJECT
 
 public:
@@ -236,7 +237,10 @@ public:
     std::function<void(QDialog* report)> OnReportShown;
     TProcessingCommands& Processing() { return *m_processing; }
     // "Replace node spacing..." with the dialog at a node (the position map's click).
-    void ReplaceNodeSpacing(double x, double y, double z, bool presetXY, bool presetZ);
+    void ReplaceNodeSpacing(double x, double y, double z, bool presetXY, bool presetZ) override;
+    // The position map's view of the data set.
+    TKytral* MapData() override { return FData.get(); }
+    const TRowKeepList& MapRowKeep() override { return FRowKeep; }
     // Files dropped on the window.
     void WMDropFiles(const QStringList& files);
     // Starts the receiver viewer on a block dump written beside a data file.
@@ -295,11 +299,16 @@ public:
     // without a record. Nothing without a data set or for a negative row.
     void ShowIpWindows(int row) override;
     void ViewIPwindows1Click(QObject* sender);
+    // "View GPS track" (mode 0) and "View nodes position" (mode 1): the
+    // position map, shrunk within the screen, in its mode; nothing without data.
+    void ViewLatLong1Click(QObject* sender);
+    void Viewnodesposition1Click(QObject* sender);
+    void ShowPositionMap(int mode);
     // The reaction to a change of the grid's selection, on its current row:
     // the position map, the IP window and the sounding window, where visible.
     void TabMesureCLstViewSelectItem();
     // The position map's part of the reaction, given the row; false ends the
-    // reaction there. Unset until the program has the map.
+    // reaction there. The map's highlight unless a test sets another.
     std::function<bool(int row)> OnRowSelectedForMap;
     // M of the selected kept rows to 9999, or back from the windows; they
     // stop at a row label that is not a number.

@@ -219,6 +219,8 @@ void TMainFrm::BindBuiltHandlers()
         {"File1Click", &TMainFrm::File1Click},
         {"Comments1Click", &TMainFrm::Comments1Click},
         {"ViewIPwindows1Click", &TMainFrm::ViewIPwindows1Click},
+        {"ViewLatLong1Click", &TMainFrm::ViewLatLong1Click},
+        {"Viewnodesposition1Click", &TMainFrm::Viewnodesposition1Click},
         {"ChangeMValueto9999Click", &TMainFrm::ChangeMValueto9999Click},
         {"RestoreMvalueClick", &TMainFrm::RestoreMvalueClick},
         {"Sorttablemanual1Click", &TMainFrm::Sorttablemanual1Click},

@@ -10,6 +10,7 @@
 #include "plots/Sounding.h"
 #include "plots/forms/TChooseIpFrm.h"
 #include "plots/forms/TViewSoundingFrm.h"
+#include "positioning/forms/TViewLatLongFrm.h"
 #include "processing/ProcessingFrame.h"
 
 #include <QItemSelectionModel>
@@ -39,6 +40,8 @@ void TMainFrm::ForgetViewedRows(bool detach)
         if (detach)
             ViewSoundingFrm->SetHost(nullptr);
     }
+    if (detach && ViewLatLongFrm && ViewLatLongFrm->Host() == this)
+        ViewLatLongFrm->SetHost(nullptr);
 }
 
 int TMainFrm::RowOfItem(int item) const
@@ -70,6 +73,27 @@ void TMainFrm::ViewIPwindows1Click(QObject*)
     ViewIpFrm->SetHost(this);
     ShowCentredOnMainForm(*ViewIpFrm);
     ViewIpFrm->setWindowTitle(TViewIpFrm::NoRowCaption);
+}
+
+void TMainFrm::ShowPositionMap(int mode)
+{
+    if (!FData || !ViewLatLongFrm)
+        return;
+    ViewLatLongFrm->SetHost(this);
+    TViewLatLongFrm::ShrinkAndCenter(*ViewLatLongFrm);
+    ViewLatLongFrm->SetViewMode(mode);
+    ViewLatLongFrm->show();
+    ViewLatLongFrm->FormResize();
+}
+
+void TMainFrm::ViewLatLong1Click(QObject*)
+{
+    ShowPositionMap(0);
+}
+
+void TMainFrm::Viewnodesposition1Click(QObject*)
+{
+    ShowPositionMap(1);
 }
 
 void TMainFrm::TabMesureCLstViewSelectItem()

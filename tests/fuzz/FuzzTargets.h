@@ -32,6 +32,9 @@ int FuzzNodeFile(const uint8_t* data, std::size_t size);
 int FuzzCommaText(const uint8_t* data, std::size_t size);
 // A receiver current file (".iab") and the pulse search of each duration.
 int FuzzIab(const uint8_t* data, std::size_t size);
+// A GPS file of the kind the first byte chooses: the point reader and the
+// point picker's list.
+int FuzzGpsFile(const uint8_t* data, std::size_t size);
 
 using FuzzFunction = int (*)(const uint8_t* data, std::size_t size);
 
@@ -66,6 +69,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"v9", FuzzKytralV9},
     {"k3r", FuzzK3r},
     {"iab", FuzzIab},
+    {"gpsfile", FuzzGpsFile},
 };
 
 // The target of a corpus folder; null for a name without one.

@@ -10,6 +10,7 @@
 #include "plots/forms/TChooseIpFrm.h"
 #include "plots/forms/TViewIpFrm.h"
 #include "plots/forms/TViewSoundingFrm.h"
+#include "positioning/forms/TViewLatLongFrm.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/RenderReview.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -54,7 +55,13 @@ std::unique_ptr<TKytral> Line(int count)
 
 class MainFrmRowViews : public ::testing::Test {
 protected:
-    MainFrmRowViews() : m_ip(CreateViewIpFrm()), m_sounding(CreateViewSoundingFrm()), m_choose(CreateChooseIpFrm()) {}
+    MainFrmRowViews()
+        : m_ip(CreateViewIpFrm()),
+          m_sounding(CreateViewSoundingFrm()),
+          m_choose(CreateChooseIpFrm()),
+          m_map(CreateViewLatLongFrm())
+    {
+    }
 
     std::unique_ptr<TMainFrm> With(std::unique_ptr<TKytral> data)
     {
@@ -102,12 +109,14 @@ protected:
 
     TViewIpFrm& Ip() { return *ViewIpFrm; }
     TViewSoundingFrm& SoundingWindow() { return *ViewSoundingFrm; }
+    TViewLatLongFrm& Map() { return *ViewLatLongFrm; }
 
     QTemporaryDir m_dir;
     ScriptedInteraction ui;
     std::unique_ptr<QWidget> m_ip;
     std::unique_ptr<QWidget> m_sounding;
     std::unique_ptr<QWidget> m_choose;
+    std::unique_ptr<QWidget> m_map;
 };
 
 TEST_F(MainFrmRowViews, SelectionFillsTheVisibleIpWindowAndDeselectionEmptiesIt)
@@ -355,6 +364,97 @@ TEST_F(MainFrmRowViews, BadDepthsGiveOneMessagePerFill)
     EXPECT_TRUE(std::isfinite(depth.lower) && std::isfinite(depth.upper));
     SoundingWindow().CheckBox2->click();
     EXPECT_GT(SoundingWindow().Chart1->AxisRange(Chart::Axis::Y).lower, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrmRowViews, TheShownMapHighlightsTheSelectedRow)
+{
+    auto data = Line(10);
+    data->Record(2)->Kind = 1;
+    data->Record(2)->Latitude = 4851.0f;
+    data->Record(2)->Longitude = -221.5f;
+    auto form = With(std::move(data));
+    const struct {
+        const char* command;
+        std::vector<std::pair<double, double>> points;
+        std::vector<QColor> colours;
+    } cases[] = {
+        {"ViewLatLong1", {{-221.5, 4851.0}}, {Qt::blue}},
+        {"Viewnodesposition1",
+         {{10, 0}, {15, 0}, {20, 0}, {25, 0}},
+         {QColor(255, 0, 255), QColor(255, 0, 255), QColor(0, 255, 255), QColor(0, 255, 255)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        form->Command(QString::fromLatin1(c.command))->trigger();
+        ASSERT_TRUE(Map().isVisible());
+        Select(*form, 2);
+        EXPECT_EQ(Map().FSelectedRow, 2);
+        const Chart& chart = *Map().Chart1;
+        ASSERT_EQ(chart.PointCount(Map().Series2), int(c.points.size()));
+        for (int i = 0; i < chart.PointCount(Map().Series2); ++i) {
+            const ChartPoint& p = chart.Point(Map().Series2, i);
+            EXPECT_EQ(std::pair(p.x, p.y), c.points[std::size_t(i)]);
+            EXPECT_EQ(p.colour, c.colours[std::size_t(i)]);
+        }
+    }
+    // A row without a position is drawn at (0, 0).
+    form->Command(QStringLiteral("ViewLatLong1"))->trigger();
+    Select(*form, 3);
+    ASSERT_EQ(Map().Chart1->PointCount(Map().Series2), 1);
+    EXPECT_EQ(Map().Chart1->Point(Map().Series2, 0).x, 0.0);
+    EXPECT_EQ(Map().Chart1->Point(Map().Series2, 0).y, 0.0);
+}
+
+// Rows along a line, the first with a GPS position.
+std::unique_ptr<TKytral> GpsLine(int count)
+{
+    auto data = Line(count);
+    data->Record(0)->Kind = 1;
+    data->Record(0)->Latitude = 4851.0f;
+    data->Record(0)->Longitude = 221.5f;
+    return data;
+}
+
+TEST_F(MainFrmRowViews, ARowLabelThatIsNoNumberEndsTheReactionAtTheShownMap)
+{
+    auto form = With(GpsLine(10));
+    form->Command(QStringLiteral("ViewIPwindows1"))->trigger();
+    form->Command(QStringLiteral("ViewLatLong1"))->trigger();
+    Select(*form, 1);
+    const int fills = Ip().Fills();
+    form->FRowKeep[4].Label = "x";
+    Select(*form, 4);
+    EXPECT_EQ(Ip().Fills(), fills);
+    EXPECT_EQ(Map().FSelectedRow, 1);
+
+    // Hidden, the map lets the IP window follow as before.
+    Map().hide();
+    Select(*form, 5);
+    EXPECT_EQ(Ip().Fills(), fills + 1);
+    EXPECT_EQ(Map().FSelectedRow, 1);
+}
+
+TEST_F(MainFrmRowViews, TheViewCommandsShrinkTheMapEachTimeAndNeedData)
+{
+    auto form = With(GpsLine(10));
+    Map().setGeometry(40, 40, 1500, 1200);
+    form->Command(QStringLiteral("ViewLatLong1"))->trigger();
+    EXPECT_EQ(Map().geometry().size(), QSize(1000, 800));
+    EXPECT_EQ(Map().windowTitle(), QStringLiteral("View GPS track"));
+    form->Command(QStringLiteral("Viewnodesposition1"))->trigger();
+    EXPECT_EQ(Map().geometry().size(), QSize(700, 533));
+    EXPECT_EQ(Map().windowTitle(), QStringLiteral("View nodes position"));
+
+    Map().hide();
+    form.reset();
+    TMainFrm empty(TestMainFrmSetup(m_dir, ui));
+    empty.ViewLatLong1Click(nullptr);
+    empty.Viewnodesposition1Click(nullptr);
+    EXPECT_FALSE(Map().isVisible());
 }
 
 }  // namespace

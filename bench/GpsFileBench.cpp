@@ -1,0 +1,72 @@
+// A receiver's GPX track of 50000 lines, each point over three lines (its
+// elevation on a line of its own): read into points, and listed for the
+// point picker.
+#include "platform/NumberFormat.h"
+#include "positioning/GpsFile.h"
+#include "positioning/GpsPointList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kLines = 50000;
+constexpr int kPoints = kLines / 3;
+
+class TrackFile {
+public:
+    TrackFile()
+    {
+        QByteArray gpx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\">\r\n<trk>\r\n<trkseg>\r\n";
+        for (int i = 0; i < kPoints; ++i) {
+            gpx += "      <trkpt lat=\"" + QByteArray::number(45.0 + i * 1e-5, 'f', 6) + "\" lon=\"" +
+                   QByteArray::number(-1.0 - i * 2e-5, 'f', 6) + "\">\r\n        <ele>" +
+                   QByteArray::number(100.0 + (i % 700) * 0.25, 'f', 6) + "</ele>\r\n      </trkpt>\r\n";
+        }
+        gpx += "</trkseg>\r\n</trk>\r\n</gpx>\r\n";
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(gpx) != gpx.size())
+            std::abort();
+    }
+
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("track.gpx"));
+};
+
+const TrackFile& Track()
+{
+    static const TrackFile track;
+    return track;
+}
+
+void ReadTrack(benchmark::State& state)
+{
+    const QString& path = Track().path;
+    for (auto _ : state) {
+        const GpsFilePoints read = ReadGpsPoints(path);
+        if (read.points.size() != std::size_t(kPoints))
+            std::abort();
+        benchmark::DoNotOptimize(read.points.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+void ListTrack(benchmark::State& state)
+{
+    const QString& path = Track().path;
+    const NumberSeparators regional = NumberSeparators::Regional();
+    for (auto _ : state) {
+        const GpsPointList list = ListGpsPoints(path, regional);
+        benchmark::DoNotOptimize(list.lines.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+BENCHMARK(ReadTrack)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListTrack)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

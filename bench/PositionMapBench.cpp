@@ -1,0 +1,77 @@
+// The position map on a full data set: 64000 kept rows of four electrodes
+// each among 20000 distinct positions (200 lines of 100 electrodes), filled in
+// mode 1, and the highlight of one grid row while the map is shown.
+#include "common/TKytralVorlex.h"
+#include "positioning/PositionMap.h"
+#include "positioning/forms/TViewLatLongFrm.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int kLines = 200;
+constexpr int kElectrodes = 100;
+
+class NodeSurvey final : public PositionMapHost {
+public:
+    NodeSurvey()
+    {
+        for (int row = 0; row < TKytral::kMaxRecords; ++row) {
+            TQuintMesure& r = *data->AppendRecord();
+            const float line = float(row % kLines) * 5.0f;
+            const int first = (row / kLines) % (kElectrodes - 3);
+            r.HasXyz = 1;
+            r.xA = float(first), r.xB = float(first + 1), r.xM = float(first + 2), r.xN = float(first + 3);
+            r.yA = r.yB = r.yM = r.yN = line;
+            rows.push_back({true, {}});
+        }
+    }
+
+    TKytral* MapData() override { return data.get(); }
+    const TRowKeepList& MapRowKeep() override { return rows; }
+    void ReplaceNodeSpacing(double, double, double, bool, bool) override {}
+
+    std::unique_ptr<TKytral> data = std::make_unique<TKytralVorlex>();
+    TRowKeepList rows;
+};
+
+const NodeSurvey& Survey()
+{
+    static const NodeSurvey survey;
+    return survey;
+}
+
+void FillNodes(benchmark::State& state)
+{
+    const NodeSurvey& survey = Survey();
+    for (auto _ : state) {
+        const PositionMapContent content =
+            FillPositionMap(*survey.data, survey.rows, PositionMapMode::Nodes, std::nullopt);
+        if (content.series1.size() + content.series3.size() != std::size_t(kLines * kElectrodes))
+            std::abort();
+        benchmark::DoNotOptimize(content.series1.data());
+    }
+    state.SetItemsProcessed(state.iterations() * TKytral::kMaxRecords * 4);
+}
+
+void HighlightRow(benchmark::State& state)
+{
+    NodeSurvey survey;
+    TViewLatLongFrm map;
+    map.SetHost(&survey);
+    map.resize(1000, 800);
+    map.SetViewMode(1);
+    map.show();
+    map.FormResize();
+    int row = 0;
+    for (auto _ : state) {
+        map.ShowSelectedRow(row);
+        row = (row + 997) % TKytral::kMaxRecords;
+    }
+}
+
+BENCHMARK(FillNodes)->Unit(benchmark::kMillisecond);
+BENCHMARK(HighlightRow)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,567 @@
+#include "positioning/forms/TViewLatLongFrm.h"
+
+#include "common/TKytral.h"
+#include "platform/NumberFormat.h"
+#include "platform/forms/Chart.h"
+#include "platform/forms/GuardedCommand.h"
+#include "platform/forms/QtInteraction.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+TViewLatLongFrm* ViewLatLongFrm = nullptr;
+
+std::unique_ptr<QWidget> CreateViewLatLongFrm()
+{
+    auto form = std::make_unique<TViewLatLongFrm>();
+    ViewLatLongFrm = form.get();
+    return form;
+}
+
+namespace {
+
+const QString kDefineRemote = QStringLiteral("Define remote");
+constexpr int kRemotePanelWidth = 200;
+
+QColor ColourOf(MapColour colour)
+{
+    switch (colour) {
+    case MapColour::Red:
+        return Qt::red;
+    case MapColour::Blue:
+        return Qt::blue;
+    case MapColour::Navy:
+        return QColor(0, 0, 128);
+    case MapColour::Fuchsia:
+        return QColor(255, 0, 255);
+    case MapColour::Aqua:
+        return QColor(0, 255, 255);
+    case MapColour::Yellow:
+        return Qt::yellow;
+    }
+    return Qt::black;
+}
+
+std::vector<ChartPoint> ChartPoints(const std::vector<MapDot>& dots)
+{
+    std::vector<ChartPoint> points;
+    points.reserve(dots.size());
+    for (const MapDot& dot : dots)
+        points.push_back({dot.x, dot.y, ColourOf(dot.colour), QString()});
+    return points;
+}
+
+QString TickText(double value)
+{
+    return FormatFloat(u"#,##0.####", value, NumberSeparators::Regional());
+}
+
+// A button that stands for an action: its text, tip and state follow the
+// action's, and a click triggers it (a check box toggles a checkable action).
+void ShowAction(QAbstractButton* button, QAction* action, bool followVisibility)
+{
+    const auto follow = [button, action, followVisibility] {
+        button->setText(action->text());
+        button->setToolTip(action->toolTip());
+        button->setEnabled(action->isEnabled());
+        if (action->isCheckable())
+            button->setChecked(action->isChecked());
+        if (followVisibility)
+            button->setVisible(action->isVisible());
+    };
+    follow();
+    QObject::connect(action, &QAction::changed, button, follow);
+    QObject::connect(button, &QAbstractButton::clicked, action, [action] { action->trigger(); });
+}
+
+// Alt + click picks; many window managers keep Alt + click for themselves,
+// so Ctrl + click picks too.
+bool PicksPoint(Qt::KeyboardModifiers modifiers)
+{
+    return modifiers & (Qt::AltModifier | Qt::ControlModifier);
+}
+
+bool SamePoint(const TMapPoint& a, const TMapPoint& b)
+{
+    return FloatsNearlyEqual(a.x, b.x) && FloatsNearlyEqual(a.y, b.y);
+}
+
+}  // namespace
+
+TViewLatLongFrm::TViewLatLongFrm(Interaction* ui)
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint),
+      m_ownUi(ui ? nullptr : std::make_unique<QtInteraction>(this)),
+      m_ui(ui ? *ui : *m_ownUi)
+{
+    setObjectName(QStringLiteral("ViewLatLongFrm"));
+    setWindowTitle(QStringLiteral("View Latitude Longitude"));
+    // Open over the main window, it must not keep the program running once that closes.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setMinimumSize(700, 500);
+
+    MergeElectrodeAction = new QAction(QStringLiteral("Merge electrode"), this);
+    MergeElectrodeAction->setToolTip(
+        QStringLiteral("Merge electrode\nSelect electrodes to merge them\nAlt + click on an electrode to select it)"));
+    MergeElectrodeAutoAction = new QAction(QStringLiteral("Merge electrode automatically"), this);
+    MergeElectrodeAutoAction->setToolTip(
+        QStringLiteral("Merge electrode automatically\nMerge all electrodes that are below a choosen distance"));
+    // Their work comes with the electrode merges.
+    MergeElectrodeAction->setEnabled(false);
+    MergeElectrodeAutoAction->setEnabled(false);
+    EditCoordinate = new QAction(QStringLiteral("Edit"), this);
+    HideRemoteAction = new QAction(QStringLiteral("Hide remote"), this);
+    HideRemoteAction->setCheckable(true);
+    HideRemoteAction->setEnabled(false);
+    DefineRemote = new QAction(kDefineRemote, this);
+
+    BuildPanel1();
+    BuildChart();
+    BuildPanel2();
+    BuildRemotePanel();
+
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->addWidget(PageControl1, 1);
+    middle->addWidget(SplitView1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addLayout(middle, 1);
+    layout->addWidget(Panel2);
+
+    connect(EditCoordinate, &QAction::triggered, this, GuardedSlot(m_ui, [this] { EditCoordinateExecute(); }));
+    connect(HideRemoteAction, &QAction::triggered, this, GuardedSlot(m_ui, [this] { HideRemoteActionExecute(); }));
+    connect(DefineRemote, &QAction::triggered, this, GuardedSlot(m_ui, [this] { DefineRemoteExecute(); }));
+    UpdateModeControls(0);
+}
+
+TViewLatLongFrm::~TViewLatLongFrm()
+{
+    if (ViewLatLongFrm == this)
+        ViewLatLongFrm = nullptr;
+}
+
+void TViewLatLongFrm::BuildPanel1()
+{
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(56);
+    UnzoomButton = new QPushButton(QStringLiteral("Unzoom"), Panel1);
+    UnzoomButton->setObjectName(QStringLiteral("UnzoomButton"));
+    MergeElectrodeButton = new QPushButton(Panel1);
+    MergeElectrodeButton->setObjectName(QStringLiteral("MergeElectrodeButton"));
+    ShowAction(MergeElectrodeButton, MergeElectrodeAction, true);
+    MergeElectrodeAutoButton = new QPushButton(Panel1);
+    MergeElectrodeAutoButton->setObjectName(QStringLiteral("MergeElectrodeAutoButton"));
+    ShowAction(MergeElectrodeAutoButton, MergeElectrodeAutoAction, false);
+
+    RadioGroup1 = new QGroupBox(QStringLiteral("Mode"), Panel1);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1Item2D = new QRadioButton(QStringLiteral("2D"), RadioGroup1);
+    RadioGroup1Item3D = new QRadioButton(QStringLiteral("3D"), RadioGroup1);
+    RadioGroup1Item2D->setChecked(true);
+    // The 3D view comes with its own work.
+    RadioGroup1Item3D->setEnabled(false);
+    auto* modes = new QHBoxLayout(RadioGroup1);
+    modes->setContentsMargins(6, 0, 6, 0);
+    modes->addWidget(RadioGroup1Item2D);
+    modes->addWidget(RadioGroup1Item3D);
+
+    HideRemote = new QCheckBox(Panel1);
+    HideRemote->setObjectName(QStringLiteral("HideRemote"));
+    ShowAction(HideRemote, HideRemoteAction, false);
+    Button1 = new QPushButton(Panel1);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    ShowAction(Button1, DefineRemote, true);
+
+    auto* row = new QHBoxLayout(Panel1);
+    row->setContentsMargins(6, 4, 6, 4);
+    for (QWidget* w : std::initializer_list<QWidget*>{UnzoomButton, MergeElectrodeButton, MergeElectrodeAutoButton,
+                                                      RadioGroup1, HideRemote, Button1})
+        row->addWidget(w);
+    row->addStretch(1);
+
+    connect(UnzoomButton, &QPushButton::clicked, this, GuardedSlot(m_ui, [this] { UnzoomButtonClick(); }));
+    connect(RadioGroup1Item2D, &QRadioButton::clicked, this, GuardedSlot(m_ui, [this] { RadioGroup1Click(); }));
+    connect(RadioGroup1Item3D, &QRadioButton::clicked, this, GuardedSlot(m_ui, [this] { RadioGroup1Click(); }));
+}
+
+void TViewLatLongFrm::BuildChart()
+{
+    PageControl1 = new QStackedWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = new QWidget(PageControl1);
+    TabSheet2 = new QWidget(PageControl1);
+    PageControl1->addWidget(TabSheet1);
+    PageControl1->addWidget(TabSheet2);
+
+    // Placed by FormResize at the size that gives both axes one scale.
+    Chart1 = new Chart(TabSheet1);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->SetLegendVisible(false);
+    Chart1->SetRectangleZoom(true);
+    Chart1->SetTickFormat(Chart::Axis::X, TickText);
+    Chart1->SetTickFormat(Chart::Axis::Y, TickText);
+    Series1 = Chart1->AddPointSeries(QStringLiteral("Series1"), PointStyle::Circles);
+    Series2 = Chart1->AddPointSeries(QStringLiteral("Series2"), PointStyle::Squares);
+    Series3 = Chart1->AddPointSeries(QStringLiteral("Series3"), PointStyle::Circles);
+    // Dots of 3 x 3 pixels; the highlight's squares stand around them.
+    Chart1->SetSeriesDotRadius(Series1, 1.5);
+    Chart1->SetSeriesDotRadius(Series3, 1.5);
+    Chart1->SetSeriesDotRadius(Series2, 4.0);
+
+    connect(Chart1, &Chart::pointClicked, this,
+            GuardedSlot(m_ui, [this](int series, int index, Qt::MouseButton button, bool doubleClick) {
+                if (button == Qt::LeftButton && !doubleClick)
+                    Chart1ClickSeries(series, index, m_pressModifiers);
+            }));
+    // The modifiers of a press, and the release, are seen before the chart's own handling.
+    Chart1->Surface()->installEventFilter(this);
+    connect(Chart1, &Chart::zoomed, this, GuardedSlot(m_ui, [this] { FormResize(); }));
+}
+
+void TViewLatLongFrm::BuildPanel2()
+{
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    EditCoordsButton = new QPushButton(Panel2);
+    EditCoordsButton->setObjectName(QStringLiteral("EditCoordsButton"));
+    ShowAction(EditCoordsButton, EditCoordinate, false);
+    EditCoordsButton->hide();
+    CoordinatesLabel = new QLabel(QStringLiteral("Click on point to display coordinates"), Panel2);
+    CoordinatesLabel->setObjectName(QStringLiteral("CoordinatesLabel"));
+    auto* row = new QHBoxLayout(Panel2);
+    row->setContentsMargins(6, 2, 6, 2);
+    row->addWidget(EditCoordsButton);
+    row->addWidget(CoordinatesLabel, 1);
+}
+
+void TViewLatLongFrm::BuildRemotePanel()
+{
+    SplitView1 = new QWidget(this);
+    SplitView1->setObjectName(QStringLiteral("SplitView1"));
+    SplitView1->setFixedWidth(kRemotePanelWidth);
+    StaticText1 = new QLabel(QStringLiteral("Select remote on the graph"), SplitView1);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setWordWrap(true);
+    StaticText2 = new QLabel(SplitView1);
+    StaticText2->setObjectName(QStringLiteral("StaticText2"));
+    StaticText2->setWordWrap(true);
+    OkButton = new QPushButton(QStringLiteral("Ok"), SplitView1);
+    OkButton->setObjectName(QStringLiteral("OkButton"));
+    auto* column = new QVBoxLayout(SplitView1);
+    column->addWidget(StaticText1);
+    column->addWidget(StaticText2);
+    column->addWidget(OkButton);
+    column->addStretch(1);
+    SplitView1->hide();
+    connect(OkButton, &QPushButton::clicked, this, GuardedSlot(m_ui, [this] { OkButtonClick(); }));
+}
+
+bool TViewLatLongFrm::Is2D() const
+{
+    return !RadioGroup1Item3D->isChecked();
+}
+
+PositionMapMode TViewLatLongFrm::Mode() const
+{
+    return FViewMode == 1 ? PositionMapMode::Nodes : PositionMapMode::GpsTrack;
+}
+
+QColor TViewLatLongFrm::SeriesColour(int series) const
+{
+    if (series == Series1)
+        return ColourOf(MapColour::Red);
+    if (series == Series3)
+        return ColourOf(MapColour::Navy);
+    return ColourOf(MapColour::Fuchsia);
+}
+
+void TViewLatLongFrm::UpdateModeControls(int mode)
+{
+    FViewMode = mode;
+    const bool nodes = mode == 1;
+    MergeElectrodeAction->setVisible(nodes);
+    MergeElectrodeAutoButton->setVisible(nodes);
+    RadioGroup1->setVisible(nodes);
+    HideRemote->setVisible(nodes);
+}
+
+void TViewLatLongFrm::SetViewMode(int mode)
+{
+    if (mode != 0 && mode != 1)
+        return;
+    setWindowTitle(mode == 0 ? QStringLiteral("View GPS track") : QStringLiteral("View nodes position"));
+    UpdateModeControls(mode);
+    Chart1->SetPoints(Series2, {});
+    MapBounds bounds;
+    FillChart(mode, bounds);
+    const TMapRanges ranges = PositionMapRanges(Mode(), bounds);
+    Chart1->SetAxisRange(Chart::Axis::X, ranges.xLower, ranges.xUpper);
+    Chart1->SetAxisRange(Chart::Axis::Y, ranges.yLower, ranges.yUpper);
+    if (mode == 0) {
+        Chart1->SetAxisTitle(Chart::Axis::Y, QStringLiteral("Latitude"));
+        Chart1->SetAxisTitle(Chart::Axis::X, QStringLiteral("Longitude"));
+        DefineRemote->setVisible(false);
+        RadioGroup1Item2D->setChecked(true);
+        PageControl1->setCurrentWidget(TabSheet1);
+    } else {
+        Chart1->SetAxisTitle(Chart::Axis::Y, QStringLiteral("Y Spacing"));
+        Chart1->SetAxisTitle(Chart::Axis::X, QStringLiteral("X Spacing"));
+        DefineRemote->setVisible(true);
+    }
+    Chart1->Redraw();
+}
+
+void TViewLatLongFrm::FillChart(int mode, MapBounds& bounds)
+{
+    TKytral* data = m_host ? m_host->MapData() : nullptr;
+    Chart1->SetPoints(Series1, {});
+    Chart1->SetPoints(Series3, {});
+    Chart1->SetPoints(Series2, {});
+    if (!data)
+        return;
+    const PositionMapMode fillMode = mode == 1 ? PositionMapMode::Nodes : PositionMapMode::GpsTrack;
+    const std::optional<TMapPoint> hidden = HideRemoteAction->isChecked() ? FRemote : std::nullopt;
+    const PositionMapContent content = FillPositionMap(*data, m_host->MapRowKeep(), fillMode, hidden);
+    Chart1->SetPoints(Series1, ChartPoints(content.series1));
+    Chart1->SetPoints(Series3, ChartPoints(content.series3));
+    if (!content.bounds.IsEmpty()) {
+        bounds.Widen(content.bounds.minX, content.bounds.minY);
+        bounds.Widen(content.bounds.maxX, content.bounds.maxY);
+    }
+    if (FSelectedRow >= 0)
+        Chart1->SetPoints(Series2, ChartPoints(RowHighlight(*data, FSelectedRow, fillMode)));
+}
+
+void TViewLatLongFrm::RefreshChart(int mode)
+{
+    MapBounds bounds;
+    FillChart(mode, bounds);
+    Chart1->Redraw();
+}
+
+void TViewLatLongFrm::ShrinkAndCenter(QWidget& form)
+{
+    const QRect before = form.geometry();
+    const int top = before.top() + before.height() / 6;
+    const int width = int(before.width() / 1.5);
+    const int left = before.left() + width / 6;
+    const int height = int(before.height() / 1.5);
+    form.setGeometry(left, top, width, height);
+}
+
+void TViewLatLongFrm::ResetSelectionColors()
+{
+    for (const auto& [series, colour] : {std::pair{Series1, MapColour::Red}, std::pair{Series3, MapColour::Navy}}) {
+        std::vector<ChartPoint> points;
+        for (int i = 0; i < Chart1->PointCount(series); ++i) {
+            points.push_back(Chart1->Point(series, i));
+            points.back().colour = ColourOf(colour);
+        }
+        Chart1->SetPoints(series, std::move(points));
+    }
+    Chart1->Redraw();
+}
+
+void TViewLatLongFrm::HighlightMeasurement(int)
+{
+}
+
+bool TViewLatLongFrm::ShowSelectedRow(int row)
+{
+    if (!isVisible())
+        return true;
+    if (row < 0)
+        return false;
+    FSelectedRow = row;
+    Chart1->SetPoints(Series2, {});
+    if (FViewMode == 1 && !Is2D()) {
+        HighlightMeasurement(row);
+        return true;
+    }
+    DrawHighlight(row);
+    return true;
+}
+
+void TViewLatLongFrm::DrawHighlight(int row)
+{
+    if (TKytral* data = m_host ? m_host->MapData() : nullptr)
+        Chart1->SetPoints(Series2, ChartPoints(RowHighlight(*data, row, Mode())));
+    Chart1->Redraw();
+}
+
+void TViewLatLongFrm::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QWidget::showEvent(event);
+}
+
+void TViewLatLongFrm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TViewLatLongFrm::closeEvent(QCloseEvent* event)
+{
+    FRemote.reset();
+    QWidget::closeEvent(event);
+}
+
+bool TViewLatLongFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Chart1->Surface()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_pressModifiers = static_cast<QMouseEvent*>(event)->modifiers();
+        else if (event->type() == QEvent::MouseButtonRelease)
+            GuardedSlot(m_ui, [this, event] { Chart1MouseUp(static_cast<QMouseEvent*>(event)->modifiers()); })();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TViewLatLongFrm::FormShow()
+{
+    FRemote.reset();
+    FSelection2D.clear();
+    FSelection3D.clear();
+    FHighlight.clear();
+    HideRemoteAction->setChecked(false);
+    HideRemoteAction->setEnabled(false);
+    UnzoomButton->show();
+    if (!Is2D()) {
+        UnzoomButton->hide();
+        PageControl1->setCurrentWidget(TabSheet2);
+    }
+}
+
+void TViewLatLongFrm::FormResize()
+{
+    const Chart::Range x = Chart1->AxisRange(Chart::Axis::X);
+    const Chart::Range y = Chart1->AxisRange(Chart::Axis::Y);
+    const TMapLayout layout = PositionMapResize({x.lower, x.upper, y.lower, y.upper}, width(), height(),
+                                                Panel1->height(), CoordinatesLabel->height());
+    Chart1->SetAxisRange(Chart::Axis::X, layout.ranges.xLower, layout.ranges.xUpper);
+    Chart1->SetAxisRange(Chart::Axis::Y, layout.ranges.yLower, layout.ranges.yUpper);
+    Chart1->setGeometry(0, 0, std::max(layout.width, 1), std::max(layout.height, 1));
+    Chart1->Redraw();
+}
+
+void TViewLatLongFrm::UnzoomButtonClick()
+{
+    SetViewMode(FViewMode);
+    FormResize();
+}
+
+void TViewLatLongFrm::RadioGroup1Click()
+{
+    if (!Is2D()) {
+        PageControl1->setCurrentWidget(TabSheet2);
+        UnzoomButton->hide();
+        return;
+    }
+    PageControl1->setCurrentWidget(TabSheet1);
+    UnzoomButton->show();
+    SetViewMode(FViewMode);
+    FormResize();
+}
+
+void TViewLatLongFrm::Chart1ClickSeries(int series, int index, Qt::KeyboardModifiers modifiers)
+{
+    const ChartPoint& point = Chart1->Point(series, index);
+    const NumberSeparators regional = NumberSeparators::Regional();
+    CoordinatesLabel->setText(FormatFloat(u"0.00", point.x, regional) + QStringLiteral(" / ") +
+                              FormatFloat(u"0.00", point.y, regional));
+    FClickedX = point.x;
+    FClickedY = point.y;
+    if (FViewMode != 1)
+        return;
+    const TMapPoint clicked{float(point.x), float(point.y)};
+    if (SplitView1->isVisible()) {
+        FRemote = clicked;
+        StaticText2->setText(QStringLiteral("The new remote is : ") + CoordinatesLabel->text());
+        HideRemoteAction->setEnabled(true);
+        OkButton->show();
+    }
+    EditCoordsButton->show();
+    if (!PicksPoint(modifiers))
+        return;
+    const auto found = std::find_if(FSelection2D.begin(), FSelection2D.end(),
+                                    [&](const TMapPoint& p) { return SamePoint(p, clicked); });
+    if (found != FSelection2D.end()) {
+        FSelection2D.erase(found);
+        Chart1->SetPointColour(series, index, SeriesColour(series));
+    } else {
+        FSelection2D.push_back(clicked);
+        Chart1->SetPointColour(series, index, ColourOf(MapColour::Yellow));
+    }
+}
+
+void TViewLatLongFrm::Chart1MouseUp(Qt::KeyboardModifiers modifiers)
+{
+    if (FViewMode != 1 || PicksPoint(modifiers) || FSelection2D.empty())
+        return;
+    FSelection2D.clear();
+    ResetSelectionColors();
+}
+
+void TViewLatLongFrm::EditCoordinateExecute()
+{
+    if (!m_host)
+        return;
+    if (!Is2D())
+        return;
+    m_host->ReplaceNodeSpacing(FClickedX, FClickedY, 0, true, false);
+    SetViewMode(FViewMode);
+    FormResize();
+}
+
+void TViewLatLongFrm::DefineRemoteExecute()
+{
+    if (SplitView1->isVisible()) {
+        SplitView1->hide();
+        DefineRemote->setText(kDefineRemote);
+        return;
+    }
+    if (!FRemote) {
+        StaticText1->setText(QStringLiteral("Select point on the graph for define remote."));
+    } else {
+        const NumberSeparators regional = NumberSeparators::Regional();
+        StaticText1->setText(QStringLiteral("The actual remote is : ") + FloatToText(FRemote->x, regional) +
+                             QStringLiteral(" / ") + FloatToText(FRemote->y, regional) +
+                             QStringLiteral(". For change it select point on the graph."));
+    }
+    StaticText2->clear();
+    OkButton->hide();
+    SplitView1->show();
+    DefineRemote->setText(QStringLiteral("Cancel define remote"));
+}
+
+void TViewLatLongFrm::OkButtonClick()
+{
+    SplitView1->hide();
+    HideRemoteAction->setChecked(true);
+    HideRemoteActionExecute();
+    DefineRemote->setText(kDefineRemote);
+}
+
+void TViewLatLongFrm::HideRemoteActionExecute()
+{
+    if (!FRemote) {
+        m_ui.ShowMessage(QStringLiteral("Remote not define"));
+        return;
+    }
+    if (Is2D())
+        SetViewMode(FViewMode);
+    FormResize();
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "common/TXYZPoint.h"
+#include "positioning/PositionMap.h"
+#include "positioning/PositionMapHost.h"
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Chart;
+class Interaction;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+// "View Latitude Longitude": where the measurements were taken. Mode 0 plots
+// the kept rows' GPS positions, mode 1 their distinct electrodes, where the
+// user reads an electrode's coordinates, opens the node replacement on it,
+// picks electrodes with Alt (or Ctrl) + click and hides a remote electrode.
+// It shows the electrodes, or the position, of the grid's selected row.
+class TViewLatLongFrm : public QWidget {
+    Q_OBJECT
+
+public:
+    // Null ui: Qt's message boxes.
+    explicit TViewLatLongFrm(Interaction* ui = nullptr);
+    ~TViewLatLongFrm() override;
+
+    // The main window, through which the map reads the data set and opens the
+    // node replacement; null leaves the map empty.
+    void SetHost(PositionMapHost* host) { m_host = host; }
+    PositionMapHost* Host() const { return m_host; }
+
+    int GetMode() const { return FViewMode; }
+    void SetViewMode(int mode);
+    void UpdateModeControls(int mode);
+    // Refills the series and widens the bounds to the data.
+    void FillChart(int mode, MapBounds& bounds);
+    void RefreshChart(int mode);
+    static void ShrinkAndCenter(QWidget& form);
+    void ResetSelectionColors();
+    // The grid's selected row in the 3D view; the 3D view is not built yet.
+    void HighlightMeasurement(int row);
+    // The grid's selection reaction: false for no row, which ends it; the
+    // highlight of the row when the map is shown.
+    bool ShowSelectedRow(int row);
+
+    // ---- Handlers ----
+    void FormShow();
+    void FormResize();
+    void UnzoomButtonClick();
+    void RadioGroup1Click();
+    void Chart1ClickSeries(int series, int index, Qt::KeyboardModifiers modifiers);
+    void Chart1MouseUp(Qt::KeyboardModifiers modifiers);
+    void EditCoordinateExecute();
+    void DefineRemoteExecute();
+    void OkButtonClick();
+    void HideRemoteActionExecute();
+
+    QWidget* Panel1 = nullptr;
+    QPushButton* UnzoomButton = nullptr;
+    QPushButton* MergeElectrodeButton = nullptr;
+    QPushButton* MergeElectrodeAutoButton = nullptr;
+    QGroupBox* RadioGroup1 = nullptr;
+    QRadioButton* RadioGroup1Item2D = nullptr;
+    QRadioButton* RadioGroup1Item3D = nullptr;
+    QCheckBox* HideRemote = nullptr;
+    QPushButton* Button1 = nullptr;
+    QStackedWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    Chart* Chart1 = nullptr;
+    int Series1 = 0;
+    int Series2 = 0;
+    int Series3 = 0;
+    QWidget* Panel2 = nullptr;
+    QPushButton* EditCoordsButton = nullptr;
+    QLabel* CoordinatesLabel = nullptr;
+    QWidget* SplitView1 = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QLabel* StaticText2 = nullptr;
+    QPushButton* OkButton = nullptr;
+    QAction* MergeElectrodeAction = nullptr;
+    QAction* MergeElectrodeAutoAction = nullptr;
+    QAction* EditCoordinate = nullptr;
+    QAction* HideRemoteAction = nullptr;
+    QAction* DefineRemote = nullptr;
+
+    int FViewMode = 0;
+    std::vector<TMapPoint> FSelection2D;
+    std::vector<TXYZPoint> FSelection3D;
+    std::vector<TXYZPoint> FHighlight;
+    int FSelectedRow = -1;
+    double FClickedX = 0;
+    double FClickedY = 0;
+    double FClickedZ = 0;
+    std::optional<TMapPoint> FRemote;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildPanel1();
+    void BuildChart();
+    void BuildPanel2();
+    void BuildRemotePanel();
+    bool Is2D() const;
+    PositionMapMode Mode() const;
+    QColor SeriesColour(int series) const;
+    void DrawHighlight(int row);
+
+    std::unique_ptr<Interaction> m_ownUi;
+    Interaction& m_ui;
+    PositionMapHost* m_host = nullptr;
+    // Held at the last press on the chart.
+    Qt::KeyboardModifiers m_pressModifiers;
+};
+
+// The one map window of the program, created hidden at start-up.
+extern TViewLatLongFrm* ViewLatLongFrm;
+std::unique_ptr<QWidget> CreateViewLatLongFrm();

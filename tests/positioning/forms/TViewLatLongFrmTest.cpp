@@ -1,0 +1,190 @@
+#include "positioning/forms/TViewLatLongFrm.h"
+
+#include "common/TKytralVorlex.h"
+#include "platform/forms/Chart.h"
+#include "tests/support/KeepList.h"
+#include "tests/support/RegionalText.h"
+#include "tests/support/RenderReview.h"
+#include "tests/support/ScriptedInteraction.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeMapHost : public PositionMapHost {
+public:
+    TKytral* MapData() override { return data.get(); }
+    const TRowKeepList& MapRowKeep() override { return rows; }
+    void ReplaceNodeSpacing(double x, double y, double z, bool presetXY, bool presetZ) override
+    {
+        replacements.push_back({x, y, z, double(presetXY), double(presetZ)});
+    }
+
+    std::unique_ptr<TKytral> data = std::make_unique<TKytralVorlex>();
+    TRowKeepList rows;
+    std::vector<std::vector<double>> replacements;
+};
+
+// Two rows along x: A, B current electrodes, M, N potential ones; the first
+// row's A at (12.345, 7), the second row's B farther out, as a remote.
+void FillSurvey(FakeMapHost& host)
+{
+    const float electrodes[2][8] = {{12.345f, 7, 30, 7, 15, 7, 20, 7}, {15, 7, 60, 7, 25, 7, 35, 7}};
+    for (const auto& e : electrodes) {
+        TQuintMesure& r = *host.data->AppendRecord();
+        r.HasXyz = 1;
+        r.xA = e[0], r.yA = e[1], r.xB = e[2], r.yB = e[3], r.xM = e[4], r.yM = e[5], r.xN = e[6], r.yN = e[7];
+        r.Latitude = 4851.0f;
+        r.Longitude = 221.5f;
+    }
+    host.rows = KeepList({true, true});
+}
+
+class ViewLatLongFrm : public testing::Test {
+protected:
+    ViewLatLongFrm() : form(&ui)
+    {
+        FillSurvey(host);
+        form.SetHost(&host);
+        form.resize(900, 700);
+        form.SetViewMode(1);
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.FormResize();
+    }
+
+    // Index of the point at (x, y) in the series.
+    int PointIndex(int series, double x, double y) const
+    {
+        for (int i = 0; i < form.Chart1->PointCount(series); ++i) {
+            const ChartPoint& p = form.Chart1->Point(series, i);
+            if (float(p.x) == float(x) && float(p.y) == float(y))
+                return i;
+        }
+        ADD_FAILURE() << "no point at " << x << ", " << y;
+        return 0;
+    }
+
+    void Click(double x, double y, Qt::KeyboardModifiers modifiers = {})
+    {
+        const QPoint pixel = form.Chart1->CoordToPixel(x, y).toPoint();
+        QTest::mouseClick(form.Chart1->Surface(), Qt::LeftButton, modifiers, pixel);
+    }
+
+    QColor ColourAt(int series, double x, double y) const
+    {
+        return form.Chart1->Point(series, PointIndex(series, x, y)).colour;
+    }
+
+    ScriptedInteraction ui;
+    FakeMapHost host;
+    TViewLatLongFrm form;
+};
+
+TEST_F(ViewLatLongFrm, ShowsTheClickedCoordinatesAndPicksElectrodesWithAltOrCtrl)
+{
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("View nodes position"));
+    EXPECT_FALSE(form.EditCoordsButton->isVisible());
+    Click(12.345, 7);
+    EXPECT_EQ(form.CoordinatesLabel->text(), Regional("12.35 / 7.00"));
+    EXPECT_TRUE(form.EditCoordsButton->isVisible());
+
+    for (const Qt::KeyboardModifier picking : {Qt::AltModifier, Qt::ControlModifier}) {
+        SCOPED_TRACE(picking);
+        Click(12.345, 7, picking);
+        EXPECT_EQ(ColourAt(form.Series1, 12.345, 7), QColor(Qt::yellow));
+        ASSERT_EQ(form.FSelection2D.size(), 1u);
+        Click(12.345, 7, picking);
+        EXPECT_EQ(ColourAt(form.Series1, 12.345, 7), QColor(Qt::red));
+        EXPECT_TRUE(form.FSelection2D.empty());
+    }
+
+    Click(15, 7, Qt::AltModifier);
+    Click(20, 7, Qt::AltModifier);
+    EXPECT_EQ(ColourAt(form.Series3, 15, 7), QColor(Qt::yellow));
+    EXPECT_EQ(form.FSelection2D.size(), 2u);
+    Click(30, 7);
+    EXPECT_TRUE(form.FSelection2D.empty());
+    EXPECT_EQ(ColourAt(form.Series3, 15, 7), QColor(0, 0, 128));
+    EXPECT_EQ(ColourAt(form.Series3, 20, 7), QColor(0, 0, 128));
+}
+
+TEST_F(ViewLatLongFrm, HidesTheRemoteTheUserDefines)
+{
+    EXPECT_FALSE(form.HideRemote->isEnabled());
+    ui.Expect(QStringLiteral("Remote not define"));
+    form.HideRemoteActionExecute();
+
+    form.Button1->click();
+    EXPECT_EQ(form.StaticText1->text(), QStringLiteral("Select point on the graph for define remote."));
+    EXPECT_EQ(form.Button1->text(), QStringLiteral("Cancel define remote"));
+    EXPECT_FALSE(form.OkButton->isVisible());
+    Click(60, 7);
+    EXPECT_EQ(form.StaticText2->text(), QStringLiteral("The new remote is : ") + Regional("60.00 / 7.00"));
+    EXPECT_TRUE(form.HideRemote->isEnabled());
+    ASSERT_TRUE(form.OkButton->isVisible());
+    form.OkButton->click();
+
+    EXPECT_TRUE(form.HideRemote->isChecked());
+    EXPECT_FALSE(form.SplitView1->isVisible());
+    EXPECT_EQ(form.Button1->text(), QStringLiteral("Define remote"));
+    EXPECT_EQ(form.Chart1->PointCount(form.Series1), 2);
+    EXPECT_LT(form.Chart1->AxisRange(Chart::Axis::X).upper, 60.0);
+    EXPECT_EQ(host.data->Record(1)->xB, 60.0f);
+
+    form.Button1->click();
+    EXPECT_EQ(form.StaticText1->text(), QStringLiteral("The actual remote is : 60 / 7. For change it select point on "
+                                                       "the graph."));
+}
+
+TEST_F(ViewLatLongFrm, EditOpensTheNodeReplacementAtTheClickedElectrode)
+{
+    Click(30, 7);
+    form.EditCoordsButton->click();
+    ASSERT_EQ(host.replacements.size(), 1u);
+    EXPECT_EQ(host.replacements[0], (std::vector<double>{30, 7, 0, 1, 0}));
+}
+
+TEST_F(ViewLatLongFrm, HighlightsTheGridsRowWhileShown)
+{
+    EXPECT_FALSE(form.ShowSelectedRow(-1));
+    EXPECT_TRUE(form.ShowSelectedRow(1));
+    EXPECT_EQ(form.FSelectedRow, 1);
+    ASSERT_EQ(form.Chart1->PointCount(form.Series2), 4);
+    EXPECT_EQ(form.Chart1->Point(form.Series2, 0).colour, QColor(255, 0, 255));
+    EXPECT_EQ(form.Chart1->Point(form.Series2, 3).colour, QColor(0, 255, 255));
+
+    const QImage picture = KeepForReview(form.Chart1->RenderImage(), QStringLiteral("ViewLatLongFrmNodes"));
+    EXPECT_EQ(picture.pixelColor(form.Chart1->CoordToPixel(12.345, 7).toPoint()), QColor(Qt::red));
+    EXPECT_EQ(picture.pixelColor(form.Chart1->CoordToPixel(60, 7).toPoint()), QColor(255, 0, 255));
+
+    KeepForReview(form.grab().toImage(), QStringLiteral("ViewLatLongFrm"));
+
+    form.SetViewMode(0);
+    form.FormResize();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("View GPS track"));
+    EXPECT_FALSE(form.Button1->isVisible());
+    EXPECT_TRUE(form.ShowSelectedRow(0));
+    ASSERT_EQ(form.Chart1->PointCount(form.Series2), 1);
+    EXPECT_EQ(form.Chart1->Point(form.Series2, 0).x, 221.5);
+    EXPECT_EQ(form.Chart1->Point(form.Series2, 0).y, 4851.0);
+
+    form.hide();
+    EXPECT_TRUE(form.ShowSelectedRow(-1));
+    EXPECT_EQ(form.FSelectedRow, 0);
+}
+
+TEST_F(ViewLatLongFrm, ShrinksTheWindowEachTime)
+{
+    form.setGeometry(60, 60, 1500, 1200);
+    TViewLatLongFrm::ShrinkAndCenter(form);
+    EXPECT_EQ(form.geometry(), QRect(60 + 1000 / 6, 60 + 200, 1000, 800));
+    TViewLatLongFrm::ShrinkAndCenter(form);
+    EXPECT_EQ(form.geometry().size(), QSize(700, 533));
+}
+
+}  // namespace
