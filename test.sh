@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test:
+# Installs what is missing, checks that no include goes up the floors, builds
+# everything and runs every test:
 #   1. the whole project (Release), all tests and a smoke run of each benchmark;
 #   2. the widget-free libraries again with AddressSanitizer and
 #      UndefinedBehaviorSanitizer (clang), their tests, and a short fuzzing run.
@@ -20,6 +21,9 @@ with_display() {
     "$@"
   fi
 }
+
+echo "== Layers"
+./scripts/check-layers.sh
 
 echo "== Build (Release)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release

@@ -56,13 +56,13 @@ bool TDownloadCommands::StartReplacingData()
 {
     // Replacing unsaved data without asking would lose it, and the save
     // after the download would drop its autosave copy as well.
-    if (!m_window.Files().ConfirmReplaceData())
+    if (!m_window.ConfirmReplaceData())
         return false;
     m_window.ClearGrid();
     m_window.SetData(nullptr);
     // "Save" would write the new data, or nothing of them, over the file
     // the old data came from.
-    m_window.Files().ForgetFileName();
+    m_window.ForgetFileName();
     return true;
 }
 
@@ -110,7 +110,7 @@ void TDownloadCommands::Receive(const TReceiveCommand& command)
     TakeReceived(*port, command);
     if (!whole)
         m_window.UserInteraction().ShowMessage(failure);
-    m_window.Files().FinishDownload(command.leastSize);
+    m_window.FinishDownload(command.leastSize);
 }
 
 bool TDownloadCommands::Transfer(TPortVirt& port, const TReceiveCommand& command, QString& failure)
@@ -194,7 +194,7 @@ void TDownloadCommands::Through(const TDialogDownload& command)
     }
     m_window.SetData(command.make());
     // A block dump left by an earlier download must not be written beside this one.
-    m_window.DumpVersionField() = DumpVersion::None;
+    m_window.DumpVersionField() = 0;
     bool received = false;
     m_window.RunDialog([&] { received = command.run(*m_window.Data()); });
     gridShownAgain.reset();
@@ -202,7 +202,7 @@ void TDownloadCommands::Through(const TDialogDownload& command)
         return;
     m_window.RefreshDisplay(true);
     if (command.leastSize)
-        m_window.Files().FinishDownload(*command.leastSize);
+        m_window.FinishDownload(*command.leastSize);
 }
 
 void TDownloadCommands::MultiElectrodes()

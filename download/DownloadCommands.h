@@ -1,9 +1,10 @@
 #pragma once
 
+#include "common/DataSetHost.h"
 #include "download/LinkPortHolder.h"
-#include "mainwindow/DataFileCommands.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,10 +77,26 @@ inline constexpr int Skylet = 7;
 // The picture for the chosen link and the USB devices listed.
 int PortPictureFor(int linkKind, int usbDevices);
 
-// What the download commands need of the main window beyond the file commands.
-class TDownloadWindow : public virtual TDataFileWindow {
+// What the download commands need of the main window. The window implements
+// it over its file commands, which save what a download brought.
+class TDownloadWindow : public virtual TDataSetHost {
 public:
-    virtual TDataFileCommands& Files() = 0;
+    // Offers to save the data set a download filled, with the block dump
+    // beside it; the data file written, or empty.
+    virtual QString FinishDownload(int leastSize) = 0;
+    // True when there is nothing unsaved to lose, or the user agreed to lose it.
+    virtual bool ConfirmReplaceData() = 0;
+    // The data no longer come from the file shown: "Save" asks for a name.
+    virtual void ForgetFileName() = 0;
+    // Makes data the current data set with the window's services; the old one goes.
+    virtual void SetData(std::unique_ptr<TKytral> data) = 0;
+    // The block dump version the window's last download left; 0: none.
+    virtual uint32_t& DumpVersionField() = 0;
+    // The download panel and its text.
+    virtual void ShowDownloadPanel(bool shown) = 0;
+    virtual void SetDownloadText(const QString& text) = 0;
+    // Folder of the second-generation sequence program (its sequence files).
+    virtual QString SequoraIIFolder() const = 0;
     virtual LinkPortHolder& Ports() = 0;
     // The link chosen in the Communication port menu (PortKindUsb or PortKindSkylet).
     virtual int LinkKind() const = 0;

@@ -1,10 +1,10 @@
 #include "download/InstrumentFamilies.h"
 
+#include "common/DataFileKinds.h"
 #include "download/ReceiverFamilyRegistration.h"
 #include "download/SmallMeterClasses.h"
 #include "download/TKytralK4SequoraII.h"
 #include "download/TKytralZorvan.h"
-#include "mainwindow/DataFileKinds.h"
 #include "platform/MemoryStream.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "download/PhoneBook.h"
 
-#include "mainwindow/AutosaveFile.h"
 #include "platform/AppError.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
@@ -38,7 +37,7 @@ QString DialNumberOf(const QString& text)
 
 PhoneBookFile PhoneBookFile::ForProgram(const QString& programFolder)
 {
-    return PhoneBookFile(QDir(UserDataFolder(TAutosaveFile::kFolderName)).filePath(kFileName),
+    return PhoneBookFile(QDir(UserDataFolder(kProgramDataFolderName)).filePath(kFileName),
                          QDir(programFolder).filePath(QStringLiteral("../") + kFileName));
 }
 

@@ -1,8 +1,8 @@
 #include "download/ReceiverFamilyRegistration.h"
 
+#include "common/DataFileKinds.h"
 #include "download/TKytralV9.h"
 #include "download/TTavik6.h"
-#include "mainwindow/DataFileKinds.h"
 
 void RegisterReceiverFamilies(TDataSetClasses& classes, TRawFileReaders& readers)
 {

@@ -1,8 +1,8 @@
 #include "download/SmallMeterClasses.h"
 
+#include "common/DataFileKinds.h"
 #include "download/TKytralTiko.h"
 #include "download/TTiko1_1.h"
-#include "mainwindow/DataFileKinds.h"
 
 void RegisterSmallMeterClasses(TDataSetClasses& classes)
 {

@@ -10,7 +10,7 @@
 
 QString TAutosaveFile::DefaultFolder()
 {
-    return UserDataFolder(kFolderName);
+    return UserDataFolder(kProgramDataFolderName);
 }
 
 QString TAutosaveFile::CopyName(int instance)

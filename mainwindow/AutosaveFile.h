@@ -17,7 +17,6 @@ class QLockFile;
 class TAutosaveFile {
 public:
     static inline const QString kFileName = QStringLiteral("tmp.bin");
-    static inline const QString kFolderName = QStringLiteral("VorlexII");
     // Instances running at once that each keep a copy.
     static constexpr int kMaxCopies = 8;
 

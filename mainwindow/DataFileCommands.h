@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/DataFileKinds.h"
+#include "common/DataSetHost.h"
 #include "common/RowKeep.h"
 #include "common/TKytral.h"
-#include "mainwindow/DataFileKinds.h"
 #include "platform/FileDialog.h"
-#include "processing/DataSetHost.h"
 
 #include <QString>
 #include <QStringList>

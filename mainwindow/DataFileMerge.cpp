@@ -1,7 +1,7 @@
 #include "mainwindow/DataFileMerge.h"
 
+#include "common/DataFileKinds.h"
 #include "common/TKytral.h"
-#include "mainwindow/DataFileKinds.h"
 #include "mainwindow/FilePaths.h"
 #include "platform/Cp1252.h"
 

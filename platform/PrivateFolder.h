@@ -15,3 +15,7 @@ QString UserCacheFolder(const QString& name);
 // name below the user's data folder (shared by the user's programs, usually
 // ~/.local/share).
 QString UserDataFolder(const QString& name);
+
+// The program's own folder in the user's data folder: the autosave copy and
+// the modem's phone book live there.
+inline const QString kProgramDataFolderName = QStringLiteral("VorlexII");

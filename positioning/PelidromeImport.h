@@ -1,8 +1,8 @@
 #pragma once
 
 #include "positioning/CurrentFile.h"
-#include "processing/CommandDialog.h"
-#include "processing/DataSetHost.h"
+#include "platform/CommandDialog.h"
+#include "common/DataSetHost.h"
 
 #include <QString>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "common/RowKeep.h"
 #include "common/TKytral.h"
-#include "processing/CommandDialog.h"
+#include "platform/CommandDialog.h"
 
 #include <QString>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/TKytral.h"
+#include "platform/CommandDialog.h"
 #include "platform/FileDialog.h"
-#include "processing/CommandDialog.h"
 #include "processing/LocationTexts.h"
 #include "processing/ProcessingFrame.h"
 #include "processing/ProcessingHost.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/TKytral.h"
-#include "processing/CommandDialog.h"
+#include "platform/CommandDialog.h"
 #include "processing/ProcessingFrame.h"
 
 // A command with a dialog first: inside one long operation the keep flags are

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/RowKeep.h"
-#include "processing/CommandDialog.h"
+#include "platform/CommandDialog.h"
 
 #include <QString>
 #include <vector>

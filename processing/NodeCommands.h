@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processing/CommandDialog.h"
+#include "platform/CommandDialog.h"
 #include "processing/NodeBox.h"
 #include "processing/NodeMap.h"
 #include "processing/ProcessingFrame.h"

@@ -57,14 +57,6 @@ bool AtExactly(double value, float stored)
 
 }  // namespace
 
-bool FloatsNearlyEqual(float a, float b)
-{
-    double tolerance = 1.25e-6 * std::max(std::fabs(double(a)), std::fabs(double(b)));
-    if (tolerance == 0.0)
-        tolerance = 6.25e-37;
-    return std::fabs(double(a) - double(b)) <= tolerance;
-}
-
 std::vector<TMapPoint> DistinctPlanPositions(const std::vector<TXYZPoint>& nodes)
 {
     std::vector<TMapPoint> positions;

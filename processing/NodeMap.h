@@ -1,18 +1,12 @@
 #pragma once
 
+#include "common/MapPoint.h"
 #include "common/TXYZPoint.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 #include <vector>
-
-// One (x, y) position of the node map and of its list of nodes in plan, as
-// the records store coordinates: single precision.
-struct TMapPoint {
-    float x = 0.0f;
-    float y = 0.0f;
-};
 
 // The nodes the replacement dialog offers and draws.
 struct TNodeMapNodes {
@@ -22,10 +16,6 @@ struct TNodeMapNodes {
     std::vector<TXYZPoint> currentNodes;
     std::vector<TXYZPoint> potentialNodes;
 };
-
-// Floats that differ by at most 1.25e-6 of the larger magnitude (about ten
-// units in the last place); two zeros are equal.
-bool FloatsNearlyEqual(float a, float b);
 
 // The plan positions of the nodes as floats, each listed once (nearly equal
 // positions are one), in the order first met: ascending x for nodes so sorted.

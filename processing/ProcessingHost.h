@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processing/DataSetHost.h"
+#include "common/DataSetHost.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "download/TKytralZorvan.h"
 #include "download/forms/BusyScopePump.h"
 #include "download/forms/RadioGroup.h"
-#include "mainwindow/Help.h"
+#include "platform/Help.h"
 #include "platform/Interaction.h"
 #include "platform/forms/BusyScope.h"
 #include "platform/forms/GuardedCommand.h"

@@ -3,7 +3,7 @@
 #include "download/DownloadCommands.h"
 #include "download/LinkPortHolder.h"
 #include "download/forms/BusyScopePump.h"
-#include "mainwindow/Help.h"
+#include "platform/Help.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

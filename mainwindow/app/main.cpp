@@ -1,5 +1,5 @@
+#include "common/DataFileKinds.h"
 #include "download/InstrumentFamilies.h"
-#include "mainwindow/DataFileKinds.h"
 #include "mainwindow/forms/ApplicationForms.h"
 #include "mainwindow/forms/TMainFrm.h"
 #include "platform/CommandGuard.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/forms/TAboutBoxFrm.h"
 
-#include "mainwindow/Help.h"
+#include "platform/Help.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/forms/QtInteraction.h"
 

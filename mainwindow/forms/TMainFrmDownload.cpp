@@ -191,9 +191,19 @@ void TMainFrm::ShowPortImage()
 
 // ---- The download commands ----
 
-TDataFileCommands& TMainFrm::THost::Files()
+QString TMainFrm::THost::FinishDownload(int leastSize)
 {
-    return *m_form.m_files;
+    return m_form.m_files->FinishDownload(leastSize);
+}
+
+bool TMainFrm::THost::ConfirmReplaceData()
+{
+    return m_form.m_files->ConfirmReplaceData();
+}
+
+void TMainFrm::THost::ForgetFileName()
+{
+    m_form.m_files->ForgetFileName();
 }
 
 LinkPortHolder& TMainFrm::THost::Ports()

@@ -1,10 +1,10 @@
 #include "mainwindow/forms/TMainFrm.h"
 
-#include "mainwindow/Help.h"
 #include "mainwindow/OutsidePrograms.h"
 #include "mainwindow/UpdateCheck.h"
 #include "mainwindow/forms/MeasurementGrid.h"
 #include "mainwindow/forms/TAboutBoxFrm.h"
+#include "platform/Help.h"
 #include "platform/HttpFetch.h"
 #include "platform/forms/SystemProcessLauncher.h"
 

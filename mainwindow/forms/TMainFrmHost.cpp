@@ -3,9 +3,9 @@
 // plot windows.
 #include "mainwindow/forms/TMainFrmHost.h"
 
-#include "mainwindow/Help.h"
 #include "mainwindow/forms/MeasurementGrid.h"
 #include "mainwindow/forms/TOpenOrAddFrm.h"
+#include "platform/Help.h"
 
 #include <QCoreApplication>
 #include <QLabel>

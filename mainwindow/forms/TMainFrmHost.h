@@ -5,8 +5,9 @@
 #include "mainwindow/forms/TMainFrm.h"
 #include "processing/ProcessingHost.h"
 
-// The window as its file commands, processing commands and plot windows see it.
-class TMainFrm::THost final : public TDownloadWindow, public TProcessingHost {
+// The window as its file commands, download commands, processing commands and
+// plot windows see it.
+class TMainFrm::THost final : public TDataFileWindow, public TDownloadWindow, public TProcessingHost {
 public:
     explicit THost(TMainFrm& form) : m_form(form) {}
 
@@ -47,7 +48,9 @@ public:
     uint32_t& DumpVersionField() override;
 
     // ---- The download commands ----
-    TDataFileCommands& Files() override;
+    QString FinishDownload(int leastSize) override;
+    bool ConfirmReplaceData() override;
+    void ForgetFileName() override;
     LinkPortHolder& Ports() override;
     int LinkKind() const override;
     QString SkyletAddress() const override;

@@ -2,7 +2,7 @@
 
 #include "positioning/PelidromeImport.h"
 #include "positioning/forms/TPelidromeFrm.h"
-#include "processing/forms/FormDialog.h"
+#include "platform/forms/FormDialog.h"
 
 // "Import I-Pelidrome..." with its dialog shown over the owner window.
 class TPelidromeImportForms {

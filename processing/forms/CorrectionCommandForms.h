@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/forms/FormDialog.h"
 #include "processing/CorrectionCommands.h"
-#include "processing/forms/FormDialog.h"
 #include "processing/forms/TChangeArrayFrm.h"
 #include "processing/forms/TIncrementSpacingFrm.h"
 #include "processing/forms/TModifyCurrentFrm.h"

@@ -1,10 +1,10 @@
 #include "processing/forms/FilteringCommands.h"
 
+#include "platform/forms/FormDialog.h"
 #include "processing/Averaging.h"
 #include "processing/GroupSelection.h"
 #include "processing/ProcessingFrame.h"
 #include "processing/ProcessingHost.h"
-#include "processing/forms/FormDialog.h"
 #include "processing/forms/TAverageFrm.h"
 #include "processing/forms/TFilterFrm.h"
 #include "processing/forms/TSelectLevelFrm.h"

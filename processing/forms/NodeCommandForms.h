@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/forms/FormDialog.h"
 #include "processing/NodeCommands.h"
-#include "processing/forms/FormDialog.h"
 #include "processing/forms/TRejectNodeFrm.h"
 #include "processing/forms/TReplaceNodeMapFrm.h"
 

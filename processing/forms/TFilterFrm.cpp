@@ -4,9 +4,9 @@
 #include "platform/Interaction.h"
 #include "platform/NumberFormat.h"
 #include "platform/forms/Cursor.h"
+#include "platform/forms/FormDialog.h"
 #include "processing/ProcessingHost.h"
 #include "processing/forms/DialogControls.h"
-#include "processing/forms/FormDialog.h"
 #include "processing/forms/TBarPlotFrm.h"
 
 #include <QCheckBox>

@@ -19,7 +19,15 @@ public:
         device->SetLogging(false);
     }
 
-    TDataFileCommands& Files() override { return files; }
+    QString FinishDownload(int leastSize) override { return files.FinishDownload(leastSize); }
+    bool ConfirmReplaceData() override { return files.ConfirmReplaceData(); }
+    void ForgetFileName() override { files.ForgetFileName(); }
+    // The window's own parts, as the file commands see them.
+    void SetData(std::unique_ptr<TKytral> replacement) override { FakeDataFileWindow::SetData(std::move(replacement)); }
+    uint32_t& DumpVersionField() override { return FakeDataFileWindow::DumpVersionField(); }
+    void ShowDownloadPanel(bool shown) override { FakeDataFileWindow::ShowDownloadPanel(shown); }
+    void SetDownloadText(const QString& text) override { FakeDataFileWindow::SetDownloadText(text); }
+    QString SequoraIIFolder() const override { return FakeDataFileWindow::SequoraIIFolder(); }
     LinkPortHolder& Ports() override { return ports; }
     int LinkKind() const override { return PortKindUsb; }
     QString SkyletAddress() const override { return {}; }

@@ -2,7 +2,7 @@
 #include "download/ReceiverFamilyRegistration.h"
 #include "download/TKytralV9.h"
 #include "download/TTavik6.h"
-#include "mainwindow/DataFileKinds.h"
+#include "common/DataFileKinds.h"
 #include "mainwindow/DataFileMerge.h"
 #include "platform/DateTime.h"
 #include "tests/download/ReceiverStores.h"

@@ -4,7 +4,7 @@
 #include "download/InstrumentFamilies.h"
 #include "download/SmallMeterClasses.h"
 #include "mainwindow/DataFileCommands.h"
-#include "mainwindow/DataFileKinds.h"
+#include "common/DataFileKinds.h"
 #include "mainwindow/DataFileMerge.h"
 #include "tests/download/InstrumentImages.h"
 #include "tests/support/KeepList.h"

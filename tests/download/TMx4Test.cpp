@@ -2,7 +2,7 @@
 
 #include "common/PackedDate.h"
 #include "common/TKytralVorlex.h"
-#include "mainwindow/DataFileKinds.h"
+#include "common/DataFileKinds.h"
 #include "tests/download/InstrumentImages.h"
 #include "tests/support/KeepList.h"
 

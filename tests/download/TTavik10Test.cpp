@@ -1,7 +1,7 @@
 #include "download/TTavik10.h"
 
 #include "common/TKytralVorlex.h"
-#include "mainwindow/DataFileKinds.h"
+#include "common/DataFileKinds.h"
 #include "platform/MemoryStream.h"
 #include "tests/download/InstrumentImages.h"
 #include "tests/support/ScriptedInteraction.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processing/CommandDialog.h"
+#include "platform/CommandDialog.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "common/DataFileKinds.h"
 #include "download/DownloadCommands.h"
 #include "download/TKytralK4SequoraII.h"
 #include "download/TKytralTiko.h"
@@ -10,7 +11,6 @@
 #include "download/forms/TNumeroFrm.h"
 #include "download/forms/TStoreDownloadFrm.h"
 #include "mainwindow/AutosaveFile.h"
-#include "mainwindow/DataFileKinds.h"
 #include "mainwindow/forms/MeasurementGrid.h"
 #include "mainwindow/forms/TMainFrm.h"
 #include "platform/SettingsStore.h"

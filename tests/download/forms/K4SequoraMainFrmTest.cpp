@@ -1,6 +1,6 @@
+#include "common/DataFileKinds.h"
 #include "download/InstrumentFamilies.h"
 #include "download/TKytralK4SequoraII.h"
-#include "mainwindow/DataFileKinds.h"
 #include "mainwindow/forms/TMainFrm.h"
 
 #include "tests/mainwindow/forms/MainFrmSetup.h"

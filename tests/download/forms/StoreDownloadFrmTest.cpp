@@ -5,7 +5,7 @@
 #include "download/TTavik6.h"
 #include "download/forms/TKytralV9Frm.h"
 #include "download/forms/TTavik6Frm.h"
-#include "mainwindow/Help.h"
+#include "platform/Help.h"
 
 #include "tests/download/ReceiverStores.h"
 #include "tests/support/FakeD2xx.h"

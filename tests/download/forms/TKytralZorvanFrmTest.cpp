@@ -3,7 +3,7 @@
 #include "download/forms/RadioGroup.h"
 #include "download/forms/TKytralZorvanFrm.h"
 #include "tests/download/ZorvanDownloadRig.h"
-#include "mainwindow/Help.h"
+#include "platform/Help.h"
 #include "tests/support/LoopbackVirtualClock.h"
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/RecordingTcpConnector.h"

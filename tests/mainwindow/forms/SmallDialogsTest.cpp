@@ -1,6 +1,6 @@
 #include "mainwindow/forms/TOpenOrAddFrm.h"
-#include "mainwindow/forms/TSelectElectrodeFrm.h"
 #include "mainwindow/forms/TSelectExportArrayFrm.h"
+#include "processing/forms/TSelectElectrodeFrm.h"
 
 #include <QApplication>
 #include <QComboBox>

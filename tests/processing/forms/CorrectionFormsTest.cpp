@@ -1,4 +1,4 @@
-#include "processing/forms/FormDialog.h"
+#include "platform/forms/FormDialog.h"
 #include "processing/forms/TChangeArrayFrm.h"
 #include "processing/forms/TIncrementSpacingFrm.h"
 #include "processing/forms/TModifyCurrentFrm.h"

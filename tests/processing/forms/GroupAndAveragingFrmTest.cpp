@@ -1,6 +1,6 @@
 #include "platform/NumberFormat.h"
 #include "processing/ProcessingFrame.h"
-#include "processing/forms/FormDialog.h"
+#include "platform/forms/FormDialog.h"
 #include "processing/forms/TAverageFrm.h"
 #include "processing/forms/TSelectLevelFrm.h"
 #include "tests/support/HeadlessHost.h"

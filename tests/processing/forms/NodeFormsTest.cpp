@@ -1,5 +1,5 @@
 #include "platform/forms/Chart.h"
-#include "processing/forms/FormDialog.h"
+#include "platform/forms/FormDialog.h"
 #include "processing/forms/TRejectNodeFrm.h"
 #include "processing/forms/TReplaceNodeMapFrm.h"
 #include "tests/support/ModalDialog.h"

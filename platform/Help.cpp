@@ -1,4 +1,4 @@
-#include "mainwindow/Help.h"
+#include "platform/Help.h"
 
 #include "platform/Interaction.h"
 #include "platform/ProcessLauncher.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/Help.h"
+#include "platform/Help.h"
 #include "tests/support/RecordingProcessLauncher.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "mainwindow/forms/TSelectElectrodeFrm.h"
+#include "processing/forms/TSelectElectrodeFrm.h"
 
 #include "platform/Cp1252.h"
 

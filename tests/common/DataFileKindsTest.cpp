@@ -1,4 +1,4 @@
-#include "mainwindow/DataFileKinds.h"
+#include "common/DataFileKinds.h"
 
 #include "common/TKytralLintor.h"
 #include "common/TKytralVorlex.h"

@@ -1,4 +1,4 @@
-#include "processing/forms/FormDialog.h"
+#include "platform/forms/FormDialog.h"
 
 #include "tests/support/ModalDialog.h"
 
