@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/fuzz/ConverterFuzzTargets.h"
 #include "tests/fuzz/DataFileFuzzTarget.h"
 #include "tests/fuzz/IniFileFuzzTarget.h"
 #include "tests/fuzz/InstrumentFuzzTargets.h"
@@ -63,6 +64,8 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"tavik6_20", FuzzTavik6_20},
     {"v9", FuzzKytralV9},
     {"k3r", FuzzK3r},
+    {"ledgrin_csv", FuzzLedgrinCsv},
+    {"ledgrin_keyed", FuzzLedgrinKeyed},
 };
 
 // The target of a corpus folder; null for a name without one.
