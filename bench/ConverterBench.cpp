@@ -1,7 +1,9 @@
-// The converter's readers on 64000 measurements: the column list of a CSV file
-// as it is opened, and the values of every record of a keyed text file as
-// " Create" reads them.
+// The converter on 64000 measurements: the column list of a CSV file as it is
+// opened, the values of every record of a keyed text file as " Create" reads
+// them, and " Create" of each to the file image.
 #include "converter/ColumnMapping.h"
+#include "converter/ConverterDataSet.h"
+#include "converter/DataFileBuilder.h"
 #include "converter/ConverterInput.h"
 #include "converter/CsvReader.h"
 #include "converter/KeyedTextReader.h"
@@ -45,15 +47,21 @@ QByteArray KeyedFile()
     return text;
 }
 
+// The map that the automatic mapping proposes for the columns listed.
+TColumnMap AutoMapped(const QStringList& columnTexts, const QStringList& fieldNames, InputKind kind)
+{
+    ColumnMapping mapping;
+    mapping.SetColumns(columnTexts, fieldNames);
+    mapping.AutoMap(kind);
+    return mapping.Map();
+}
+
 void ListCsvColumns(benchmark::State& state)
 {
     const QByteArray bytes = CsvFile();
     for (auto _ : state) {
         const std::optional<CsvColumns> csv = ReadCsvColumns(bytes, SilentInteraction::Instance());
-        ColumnMapping mapping;
-        mapping.SetColumns(csv->columnTexts, csv->fieldNames);
-        mapping.AutoMap(InputKind::Csv);
-        benchmark::DoNotOptimize(mapping.Map());
+        benchmark::DoNotOptimize(AutoMapped(csv->columnTexts, csv->fieldNames, InputKind::Csv));
     }
     state.SetItemsProcessed(state.iterations() * kMeasurements);
 }
@@ -75,6 +83,37 @@ void ReadAllKeyedRecords(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kMeasurements);
 }
 BENCHMARK(ReadAllKeyedRecords)->Unit(benchmark::kMillisecond);
+
+void CreateCsvImage(benchmark::State& state)
+{
+    const QByteArray bytes = CsvFile();
+    ConverterDataSet data;
+    for (auto _ : state) {
+        const std::optional<CsvColumns> csv = ReadCsvColumns(bytes, SilentInteraction::Instance());
+        const TColumnMap map = AutoMapped(csv->columnTexts, csv->fieldNames, InputKind::Csv);
+        const ConversionCounts counts = CreateFromCsv(data, *csv, map, ElectrodeArray::DipoleDipole);
+        if (counts.records != kMeasurements || counts.unreadNumbers != 0)
+            state.SkipWithError("records lost");
+    }
+    state.SetItemsProcessed(state.iterations() * kMeasurements);
+}
+BENCHMARK(CreateCsvImage)->Unit(benchmark::kMillisecond);
+
+void CreateKeyedImage(benchmark::State& state)
+{
+    const QByteArray bytes = KeyedFile();
+    ConverterDataSet data;
+    for (auto _ : state) {
+        const QString text = DecodeInputText(bytes);
+        const std::optional<KeyedColumns> keyed = ReadKeyedText(text, SilentInteraction::Instance());
+        const TColumnMap map = AutoMapped(keyed->columnTexts, keyed->fieldNames, InputKind::KeyedText);
+        const std::optional<ConversionCounts> counts = CreateFromKeyedText(data, text, map, ElectrodeArray::DipoleDipole);
+        if (!counts || counts->records != kMeasurements || counts->unreadNumbers != 0)
+            state.SkipWithError("records lost");
+    }
+    state.SetItemsProcessed(state.iterations() * kMeasurements);
+}
+BENCHMARK(CreateKeyedImage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

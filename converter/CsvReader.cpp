@@ -65,7 +65,11 @@ QChar CsvSeparator(const QString& line)
 
 QStringList SplitCsvLine(const QString& line)
 {
-    const QChar separator = CsvSeparator(line);
+    return SplitCsvLine(line, CsvSeparator(line));
+}
+
+QStringList SplitCsvLine(const QString& line, QChar separator)
+{
     return StringList::SplitDelimitedText(WithBlanksReplaced(line, separator), separator);
 }
 

@@ -17,6 +17,8 @@ QChar CsvSeparator(const QString& line);
 // becomes the no-break space U+00A0, the form the header aliases are written
 // in. A field in double quotes may hold the separator.
 QStringList SplitCsvLine(const QString& line);
+// The same with the line's separator already found.
+QStringList SplitCsvLine(const QString& line, QChar separator);
 
 // Whether a field begins with a decimal number, read with a point whatever the
 // regional settings: "2.5", "-1e3", ".5" and "12 m" do, "m", "-" and "." do not.

@@ -66,6 +66,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"k3r", FuzzK3r},
     {"ledgrin_csv", FuzzLedgrinCsv},
     {"ledgrin_keyed", FuzzLedgrinKeyed},
+    {"mapprofile", FuzzMapProfile},
 };
 
 // The target of a corpus folder; null for a name without one.
