@@ -70,11 +70,19 @@ bool ConverterSession::Create(FileDialog& saveDialog)
 {
     if (!m_ready)
         return false;
+    Interaction& ui = m_data.UserInteraction();
     std::optional<ConversionCounts> counts;
     if (m_csv) {
         counts = CreateFromCsv(m_data, *m_csv, m_mapping.Map(), m_arrayCode);
-    } else if (const std::optional<QByteArray> bytes = LoadInputFile(m_inputPath, m_data.UserInteraction())) {
+    } else {
+        if (!ConfirmKeyedConversion(m_arrayCode, ui))
+            return false;
+        const std::optional<QByteArray> bytes = LoadInputFile(m_inputPath, ui);
+        if (!bytes)
+            return false;
         counts = CreateFromKeyedText(m_data, DecodeInputText(*bytes), m_mapping.Map(), m_arrayCode);
+        // Text refused now is no input to work on any more.
+        m_ready = counts.has_value();
     }
     if (!counts)
         return false;
@@ -84,7 +92,7 @@ bool ConverterSession::Create(FileDialog& saveDialog)
     try {
         SaveConversion(m_data, *counts, *path);
     } catch (const FileError& error) {
-        m_data.UserInteraction().ShowMessage(error.Text());
+        ui.ShowMessage(error.Text());
         return false;
     }
     return true;

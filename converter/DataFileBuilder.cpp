@@ -178,15 +178,17 @@ private:
     bool m_leftOut = false;
 };
 
-bool ConfirmMixedArray(Interaction& ui)
+}  // namespace
+
+bool ConfirmKeyedConversion(int arrayCode, Interaction& ui)
 {
+    if (arrayCode != ConverterDataSet::kMixedArray)
+        return true;
     const MessageRequest question{
         QStringLiteral("Electrode array specified : 'Mixed / non conventional'\r\n\r\nAre you sure ?"),
         QStringLiteral("Ledgrin"), MessageIcon::Warning, MessageButtons::YesNo, IdNo};
     return ui.Message(question) == IdYes;
 }
-
-}  // namespace
 
 ConversionCounts CreateFromCsv(ConverterDataSet& data, const CsvColumns& csv, const TColumnMap& map, int arrayCode)
 {
@@ -219,8 +221,6 @@ std::optional<ConversionCounts> CreateFromKeyedText(ConverterDataSet& data, QStr
                                                     int arrayCode)
 {
     Interaction& ui = data.UserInteraction();
-    if (arrayCode == ConverterDataSet::kMixedArray && !ConfirmMixedArray(ui))
-        return std::nullopt;
     RecordWriter writer(data, map, arrayCode, false, kLastKeyedCode);
     const bool read = ReadKeyedRecords(text, ui, [&](std::span<const QStringView> values) {
         TQuintMesure* record = writer.Begin();

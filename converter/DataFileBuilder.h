@@ -8,6 +8,7 @@
 #include <span>
 
 class ConverterDataSet;
+class Interaction;
 struct CsvColumns;
 
 // What a conversion made of its input.
@@ -27,9 +28,13 @@ struct ConversionCounts {
 // Every line from the first data line on makes a record, blank lines too.
 ConversionCounts CreateFromCsv(ConverterDataSet& data, const CsvColumns& csv, const TColumnMap& map, int arrayCode);
 
-// Every record of the keyed text makes one; only the codes up to zN apply. With
-// the mixed array the user is asked first. Nothing when the user says No or
-// the text is refused, and the data set's records are then not to be written.
+// Keyed text is converted only after a Yes when the array chosen is the mixed
+// one; any other array needs no question.
+bool ConfirmKeyedConversion(int arrayCode, Interaction& ui);
+
+// Every record of the keyed text makes one; only the codes up to zN apply.
+// Nothing when the text is refused, and the data set's records are then not
+// to be written.
 std::optional<ConversionCounts> CreateFromKeyedText(ConverterDataSet& data, QStringView text, const TColumnMap& map,
                                                     int arrayCode);
 

@@ -87,6 +87,17 @@ TEST_F(Session, WritesNothingForKeyedTextWithTheMixedArrayOnNo)
     EXPECT_TRUE(ui.FileDialogsShown().empty());
 }
 
+TEST_F(Session, LeavesKeyedTextRefusedAtCreate)
+{
+    const QString path = Write(QStringLiteral("data.txt"), kKeyed);
+    ASSERT_TRUE(session.Open(path));
+    session.SetArrayCode(6);
+    Write(QStringLiteral("data.txt"), "#1 Rho = 1\n#2 Rho #3 = 2");
+    ui.Expect(QStringLiteral("Invalid file"));
+    EXPECT_FALSE(session.Create(saveDialog));
+    EXPECT_FALSE(session.IsReady());
+}
+
 TEST_F(Session, ProposesTheInputsNameInTheSaveDialog)
 {
     ASSERT_TRUE(session.Open(Write(QStringLiteral("data.txt"), kKeyed)));

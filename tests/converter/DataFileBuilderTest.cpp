@@ -216,9 +216,8 @@ TEST_F(Converter, CarriesColeColeValuesThatTheMainProgramReads)
 
 TEST_F(Converter, AsksBeforeKeyedTextWithTheMixedArray)
 {
-    const QString keyed = QStringLiteral("#1 Rho = 1\n");
     ui.Expect(QStringLiteral("Electrode array specified : 'Mixed / non conventional'\r\n\r\nAre you sure ?"), IdNo);
-    EXPECT_FALSE(Keyed(keyed, {{0, 5}}, ConverterDataSet::kMixedArray).has_value());
+    EXPECT_FALSE(ConfirmKeyedConversion(ConverterDataSet::kMixedArray, ui));
     const MessageRequest& asked = ui.Shown().back();
     EXPECT_EQ(asked.caption, QStringLiteral("Ledgrin"));
     EXPECT_EQ(asked.icon, MessageIcon::Warning);
@@ -226,7 +225,10 @@ TEST_F(Converter, AsksBeforeKeyedTextWithTheMixedArray)
     EXPECT_EQ(asked.defaultButton, IdNo);
 
     ui.Expect(QStringLiteral("Are you sure ?"), IdYes);
-    EXPECT_TRUE(Keyed(keyed, {{0, 5}}, ConverterDataSet::kMixedArray).has_value());
+    EXPECT_TRUE(ConfirmKeyedConversion(ConverterDataSet::kMixedArray, ui));
+    // Any other array needs no question.
+    EXPECT_TRUE(ConfirmKeyedConversion(ElectrodeArray::WennerProfile, ui));
+    EXPECT_TRUE(Keyed(QStringLiteral("#1 Rho = 1\n"), {{0, 5}}, ConverterDataSet::kMixedArray).has_value());
     EXPECT_EQ(Row(0).ElArray, ConverterDataSet::kMixedArray);
     // CSV input is converted without a question.
     Csv("#,Rho\n1,5\n", {{0, 5}}, ConverterDataSet::kMixedArray);

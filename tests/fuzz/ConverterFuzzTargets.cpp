@@ -90,12 +90,11 @@ int FuzzLedgrinKeyed(const uint8_t* data, std::size_t size)
     if (!keyed)
         return 0;
     const TColumnMap map = MapColumns(h.mapping, keyed->columnTexts, keyed->fieldNames, InputKind::KeyedText);
-    // The mixed array's question is answered No: nothing is made.
-    const int arrayCode = int(size % ConverterDataSet::kArrayCount);
-    const std::optional<ConversionCounts> counts = CreateFromKeyedText(h.data, text, map, arrayCode);
+    const std::optional<ConversionCounts> counts =
+        CreateFromKeyedText(h.data, text, map, int(size % ConverterDataSet::kArrayCount));
     if (counts) {
         // Every text whose first record is listed has a record to convert.
-        if (counts->records == 0 || arrayCode == ConverterDataSet::kMixedArray)
+        if (counts->records == 0)
             std::abort();
         CheckImage(h.data, counts->records);
     }
