@@ -95,6 +95,206 @@ QString DateAndLongTimeFormat(const QLocale& locale)
     return locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + kept.trimmed();
 }
 
+namespace {
+
+// The year of a two-digit one moved into the 100 years around today.
+int InCenturyWindow(int twoDigits)
+{
+    const int thisYear = QDate::currentDate().year();
+    int year = thisYear / 100 * 100 + twoDigits;
+    if (year > thisYear + 50)
+        year -= 100;
+    else if (year <= thisYear - 50)
+        year += 100;
+    return year;
+}
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+constexpr int kNamesPerMonth = 4;
+
+// The most digits that the number of a pattern letter takes.
+int MostDigits(QChar letter)
+{
+    switch (letter.unicode()) {
+    case 'y':
+        return 4;
+    case 'z':
+        return 3;
+    default:
+        return 2;
+    }
+}
+
+}  // namespace
+
+RegionalTextReader::RegionalTextReader(const QLocale& locale)
+{
+    const QString date = locale.dateFormat(QLocale::ShortFormat);
+    for (const QString& pattern : {DateAndLongTimeFormat(locale),
+                                   date + QLatin1Char(' ') + locale.timeFormat(QLocale::ShortFormat), date})
+        m_patterns.push_back(Compile(pattern));
+    for (int month = 1; month <= 12; ++month) {
+        for (const QLocale::FormatType type : {QLocale::LongFormat, QLocale::ShortFormat})
+            m_monthNames << locale.monthName(month, type) << locale.standaloneMonthName(month, type);
+    }
+    for (int day = 1; day <= 7; ++day) {
+        for (const QLocale::FormatType type : {QLocale::LongFormat, QLocale::ShortFormat})
+            m_dayNames.append(locale.dayName(day, type));
+    }
+    m_amPm = QStringList{locale.amText(), locale.pmText()};
+}
+
+std::vector<RegionalTextReader::Field> RegionalTextReader::Compile(const QString& pattern)
+{
+    std::vector<Field> fields;
+    const QString letters = QStringLiteral("dMyhHmszaAt");
+    const bool twelveHours = pattern.contains(QLatin1String("ap"), Qt::CaseInsensitive) ||
+                             pattern.contains(QLatin1Char('a'), Qt::CaseInsensitive);
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('\'')) {
+            QString literal;
+            for (++i; i < pattern.size(); ++i) {
+                if (pattern[i] != QLatin1Char('\''))
+                    literal += pattern[i];
+                else if (i + 1 < pattern.size() && pattern[i + 1] == QLatin1Char('\''))
+                    literal += pattern[++i];
+                else
+                    break;
+            }
+            ++i;
+            fields.push_back({Field::Literal, literal.isEmpty() ? QStringLiteral("'") : literal});
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c)
+            ++run;
+        if (c.isSpace()) {
+            fields.push_back({Field::Blank, {}});
+        } else if (!letters.contains(c)) {
+            fields.push_back({Field::Literal, pattern.mid(i, run)});
+        } else if (c == QLatin1Char('a') || c == QLatin1Char('A')) {
+            if (i + 1 < pattern.size() && (pattern[i + 1] == QLatin1Char('p') || pattern[i + 1] == QLatin1Char('P')))
+                run = 2;
+            fields.push_back({Field::AmPm, {}});
+        } else if (c == QLatin1Char('d') && run > 2) {
+            fields.push_back({Field::DayName, {}});
+        } else if (c == QLatin1Char('M') && run > 2) {
+            fields.push_back({Field::MonthName, {}});
+        } else if (c != QLatin1Char('t')) {
+            const QChar letter = c == QLatin1Char('h') && !twelveHours ? QLatin1Char('H') : c;
+            fields.push_back({Field::Number, QString(letter)});
+        }
+        i += run;
+    }
+    return fields;
+}
+
+std::optional<double> RegionalTextReader::Read(QStringView text) const
+{
+    text = text.trimmed();
+    for (const std::vector<Field>& pattern : m_patterns) {
+        if (const std::optional<double> value = ReadWith(pattern, text))
+            return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> RegionalTextReader::ReadWith(const std::vector<Field>& pattern, QStringView text) const
+{
+    Parts parts;
+    int year = -1;
+    int yearDigits = 0;
+    int afternoon = -1;
+    qsizetype at = 0;
+    // Takes the longest of the names that the text goes on with; its index, or -1.
+    const auto takeName = [&](const QStringList& names) {
+        int found = -1;
+        for (int k = 0; k < names.size(); ++k) {
+            if (!names[k].isEmpty() && text.mid(at).startsWith(names[k], Qt::CaseInsensitive) &&
+                (found < 0 || names[k].size() > names[found].size()))
+                found = k;
+        }
+        if (found >= 0)
+            at += names[found].size();
+        return found;
+    };
+    for (const Field& field : pattern) {
+        switch (field.kind) {
+        case Field::Literal:
+            if (!text.mid(at).startsWith(field.text, Qt::CaseInsensitive))
+                return std::nullopt;
+            at += field.text.size();
+            break;
+        case Field::Blank:
+            while (at < text.size() && text[at].isSpace())
+                ++at;
+            break;
+        case Field::MonthName: {
+            const int name = takeName(m_monthNames);
+            if (name < 0)
+                return std::nullopt;
+            parts.month = name / kNamesPerMonth + 1;
+            break;
+        }
+        case Field::DayName:
+            if (takeName(m_dayNames) < 0)
+                return std::nullopt;
+            break;
+        case Field::AmPm:
+            afternoon = takeName(m_amPm);
+            if (afternoon < 0)
+                return std::nullopt;
+            break;
+        case Field::Number: {
+            const QChar letter = field.text[0];
+            int value = 0;
+            int digits = 0;
+            while (at < text.size() && digits < MostDigits(letter) && IsDigit(text[at])) {
+                value = value * 10 + (text[at].unicode() - u'0');
+                ++digits;
+                ++at;
+            }
+            if (digits == 0)
+                return std::nullopt;
+            switch (letter.unicode()) {
+            case 'd': parts.day = value; break;
+            case 'M': parts.month = value; break;
+            case 'y': year = value; yearDigits = digits; break;
+            case 'h': parts.hour = value; break;
+            case 'H': parts.hour = value; break;
+            case 'm': parts.minute = value; break;
+            case 's': parts.second = value; break;
+            default: parts.millisecond = value; break;
+            }
+            break;
+        }
+        }
+    }
+    if (at != text.size() || year < 0)
+        return std::nullopt;
+    parts.year = yearDigits <= 2 ? InCenturyWindow(year) : year;
+    if (afternoon >= 0) {
+        if (parts.hour < 1 || parts.hour > 12)
+            return std::nullopt;
+        parts.hour = parts.hour % 12 + (afternoon == 1 ? 12 : 0);
+    }
+    try {
+        return Encode(parts);
+    } catch (const DateTimeError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<double> FromRegionalText(const QString& text, const QLocale& locale)
+{
+    return RegionalTextReader(locale).Read(text);
+}
+
 QString ToShortText(double value)
 {
     return QLocale::system().toString(ToQDateTime(value), QLocale::ShortFormat);

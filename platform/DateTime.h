@@ -5,6 +5,9 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 // The date-time of records and files: days since 1899-12-30 as a double, the
 // fraction being the time of day. Encoding checks every field; decoding checks
@@ -40,5 +43,34 @@ QString ToShortText(double value);
 // pattern of the locale. The time zone that this platform's long time format
 // adds is left out: the values carry none.
 QString DateAndLongTimeFormat(const QLocale& locale);
+
+// Reads text written in a locale's short date and long (or short) time, or in
+// its short date alone. Numbers take fewer digits than the format writes
+// (1 for 01, a year of 2 or 4), names and AM/PM any case; a year of two digits
+// lies within 50 years of today. Nothing for any other text or a date out of
+// range. Made once for many texts: it reads without the locale's parser.
+class RegionalTextReader {
+public:
+    explicit RegionalTextReader(const QLocale& locale);
+    std::optional<double> Read(QStringView text) const;
+
+private:
+    struct Field {
+        enum Kind { Literal, Blank, Number, MonthName, DayName, AmPm } kind;
+        // The literal text, or the pattern letter of a number.
+        QString text;
+    };
+    static std::vector<Field> Compile(const QString& pattern);
+    std::optional<double> ReadWith(const std::vector<Field>& pattern, QStringView text) const;
+
+    std::vector<std::vector<Field>> m_patterns;
+    // Four names a month: long, long standing alone, short, short standing alone.
+    QStringList m_monthNames;
+    QStringList m_dayNames;
+    QStringList m_amPm;
+};
+
+// The same for one text.
+std::optional<double> FromRegionalText(const QString& text, const QLocale& locale);
 
 }  // namespace DateTime

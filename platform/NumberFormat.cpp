@@ -344,3 +344,11 @@ QByteArray FixedPointText(double value, int precision, int width)
     text.append(buffer, length);
     return text;
 }
+
+float NarrowToFloat(double value)
+{
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (std::fabs(value) > kMax && std::isfinite(value))
+        return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return float(value);
+}

@@ -43,6 +43,10 @@ QString FloatToText(double value, const NumberSeparators& separators);
 // other text (empty, letters, thousands separators, out of range).
 std::optional<double> ParseFloat(QStringView text, const NumberSeparators& separators);
 
+// A double narrowed to float, beyond the float range to an infinity of its
+// sign instead of an undefined conversion.
+float NarrowToFloat(double value);
+
 class NumberError : public AppError {
 public:
     using AppError::AppError;

@@ -2,6 +2,8 @@
 
 #include "platform/Cp1252.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -124,13 +126,18 @@ QString ReadQuoted(const QString& text, qsizetype& i)
 
 }  // namespace
 
-QStringList SplitCommaText(const QString& text)
+namespace {
+
+// Comma text with the given delimiter; blanks around it belong to it and
+// separate fields when blanksSeparate, and are field text otherwise.
+QStringList SplitFields(const QString& text, QChar delimiter, bool blanksSeparate)
 {
     QStringList fields;
     const qsizetype size = text.size();
     qsizetype i = 0;
+    const auto isBlank = [&](qsizetype at) { return blanksSeparate && IsBlank(text[at]); };
     const auto skipBlanks = [&] {
-        while (i < size && IsBlank(text[i]))
+        while (i < size && isBlank(i))
             ++i;
     };
     skipBlanks();
@@ -139,12 +146,12 @@ QStringList SplitCommaText(const QString& text)
             fields.append(ReadQuoted(text, i));
         } else {
             const qsizetype start = i;
-            while (i < size && !IsBlank(text[i]) && text[i] != u',')
+            while (i < size && !isBlank(i) && text[i] != delimiter)
                 ++i;
             fields.append(text.mid(start, i - start));
         }
         skipBlanks();
-        if (i < size && text[i] == u',') {
+        if (i < size && text[i] == delimiter) {
             ++i;
             skipBlanks();
             if (i == size)
@@ -152,6 +159,37 @@ QStringList SplitCommaText(const QString& text)
         }
     }
     return fields;
+}
+
+}  // namespace
+
+QStringList SplitCommaText(const QString& text)
+{
+    return SplitFields(text, u',', true);
+}
+
+QStringList SplitDelimitedText(const QString& text, QChar delimiter)
+{
+    return SplitFields(text, delimiter, false);
+}
+
+std::optional<QString> DecodeMarkedText(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(QStringDecoder::Utf16);
+        return utf16(bytes);
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    return std::nullopt;
+}
+
+void AppendFileLines(QStringList& lines, const QByteArray& bytes)
+{
+    if (const std::optional<QString> text = DecodeMarkedText(bytes))
+        lines.append(SplitLines(*text));
+    else
+        AppendCp1252Lines(lines, bytes);
 }
 
 }  // namespace StringList

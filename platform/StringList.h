@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Text split the way the program's string lists read it.
 namespace StringList {
@@ -14,11 +15,21 @@ QStringList SplitLines(const QString& text);
 // appended to lines (no copy of the whole text is decoded at once).
 void AppendCp1252Lines(QStringList& lines, const QByteArray& text);
 
+// Text that starts with a byte-order mark, decoded as UTF-8 or UTF-16 (either
+// byte order) without its mark; nothing for text without one.
+std::optional<QString> DecodeMarkedText(const QByteArray& bytes);
+// The lines of a text file as the string lists load it: decoded by its
+// byte-order mark when it has one, as Windows-1252 otherwise; appended to lines.
+void AppendFileLines(QStringList& lines, const QByteArray& bytes);
+
 // Comma text: fields are separated by a comma or by blanks (any character up
 // to the space) outside double quotes, blanks around a comma belonging to it.
 // A field in double quotes may hold commas and blanks, "" standing for one
 // quote. Two commas in a row, or a comma with only blanks after it, give an
 // empty field.
 QStringList SplitCommaText(const QString& text);
+// The same quoting with another delimiter and blanks kept in the fields: only
+// the delimiter separates.
+QStringList SplitDelimitedText(const QString& text, QChar delimiter);
 
 }  // namespace StringList

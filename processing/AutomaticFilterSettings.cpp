@@ -1,6 +1,7 @@
 #include "processing/AutomaticFilterSettings.h"
 
 #include "platform/IniFile.h"
+#include "platform/NumberFormat.h"
 
 #include <cmath>
 #include <limits>
@@ -27,14 +28,6 @@ float ReadFloat(const IniFile& ini, const QString& section, const char* key, flo
 }
 
 }  // namespace
-
-float NarrowToFloat(double value)
-{
-    constexpr double kMax = std::numeric_limits<float>::max();
-    if (std::fabs(value) > kMax && std::isfinite(value))
-        return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
-    return float(value);
-}
 
 TAutomaticFilterSettings TAutomaticFilterSettings::Read(const IniFile& ini)
 {

@@ -28,6 +28,3 @@ struct TAutomaticFilterSettings {
     void OverwriteLimits(TFilterLimits& dataRanges) const;
 };
 
-// A double narrowed to float, beyond the float range to an infinity of its
-// sign instead of an undefined conversion.
-float NarrowToFloat(double value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/fuzz/ConverterFuzzTargets.h"
 #include "tests/fuzz/DataFileFuzzTarget.h"
 #include "tests/fuzz/IniFileFuzzTarget.h"
 #include "tests/fuzz/InstrumentFuzzTargets.h"
@@ -70,6 +71,9 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"k3r", FuzzK3r},
     {"iab", FuzzIab},
     {"gpsfile", FuzzGpsFile},
+    {"ledgrin_csv", FuzzLedgrinCsv},
+    {"ledgrin_keyed", FuzzLedgrinKeyed},
+    {"mapprofile", FuzzMapProfile},
 };
 
 // The target of a corpus folder; null for a name without one.

@@ -80,3 +80,47 @@ TEST(DateTime, DateAndLongTimeFormatLeavesTheZoneOut)
             << c.locale;
     }
 }
+
+TEST(DateTime, ReadsRegionalTextBack)
+{
+    const QDateTime when(QDate(2026, 12, 17), QTime(10, 5, 30));
+    for (const char* name : {"de_DE", "en_US", "fr_FR", "C"}) {
+        const QLocale locale{QString::fromLatin1(name)};
+        const QString text = locale.toString(when, DateAndLongTimeFormat(locale));
+        EXPECT_EQ(FromRegionalText(text, locale), FromQDateTime(when)) << name << " " << text.toStdString();
+    }
+    const QLocale german(QStringLiteral("de_DE"));
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"17.12.2026 10:05:30", FromQDateTime(when)},
+        {" 7.1.26 ", EncodeDate(2026, 1, 7)},
+        {"7.1.95 8:30", Encode({1995, 1, 7, 8, 30, 0, 0})},
+        {"garbage", std::nullopt},
+        {"", std::nullopt},
+        {"31.02.2026", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FromRegionalText(QString::fromLatin1(c.text), german), c.value) << c.text;
+}
+
+TEST(DateTime, ReadsNamesAndTwelveHourTimes)
+{
+    const QLocale american(QStringLiteral("en_US"));
+    const QLocale c(QStringLiteral("C"));
+    const struct {
+        const QLocale& locale;
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {american, "12/17/26 1:05:30 PM", Encode({2026, 12, 17, 13, 5, 30, 0})},
+        {american, "12/17/2026 12:05 am", Encode({2026, 12, 17, 0, 5, 0, 0})},
+        {american, "12/17/26 13:05:30 PM", std::nullopt},
+        {c, "7 dec 2026 10:05:30", Encode({2026, 12, 7, 10, 5, 30, 0})},
+        {c, "7 Dex 2026", std::nullopt},
+        {c, "7 Dec 2026 10:05:30 extra", std::nullopt},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(FromRegionalText(QString::fromLatin1(k.text), k.locale), k.value) << k.text;
+}

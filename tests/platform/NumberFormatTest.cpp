@@ -180,3 +180,11 @@ TEST(NumberFormat, GeneralTextReadsBackToTheSameFifteenDigits)
         EXPECT_EQ(FloatToText(*back, kPoint), FloatToText(value, kPoint)) << value;
     }
 }
+
+TEST(NarrowToFloat, BeyondTheFloatRangeGivesInfinities)
+{
+    EXPECT_EQ(NarrowToFloat(1e39), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(NarrowToFloat(-1e39), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(NarrowToFloat(0.1), 0.1f);
+    EXPECT_EQ(NarrowToFloat(3.4028234e38), std::numeric_limits<float>::max());
+}

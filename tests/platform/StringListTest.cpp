@@ -56,3 +56,46 @@ TEST(StringList, SplitsCommaText)
         EXPECT_EQ(StringList::SplitCommaText(c.text), c.expected);
     }
 }
+
+TEST(StringList, SplitsDelimitedTextAtItsDelimiterOnly)
+{
+    const SplitCase cases[] = {
+        {"semicolons, commas inside", QStringLiteral("1;2,5;x"), {"1", "2,5", "x"}},
+        {"blanks are field text", QStringLiteral("a\tb; c"), {"a\tb", " c"}},
+        {"quotes group", QStringLiteral("\"a;b\";c"), {"a;b", "c"}},
+        {"empty fields between delimiters", QStringLiteral("a;;b"), {"a", "", "b"}},
+        {"leading delimiter", QStringLiteral(";a"), {"", "a"}},
+        {"trailing delimiter", QStringLiteral("a;"), {"a", ""}},
+        {"empty text", QString(), {}},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StringList::SplitDelimitedText(c.text, u';'), c.expected);
+    }
+}
+
+TEST(StringList, LoadsFileLinesByTheirByteOrderMark)
+{
+    const QString text = QStringLiteral("Temp. (\u00b0C)\r\n\u00e9");
+    QByteArray utf16le("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        utf16le.append(char(c.unicode() & 0xFF));
+        utf16le.append(char(c.unicode() >> 8));
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"UTF-16 LE with mark", utf16le},
+        {"Windows-1252 without mark", text.toLatin1()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines;
+        StringList::AppendFileLines(lines, c.bytes);
+        EXPECT_EQ(lines, (QStringList{QStringLiteral("Temp. (\u00b0C)"), QStringLiteral("\u00e9")}));
+    }
+    // Without a mark, UTF-8 bytes are 8-bit text like any other.
+    EXPECT_FALSE(StringList::DecodeMarkedText(text.toUtf8()).has_value());
+}

@@ -125,12 +125,4 @@ TEST(AutomaticFilterSettingsRead, DefaultsAndFileValues)
     EXPECT_EQ(read.Limits.at(FilterQuantity::Rho).first, -std::numeric_limits<float>::infinity());
 }
 
-TEST(NarrowToFloat, BeyondTheFloatRangeGivesInfinities)
-{
-    EXPECT_EQ(NarrowToFloat(1e39), std::numeric_limits<float>::infinity());
-    EXPECT_EQ(NarrowToFloat(-1e39), -std::numeric_limits<float>::infinity());
-    EXPECT_EQ(NarrowToFloat(0.1), 0.1f);
-    EXPECT_EQ(NarrowToFloat(3.4028234e38), std::numeric_limits<float>::max());
-}
-
 }  // namespace

@@ -1,0 +1,183 @@
+#include "converter/ColumnMapping.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <vector>
+
+namespace {
+
+std::vector<int> Entries(const ColumnMapping& mapping)
+{
+    std::vector<int> entries;
+    for (int k = 0; k < mapping.ColumnCount(); ++k)
+        entries.push_back(mapping.Entry(k));
+    return entries;
+}
+
+// Columns named as given, each showing its name as its text.
+ColumnMapping MappingOf(const QStringList& fieldNames)
+{
+    ColumnMapping mapping;
+    mapping.SetColumns(fieldNames, fieldNames);
+    return mapping;
+}
+
+TEST(ColumnMapping, ListsTheDestinationsByCode)
+{
+    const QStringList& texts = ColumnMapping::DestinationTexts();
+    ASSERT_EQ(texts.size(), kDestinationCount);
+    const struct {
+        int code;
+        const char* text;
+    } cases[] = {
+        {0, ""},          {1, "xA(m)"},      {5, "Rho (Ohm.m)"},        {12, "M1 (mV/V)"},
+        {31, "M20 (mV/V)"}, {32, "Mdly (mV/V)"}, {33, "TM1 (ms)"},       {52, "TM20 (ms)"},
+        {54, "Rs-Check"}, {59, "yA (m)"},    {69, "Temperature (°C)"}, {70, "Date & Time"},
+        {72, "Synch Channel"}, {76, "Vab (V)"}, {79, "Name"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(texts[c.code], QString::fromUtf8(c.text)) << c.code;
+}
+
+TEST(ColumnMapping, KnowsEachAliasExactly)
+{
+    const std::vector<THeaderAlias>& aliases = ColumnMapping::HeaderAliases();
+    EXPECT_EQ(aliases.size(), 170u);
+    std::set<QString> texts;
+    int lastCode = 0;
+    for (const THeaderAlias& alias : aliases) {
+        EXPECT_TRUE(texts.insert(alias.text).second) << alias.text.toStdString();
+        EXPECT_GE(alias.code, lastCode);
+        EXPECT_FALSE(alias.text.contains(u' ')) << alias.text.toStdString();
+        lastCode = alias.code;
+    }
+    const QChar nbsp(0x00A0);
+    const struct {
+        QString text;
+        int code;
+    } cases[] = {
+        {QStringLiteral("Rho"), 5},
+        {QStringLiteral("rho"), 0},
+        {QStringLiteral("Rho") + nbsp + QStringLiteral("(Ohm.m)"), 5},
+        {QStringLiteral("Rho (Ohm.m)"), 0},
+        {QStringLiteral("Spa.4"), 4},
+        {QStringLiteral("Spa.9"), 63},
+        {QStringLiteral("M20") + nbsp + QStringLiteral("(mV/V)"), 31},
+        {QStringLiteral("T_M1"), 33},
+        {QStringLiteral("TM20"), 52},
+        {QStringLiteral("Temp.") + nbsp + QStringLiteral("(\u00b0C)"), 69},
+        {QStringLiteral("Gapfiller"), 71},
+        {QStringLiteral("Cole") + nbsp + QStringLiteral("rms"), 75},
+        {QStringLiteral("Rab"), 78},
+        {QStringLiteral("Name"), 79},
+        {QStringLiteral("El-array"), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ColumnMapping::AliasCode(c.text), c.code) << c.text.toStdString();
+}
+
+TEST(ColumnMapping, CountsPositionWordsUpToFour)
+{
+    const ColumnMapping mapping = MappingOf({"AB/2", "Rho", "MN/2", "D", "K", "#Lvl", "ab/2"});
+    std::vector<int> ordinals;
+    for (int k = 0; k < mapping.ColumnCount(); ++k)
+        ordinals.push_back(mapping.PositionWordOrdinal(k));
+    EXPECT_EQ(ordinals, (std::vector<int>{1, 0, 2, 3, 4, 4, 0}));
+}
+
+TEST(ColumnMapping, AutoMapsKeyedFieldsWithoutTakingHeldCodes)
+{
+    const struct {
+        const char* name;
+        QStringList fieldNames;
+        std::vector<int> codes;
+    } cases[] = {
+        {"spacings through the aliases", {"Spa.1", "Spa.2", "Spa.3", "Spa.4", "Rho"}, {1, 2, 3, 4, 5}},
+        {"position words in their order", {"AB/2", "MN/2", "V", "I"}, {1, 2, 9, 10}},
+        {"a fifth position word is not stored", {"X", "X", "X", "X", "X"}, {1, 2, 3, 4, 0}},
+        {"an alias code already held", {"Ro", "Rho", "Dev.", "E"}, {5, 0, 6, 0}},
+        {"unknown names stay unmapped", {"Foo", "rho"}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColumnMapping mapping = MappingOf(c.fieldNames);
+        mapping.AutoMap(InputKind::KeyedText);
+        EXPECT_EQ(Entries(mapping), c.codes);
+        EXPECT_EQ(mapping.ProfileLabel(), QStringLiteral("- Automap -"));
+    }
+}
+
+TEST(ColumnMapping, KeyedAutoMapKeepsCheckedColumns)
+{
+    ColumnMapping mapping = MappingOf({"Rho", "M", "Foo"});
+    mapping.SetEntry(0, 9);
+    mapping.SetEntry(2, 5);
+    mapping.AutoMap(InputKind::KeyedText);
+    EXPECT_EQ(Entries(mapping), (std::vector<int>{9, 7, 5}));
+}
+
+TEST(ColumnMapping, CsvAutoMapFreesNothing)
+{
+    ColumnMapping mapping = MappingOf({"Ro", "Rho", "Foo"});
+    mapping.SetEntry(2, 11);
+    mapping.AutoMap(InputKind::Csv);
+    EXPECT_EQ(Entries(mapping), (std::vector<int>{5, 5, 11}));
+}
+
+TEST(ColumnMapping, LeavingTheListFreesTheOtherColumn)
+{
+    ColumnMapping mapping = MappingOf({"Rho", "R2", "M"});
+    mapping.AutoMap(InputKind::KeyedText);
+    mapping.ChooseDestination(1, 5);
+    EXPECT_EQ(Entries(mapping), (std::vector<int>{5, 5, 7}));
+    mapping.LeaveDestinationList(1);
+    EXPECT_EQ(Entries(mapping), (std::vector<int>{0, 5, 7}));
+    EXPECT_FALSE(mapping.IsChecked(0));
+    // Leaving the list on the empty destination frees nothing.
+    mapping.ChooseDestination(1, 0);
+    mapping.LeaveDestinationList(1);
+    EXPECT_EQ(Entries(mapping), (std::vector<int>{0, 0, 7}));
+}
+
+TEST(ColumnMapping, TicksAColumnByItsName)
+{
+    const struct {
+        const char* name;
+        QStringList fieldNames;
+        std::vector<int> before;
+        int column;
+        bool checked;
+        std::vector<int> after;
+    } cases[] = {
+        {"a CSV header name through its alias", {"xA(m)", "xB(m)"}, {0, 0}, 0, true, {1, 0}},
+        {"unchecking leaves the empty destination", {"Rho", "M"}, {5, 7}, 1, false, {5, 0}},
+        {"a name without alias stays unchecked", {"Foo", "Rho"}, {0, 5}, 0, true, {0, 5}},
+        {"the code is freed elsewhere", {"Rho", "Ro"}, {5, 0}, 1, true, {0, 5}},
+        {"a position word takes its ordinal", {"AB/2", "MN/2", "Rho"}, {0, 0, 2}, 1, true, {0, 2, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColumnMapping mapping = MappingOf(c.fieldNames);
+        mapping.SetProfileLabel(QStringLiteral("west.map"));
+        for (int k = 0; k < int(c.before.size()); ++k)
+            mapping.SetEntry(k, c.before[std::size_t(k)]);
+        mapping.Tick(c.column, c.checked);
+        EXPECT_EQ(Entries(mapping), c.after);
+        EXPECT_EQ(ColumnMapping::DestinationTexts()[mapping.Entry(c.column)],
+                  ColumnMapping::DestinationTexts()[c.after[std::size_t(c.column)]]);
+        EXPECT_EQ(mapping.ProfileLabel(), QStringLiteral("-"));
+    }
+}
+
+TEST(ColumnMapping, ClearUnmapsTheListedColumnsOnly)
+{
+    ColumnMapping mapping = MappingOf({"Rho", "M"});
+    mapping.AutoMap(InputKind::KeyedText);
+    mapping.SetEntry(200, 9);
+    mapping.Clear();
+    EXPECT_EQ(Entries(mapping), (std::vector<int>{0, 0}));
+    EXPECT_EQ(mapping.Entry(200), 9);
+    EXPECT_EQ(mapping.ProfileLabel(), QStringLiteral("-"));
+}
+
+}  // namespace
