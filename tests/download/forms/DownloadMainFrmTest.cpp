@@ -877,3 +877,44 @@ TEST_F(DownloadMainFrm, DownloadsWithoutARecordOfferNothing)
         ui = ScriptedInteraction();
     }
 }
+
+// The same over the wireless box: the meter stops answering, the port's wait
+// keeps the window alive, and Cancel ends it at once instead of after the
+// port's 300 s.
+TEST_F(DownloadMainFrm, ReceiveOverTheWirelessBoxStalledThenCancelled)
+{
+    XbtSenderSim sim(MeterTransfer<TTikoStoredRecord>(DeviceType::Tiko, 40), true);
+    const qint64 tiko = sizeof(TTikoStoredRecord);
+    LoopbackTcpServer server(sim, {.stallAfterBytes = 4 + (5 + tiko * 6) * 34 / 32});
+    auto form = MakeWirelessWindow(server.Port());
+    ui.ExpectInput(QStringLiteral("Enter IP address"), QString());
+    form->Command(QStringLiteral("Skylet"))->trigger();
+    qint64 pressedAtMs = -1;
+    QObject::connect(form->StopDownload, &QAbstractButton::pressed, form.get(), [&] { pressedAtMs = tcpClock.NowMs(); });
+    // The user presses Cancel a moment into the transfer; the click reaches
+    // the window only through the port's pump.
+    QTimer user;
+    int ticksWhileShown = 0;
+    QObject::connect(&user, &QTimer::timeout, form.get(), [&] {
+        if (form->DownloadGB->isVisible() && ++ticksWhileShown == 30)
+            QTest::mouseClick(form->StopDownload, Qt::LeftButton);
+    });
+    user.start(10);
+    const QString file = dir.filePath(QStringLiteral("wireless-stalled.bin"));
+    ui.Expect(QStringLiteral("check if the Skylet box is in access point to 2400 bauds"))
+        .Expect(QStringLiteral("Connect Skylet"))
+        .Expect(QStringLiteral("< Ok > button on PC"))
+        .Expect(QStringLiteral("Port err. get IP"))
+        .ExpectSave(file);
+    form->Command(QStringLiteral("KytralTiko1"))->trigger();
+
+    ASSERT_GE(pressedAtMs, 0) << "the window took the Cancel while the port waited";
+    EXPECT_LE(tcpClock.NowMs() - pressedAtMs, 100) << "the command ended at once";
+    EXPECT_LT(tcpClock.NowMs(), TPortIP::kGetCharWaitMs);
+    ASSERT_NE(form->FData, nullptr);
+    EXPECT_GT(form->FData->RecordCount(), 0);
+    EXPECT_LT(form->FData->RecordCount(), 40);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(form->Ports().CurrentPort()->IsOpen());
+    EXPECT_TRUE(ui.AllAnswered());
+}
