@@ -118,21 +118,19 @@ bool TDownloadCommands::Transfer(TPortVirt& port, const TReceiveCommand& command
     m_window.SetDownloadText(QString());
     m_window.ShowDownloadPanel(true);
     bool whole = true;
-    m_window.RunLong(
-        [&] {
-            try {
-                if (command.framing == TReceiveCommand::Framing::A)
-                    port.ReceiveXbtA(nullptr, 0, &m_window.DownloadProgress());
-                else
-                    port.ReceiveXbtB(nullptr, &m_window.DownloadProgress());
-            } catch (const AppError& error) {
-                // The blocks that came whole before the link failed stay in
-                // the receive stream; they are shown and offered as usual.
-                failure = error.Text();
-                whole = false;
-            }
-        },
-        true);
+    m_window.RunTransfer([&] {
+        try {
+            if (command.framing == TReceiveCommand::Framing::A)
+                port.ReceiveXbtA(nullptr, 0, &m_window.DownloadProgress());
+            else
+                port.ReceiveXbtB(nullptr, &m_window.DownloadProgress());
+        } catch (const AppError& error) {
+            // The blocks that came whole before the link failed stay in
+            // the receive stream; they are shown and offered as usual.
+            failure = error.Text();
+            whole = false;
+        }
+    });
     return whole;
 }
 
@@ -223,12 +221,9 @@ bool TDownloadCommands::ReceiveDataFiles(TKytralK4SequoraII& data)
     }
     m_window.SetDownloadText(QString());
     m_window.ShowDownloadPanel(true);
-    m_window.RunLong(
-        [&] {
-            data.Download(port, m_window.SequoraIIFolder(),
-                          [this](const QString& text) { m_window.SetDownloadText(text); });
-        },
-        true);
+    m_window.RunTransfer([&] {
+        data.Download(port, m_window.SequoraIIFolder(), [this](const QString& text) { m_window.SetDownloadText(text); });
+    });
     EndTransfer(port);
     // Each data file was offered as it came; only the one shown counts.
     m_window.SetSaved(data.LastFileSaved());

@@ -110,6 +110,10 @@ public:
     // The progress bar a transfer moves.
     virtual ProgressReporter& DownloadProgress() = 0;
     virtual void ResetDownloadProgress() = 0;
+    // Runs a transfer over the open port as a long command with the panel's
+    // Cancel, whose busy scope the port pumps in every wait: the window paints
+    // and the Cancel closes the port while the instrument is silent.
+    virtual void RunTransfer(const std::function<void()>& work) = 0;
     // Runs a download dialog with the window busy: its commands off, the
     // autosave tick waiting, a close request refused (it closes the port).
     virtual void RunDialog(const std::function<void()>& work) = 0;

@@ -295,8 +295,9 @@ void TKytralK4SequoraII::BuildRecords(const TK3mDataFile& file, const TSqxFile* 
     if (!knownTiming)
         UserInteraction().Warning(K4SequoraText::UnknownTimingCode(header.TimingCode), kWarningCaption);
     const TK3mTiming& timing = knownTiming ? kK3mTimingTable[header.TimingCode] : kNoTiming;
-    const int16_t array = sequence && IsElectrodeArrayCode(sequence->ElArray) ? int16_t(sequence->ElArray)
-                                                                              : int16_t(ElectrodeArray::Mixed);
+    // The sequence's own code, also one outside the table: other programs
+    // read the file, and whatever names a code falls back to code 10's name.
+    const int16_t array = sequence ? int16_t(sequence->ElArray) : int16_t(ElectrodeArray::Mixed);
     ClearRecords();
     for (int i = 0; i < file.MeasureCount; ++i) {
         TQuintMesure* record = AppendRecord();

@@ -208,10 +208,21 @@ void TPortUSB::PurgeReceive()
     Pump().Pump();
 }
 
+// What the program wrote is meant for the instrument: a purge of the transmit
+// side only ever follows the drain of those bytes, on every framing.
 void TPortUSB::PurgeTransmit()
 {
+    DrainTransmit();
     if (IsOpen())
         m_driver->Purge(FHandle, D2xx::PurgeTx);
+}
+
+void TPortUSB::DrainTransmit()
+{
+    if (!IsOpen())
+        return;
+    D2xxTransmitWaiter waiter(*m_driver, FHandle);
+    WaitUntil(waiter, kDrainWaitMs, [this] { return m_driver->WaitForTransmit(FHandle, 0); });
 }
 
 int TPortUSB::PutByte(uint8_t b)

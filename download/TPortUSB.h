@@ -17,6 +17,9 @@ public:
     static constexpr int kLatencyMs = 2;
     static constexpr int kGetCharWaitMs = 300000;
     static constexpr int kMaxBaudRate = 273000;
+    // The longest a purge of the transmit side waits for the bytes written to
+    // leave: far more than any command of a protocol takes at 2400 baud.
+    static constexpr int kDrainWaitMs = 5000;
 
     TPortUSB(LinkServices services, std::shared_ptr<D2xxDriver> driver);
     ~TPortUSB() override;
@@ -75,6 +78,9 @@ private:
     void ApplyFlow(int mode, int& flag, bool on);
     // The device went away under the port: from now on the port is closed.
     void LoseDevice();
+    // Waits, pumping, until the bytes written have left the host (at most
+    // kDrainWaitMs, less when the port closes meanwhile).
+    void DrainTransmit();
     // Waits for count received bytes, at most timeoutMs; false when the port closed.
     bool WaitForBytes(int count, int timeoutMs);
     int TakeBytes(uint8_t* buf, int count);

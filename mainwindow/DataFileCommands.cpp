@@ -54,9 +54,11 @@ QString FolderOfName(const QString& name)
     return name.left(FilePartStart(name));
 }
 
-TFinishDownloadPlan PlanFinishDownload(bool hasData, qint64 imageSize, int leastSize, uint32_t dumpVersion)
+TFinishDownloadPlan PlanFinishDownload(int records, qint64 imageSize, int leastSize, uint32_t dumpVersion)
 {
-    if (!hasData)
+    // However a transfer ends, the image is rebuilt with its head, so only
+    // the records tell whether anything came.
+    if (records <= 0)
         return {};
     const bool larger = imageSize > leastSize;
     if (!larger && dumpVersion == DumpVersion::None)
@@ -273,7 +275,7 @@ QString TDataFileCommands::FinishDownload(int leastSize)
     TKytral* data = m_window.Data();
     uint32_t& dumpVersion = m_window.DumpVersionField();
     const TFinishDownloadPlan plan =
-        PlanFinishDownload(data != nullptr, data ? data->FStream.Size() : 0, leastSize, dumpVersion);
+        PlanFinishDownload(data ? data->RecordCount() : 0, data ? data->FStream.Size() : 0, leastSize, dumpVersion);
     if (!plan.ask)
         return {};
     m_window.EnableMenusAfterLoad();

@@ -57,8 +57,9 @@ QString ReplaceExtension(const QString& name, const QString& extension);
 // The name up to and including its last '/', '\' or ':'; empty when it has none.
 QString FolderOfName(const QString& name);
 
-// What FinishDownload does for a data set's image size, the least size its
-// download passes and the window's dump version.
+// What FinishDownload does for the records a download brought (0 without a
+// data set), its image size, the least size its download passes and the
+// window's dump version. Nothing is offered without a record.
 struct TFinishDownloadPlan {
     // Enable the commands and ask for the file name.
     bool ask = false;
@@ -67,7 +68,7 @@ struct TFinishDownloadPlan {
     // The block dump to write beside it: 0, or DumpVersion::Iab / Vmn.
     uint32_t dump = DumpVersion::None;
 };
-TFinishDownloadPlan PlanFinishDownload(bool hasData, qint64 imageSize, int leastSize, uint32_t dumpVersion);
+TFinishDownloadPlan PlanFinishDownload(int records, qint64 imageSize, int leastSize, uint32_t dumpVersion);
 
 // What the file commands need of the main window, beyond what every command
 // on the data set needs.

@@ -248,6 +248,16 @@ void OutsidePrograms::RunViewer()
 
 bool OutsidePrograms::RunPelidromViewer(const QString& iab, const QString& vmn, int channel, double dateTime)
 {
+    return StartViewer(ViewerArguments(iab, vmn, channel, dateTime));
+}
+
+void OutsidePrograms::ShowDownloadedRecording(const QString& vmnFile)
+{
+    StartViewer({vmnFile});
+}
+
+bool OutsidePrograms::StartViewer(const QStringList& arguments)
+{
     QString viewer = FindFileInFolder(m_folders.FPelidromeFolder, kViewer);
     if (viewer.isEmpty()) {
         m_ui.Message({QStringLiteral("Enter directory for PelidromViewer.exe"), QStringLiteral("PelidromViewer.exe"),
@@ -260,7 +270,7 @@ bool OutsidePrograms::RunPelidromViewer(const QString& iab, const QString& vmn, 
             return false;
         }
     }
-    m_launcher.Start(viewer, ViewerArguments(iab, vmn, channel, dateTime));
+    m_launcher.Start(viewer, arguments);
     return true;
 }
 

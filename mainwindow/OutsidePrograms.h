@@ -109,6 +109,9 @@ public:
     // Starts the viewer on the recordings (either may be empty), asking for its
     // folder when it is not found; false when it could not be found.
     bool RunPelidromViewer(const QString& iab, const QString& vmn, int channel, double dateTime);
+    // The viewer on the recording a download just wrote, the file its only
+    // argument; its folder is asked for as above.
+    void ShowDownloadedRecording(const QString& vmnFile);
 
     // The grid's "Show Iab and Vmn files in Pelidrom Viewer" over the labels of
     // the selected rows, in grid order. Recordings that cannot be found make it
@@ -128,6 +131,9 @@ private:
     };
     enum class PassEnd { Complete, FolderChanged, Cancelled };
 
+    // Starts the viewer with these arguments, asking for its folder when it
+    // is not found; false when it could not be found.
+    bool StartViewer(const QStringList& arguments);
     // Steps of starting a program from its folder setting.
     void StartProgram(QString& folder, const QStringList& names, const QString& notFound);
     // The folder dialog at the program's folder; the setting takes the choice.

@@ -73,6 +73,10 @@ public:
     // when they wait. The ports wait through this in short slices so they can
     // pump between.
     virtual bool WaitForReceive(D2xxHandle handle, int count, int ms) = 0;
+    // Blocks until the bytes written have left the host's side of the link
+    // (nothing of them is left for a transmit purge to discard) or ms have
+    // passed; true when they have.
+    virtual bool WaitForTransmit(D2xxHandle handle, int ms) = 0;
 };
 
 // Lets a port's clock wait on the driver's receive queue for count bytes.
@@ -85,6 +89,17 @@ private:
     D2xxDriver& m_driver;
     D2xxHandle m_handle;
     int m_count;
+};
+
+// Lets a port's clock wait for the bytes written to leave.
+class D2xxTransmitWaiter final : public LinkWaiter {
+public:
+    D2xxTransmitWaiter(D2xxDriver& driver, D2xxHandle handle) : m_driver(driver), m_handle(handle) {}
+    bool WaitForEvent(int ms) override { return m_driver.WaitForTransmit(m_handle, ms); }
+
+private:
+    D2xxDriver& m_driver;
+    D2xxHandle m_handle;
 };
 
 // The setting that chooses the backend: "libftdi" (the default) or

@@ -30,6 +30,7 @@ FtdiD2xx::FtdiD2xx(std::vector<UsbId> ids) : m_ids(std::move(ids)), m_ftdi(ftdi_
 {
     if (m_ftdi)
         m_ftdi->module_detach_mode = AUTO_DETACH_REATACH_SIO_MODULE;
+    m_clock.start();
 }
 
 FtdiD2xx::~FtdiD2xx()
@@ -152,9 +153,25 @@ D2xxStatus FtdiD2xx::Write(D2xxHandle handle, const uint8_t* data, int count, in
     if (!Valid(handle))
         return D2xxStatus::InvalidHandle;
     const int n = ftdi_write_data(m_ftdi, data, count);
-    if (n > 0)
+    if (n > 0) {
         written = n;
+        const int baud = m_ftdi->baudrate > 0 ? m_ftdi->baudrate : 9600;
+        const qint64 lineMs = (qint64(n) * m_bitsPerChar * 1000 + baud - 1) / baud;
+        // One millisecond more for the chip's own turn.
+        m_transmitEndMs = std::max(m_transmitEndMs, m_clock.elapsed()) + lineMs + 1;
+    }
     return Check(n);
+}
+
+bool FtdiD2xx::WaitForTransmit(D2xxHandle handle, int ms)
+{
+    if (!Valid(handle))
+        return false;
+    const qint64 left = m_transmitEndMs - m_clock.elapsed();
+    if (left <= 0)
+        return true;
+    QThread::msleep(ulong(std::min<qint64>(left, std::max(ms, 0))));
+    return left <= ms;
 }
 
 D2xxStatus FtdiD2xx::SetBaudRate(D2xxHandle handle, int baud)
@@ -170,6 +187,7 @@ D2xxStatus FtdiD2xx::SetDataCharacteristics(D2xxHandle handle, int wordLength, i
     const ftdi_stopbits_type stop = stopBits == D2xx::StopBits2 ? STOP_BIT_2 : STOP_BIT_1;
     static constexpr ftdi_parity_type kParity[] = {NONE, ODD, EVEN, MARK, SPACE};
     const ftdi_parity_type par = parity >= 0 && parity <= 4 ? kParity[parity] : NONE;
+    m_bitsPerChar = 1 + (bits == BITS_7 ? 7 : 8) + (par == NONE ? 0 : 1) + (stop == STOP_BIT_2 ? 2 : 1);
     return Check(ftdi_set_line_property(m_ftdi, bits, stop, par));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/D2xx.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     D2xxStatus GetDriverVersion(D2xxHandle handle, uint32_t& version) override;
     D2xxStatus GetLibraryVersion(uint32_t& version) override;
     bool WaitForReceive(D2xxHandle handle, int count, int ms) override;
+    // The chip tells nothing of its transmit buffer: the bytes written have
+    // left once their time on the line at the rate set has passed.
+    bool WaitForTransmit(D2xxHandle handle, int ms) override;
 
 private:
     bool Valid(D2xxHandle handle) const { return m_open && handle == kHandle; }
@@ -54,4 +58,9 @@ private:
     bool m_open = false;
     int m_readTimeoutMs = 500;
     QByteArray m_received;
+    // Bits a character takes on the line, and when the last byte written
+    // leaves it (on m_clock).
+    int m_bitsPerChar = 10;
+    QElapsedTimer m_clock;
+    qint64 m_transmitEndMs = 0;
 };

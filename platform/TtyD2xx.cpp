@@ -94,6 +94,22 @@ bool TtyD2xx::WaitForReceive(D2xxHandle handle, int count, int ms)
     }
 }
 
+bool TtyD2xx::WaitForTransmit(D2xxHandle handle, int ms)
+{
+    QElapsedTimer since;
+    since.start();
+    for (;;) {
+        int queued = 0;
+        if (!Valid(handle) || ::ioctl(m_fd, TIOCOUTQ, &queued) != 0)
+            return false;
+        if (queued == 0)
+            return true;
+        if (since.elapsed() >= ms)
+            return false;
+        ::usleep(1000);
+    }
+}
+
 D2xxStatus TtyD2xx::Read(D2xxHandle handle, uint8_t* buf, int count, int& read)
 {
     read = 0;
@@ -224,8 +240,9 @@ D2xxStatus TtyD2xx::Purge(D2xxHandle handle, int mask)
         return D2xxStatus::InvalidHandle;
     if (mask & D2xx::PurgeRx)
         ::tcflush(m_fd, TCIFLUSH);
-    if (mask & D2xx::PurgeTx)
-        ::tcflush(m_fd, TCOFLUSH);
+    // The transmit side is never flushed: what is still queued is what this
+    // program wrote for the instrument, and on a pseudo-terminal a flush
+    // would reach into the other end's unread input. The ports drain it.
     return D2xxStatus::Ok;
 }
 

@@ -29,6 +29,8 @@ public:
     D2xxStatus GetDriverVersion(D2xxHandle handle, uint32_t& version) override;
     D2xxStatus GetLibraryVersion(uint32_t& version) override;
     bool WaitForReceive(D2xxHandle handle, int count, int ms) override;
+    // The kernel's output queue is empty.
+    bool WaitForTransmit(D2xxHandle handle, int ms) override;
 
     // The open descriptor, -1 when closed (tests read the line back).
     int Descriptor() const { return m_fd; }

@@ -2,7 +2,6 @@
 
 #include "platform/LinkPump.h"
 
-
 class BusyScope;
 
 // The pump the window gives its link port: the busy scope of the command
@@ -25,4 +24,26 @@ public:
 private:
     BusyScope* m_scope = nullptr;
     RateLimitedPump m_limited;
+};
+
+// A busy scope attached to the window's pump while it lasts, so the link port
+// pumps it in every wait; nothing when there is no pump.
+class PumpAttachment {
+public:
+    PumpAttachment(BusyScopePump* pump, BusyScope& scope) : m_pump(pump), m_scope(scope)
+    {
+        if (m_pump)
+            m_pump->Attach(&m_scope);
+    }
+    ~PumpAttachment()
+    {
+        if (m_pump)
+            m_pump->Detach(&m_scope);
+    }
+    PumpAttachment(const PumpAttachment&) = delete;
+    PumpAttachment& operator=(const PumpAttachment&) = delete;
+
+private:
+    BusyScopePump* m_pump;
+    BusyScope& m_scope;
 };

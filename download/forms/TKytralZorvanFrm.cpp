@@ -41,22 +41,6 @@ struct PortCloser {
     ~PortCloser() { port.Close(); }
 };
 
-// The window's ports pump the dialog's busy scope while it lasts.
-struct PumpAttachment {
-    PumpAttachment(BusyScopePump* pump, BusyScope& scope) : m_pump(pump), m_scope(scope)
-    {
-        if (m_pump)
-            m_pump->Attach(&m_scope);
-    }
-    ~PumpAttachment()
-    {
-        if (m_pump)
-            m_pump->Detach(&m_scope);
-    }
-    BusyScopePump* m_pump;
-    BusyScope& m_scope;
-};
-
 }  // namespace
 
 TKytralZorvanFrm::TKytralZorvanFrm(QWidget* owner, const QByteArray& linkText, int usbLink, int openKind,

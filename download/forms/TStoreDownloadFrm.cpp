@@ -204,15 +204,13 @@ ProgressReporter* TStoreDownloadFrm::BeginStores()
 {
     ProgressBarV9->show();
     m_scope.emplace(m_link.busy ? *m_link.busy : m_ownBusy, ProgressBarV9, BitBtn1);
-    if (m_link.pump)
-        m_link.pump->Attach(&*m_scope);
+    m_pumped.emplace(m_link.pump, *m_scope);
     return &*m_scope;
 }
 
 void TStoreDownloadFrm::EndStores()
 {
-    if (m_link.pump)
-        m_link.pump->Detach(&*m_scope);
+    m_pumped.reset();
     m_scope.reset();
     ProgressBarV9->hide();
     ProgressBarV9->setValue(1);

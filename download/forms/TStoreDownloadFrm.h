@@ -1,6 +1,7 @@
 #pragma once
 
 #include "download/StoreDownload.h"
+#include "download/forms/BusyScopePump.h"
 #include "platform/Busy.h"
 #include "platform/forms/BusyScope.h"
 
@@ -110,6 +111,7 @@ private:
     StoreDownloadScript m_script;
     BusyState m_ownBusy;
     std::optional<BusyScope> m_scope;
+    std::optional<PumpAttachment> m_pumped;
     StoreLoopResult m_result;
     bool m_downloading = false;
     bool m_cancelled = false;

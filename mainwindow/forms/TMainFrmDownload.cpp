@@ -251,6 +251,13 @@ void TMainFrm::THost::ResetDownloadProgress()
     m_form.ProgressBar1->setValue(0);
 }
 
+void TMainFrm::THost::RunTransfer(const std::function<void()>& work)
+{
+    TLongOperation operation(m_form, true);
+    const PumpAttachment pumped(m_form.m_linkPump.get(), operation.Scope());
+    work();
+}
+
 void TMainFrm::THost::RunDialog(const std::function<void()>& work)
 {
     BusyGuard busy(m_form.m_busy);

@@ -1,5 +1,6 @@
 // Opening, saving, merging, comparing and splitting data files in the main
 // window: the window's side of the file commands.
+#include "mainwindow/OutsidePrograms.h"
 #include "mainwindow/forms/TMainFrm.h"
 
 #include "platform/forms/GuardedCommand.h"
@@ -93,9 +94,10 @@ void TMainFrm::WMDropFiles(const QStringList& files)
     m_files->DropFiles(files);
 }
 
-// The receiver viewer belongs to the outside programs; until they are there,
-// the dump is written and nothing starts.
-void TMainFrm::StartReceiverViewer(const QString&) {}
+void TMainFrm::StartReceiverViewer(const QString& vmnFile)
+{
+    m_outside->ShowDownloadedRecording(vmnFile);
+}
 
 namespace {
 

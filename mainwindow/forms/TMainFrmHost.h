@@ -59,6 +59,7 @@ public:
     void ShowKeptCounts() override;
     ProgressReporter& DownloadProgress() override;
     void ResetDownloadProgress() override;
+    void RunTransfer(const std::function<void()>& work) override;
     void RunDialog(const std::function<void()>& work) override;
     QString ModemDevice() const override;
 

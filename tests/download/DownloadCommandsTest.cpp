@@ -189,7 +189,8 @@ TEST(DownloadCommands, DialogCommandsStartAndEnd)
                                       [&](TKytral& data) {
                                           dialogRan = true;
                                           gridHiddenMeanwhile = !window.gridShown;
-                                          data.FStream.Write(Tiko(2).transfer.constData(), 5);
+                                          const QByteArray received = TikoPentar(2).transfer;
+                                          data.FStream.Write(received.constData(), received.size());
                                           return c.dialogReceives;
                                       },
                                       0};

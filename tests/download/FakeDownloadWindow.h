@@ -44,19 +44,13 @@ public:
     ProgressReporter& DownloadProgress() override { return NullProgress::Instance(); }
     void ResetDownloadProgress() override {}
     void RunDialog(const std::function<void()>& work) override { work(); }
-    // A long command on the open port is the transfer: from its start to its
-    // end, the window's Cancel must answer.
-    void RunLong(const std::function<void()>& work, bool cancellable) override
+    // From the transfer's start to its end, the window's Cancel must answer.
+    void RunTransfer(const std::function<void()>& work) override
     {
-        TPortVirt* port = ports.CurrentPort();
-        if (!port || !port->IsOpen()) {
-            FakeDataFileWindow::RunLong(work, cancellable);
-            return;
-        }
         transferStartMs = clock.NowMs();
         const qint64 gapBefore = pump.LargestGapMs();
         pump.Restart();
-        FakeDataFileWindow::RunLong(work, cancellable);
+        FakeDataFileWindow::RunLong(work, true);
         transferPumpGapMs = pump.LargestGapMs();
         commandPumpGapMs = std::max(gapBefore, transferPumpGapMs);
     }

@@ -188,13 +188,13 @@ TYPED_TEST(SmallMeterTest, MeterTransferOfOneRecordMakesADataFileThatReopens)
     TypeParam& data = *dataOwner;
     Load(data, transfer);
     ASSERT_EQ(data.RecordCount(), 1);
-    EXPECT_TRUE(PlanFinishDownload(true, data.FStream.Size(), least, 0).writeData);
+    EXPECT_TRUE(PlanFinishDownload(data.RecordCount(), data.FStream.Size(), least, 0).writeData);
 
     auto headOnlyOwner = std::make_unique<TypeParam>();
     TypeParam& headOnly = *headOnlyOwner;
     Load(headOnly, transfer.left(5));
     EXPECT_EQ(headOnly.RecordCount(), 0);
-    EXPECT_FALSE(PlanFinishDownload(true, headOnly.FStream.Size(), least, 0).writeData);
+    EXPECT_FALSE(PlanFinishDownload(headOnly.RecordCount(), headOnly.FStream.Size(), least, 0).writeData);
 
     data.SaveToStream(2, false, 0, 0);
     const QByteArray file = data.FStream.Bytes();

@@ -187,6 +187,31 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"quadrupole_count", [](SequoraSequence& s) { s.quadCount = 4; }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A code the name list does not hold stays in the records as the sequence
+// gives it; the grid and the report name it as code 10.
+TEST_F(K4SequoraTest, ArrayCodeOutsideTheNamesIsKept)
+{
+    const SequoraDataFile file = enc::SampleFile(2);
+    SequoraSequence sequence = enc::SequenceFor(file);
+    sequence.arrayCode = 20;
+    WriteSequence(file, sequence);
+    ui.ExpectSave(std::nullopt);
+
+    Load(enc::K3m({file}));
+
+    ASSERT_EQ(data.RecordCount(), 2);
+    EXPECT_EQ(data.Record(0)->ElArray, 20);
+    EXPECT_EQ(data.Record(1)->ElArray, 20);
+    const QString mixed = data.ArrayName(ElectrodeArray::Mixed);
+    EXPECT_EQ(data.ArrayName(20), mixed);
+    std::array<int, 80> visible{};
+    visible[0] = 1;
+    QStringList report;
+    data.ReportRecords(report, {{true, "1"}}, {visible, [](int) { return QString(); }}, nullptr);
+    EXPECT_TRUE(report.join(QString()).contains(QStringLiteral("     ") + mixed)) << report.join(u'|').toStdString();
+    EXPECT_TRUE(ui.AllAnswered());
+}
+
 TEST_F(K4SequoraTest, IndexAtTheMeterLimitFitsWhenBothSayIt)
 {
     // Electrode number 255 fits neither table: the sequence must not be used.

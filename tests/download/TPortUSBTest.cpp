@@ -353,6 +353,33 @@ TEST(TPortUSBTransferTest, CountUsbDevicesAsksTheDriver)
     }
 }
 
+// A purge of the transmit side never takes back what the program wrote: the
+// bytes leave first, while the window is pumped; a closed port ends the wait.
+TEST(TPortUSBPurgeTest, WrittenBytesLeaveBeforeATransmitPurge)
+{
+    const uint8_t range[8] = {3, 0, 0, 0, 9, 0, 0, 0};
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "Cancel meanwhile" : "bytes delivered late");
+        PollEchoSim sim;
+        UsbRig rig(&sim);
+        rig.OpenQuietly();
+        rig.device->DelayDelivery(cancelled ? 60000 : 40);
+        if (cancelled)
+            rig.pump.At(500, [&rig] { rig.port.Close(); });
+        rig.port.WriteBuffer(range, 8);
+        const int pumps = rig.pump.Pumps();
+        rig.port.PurgeTransmit();
+        EXPECT_GT(rig.pump.Pumps(), pumps);
+        if (cancelled) {
+            EXPECT_EQ(sim.BytesReceived(), 0);
+            EXPECT_LT(rig.clock.NowMs(), 60000);
+        } else {
+            EXPECT_EQ(sim.BytesReceived(), 8);
+            EXPECT_EQ(rig.device->CountCalls(QStringLiteral("Purge 2")), 1);
+        }
+    }
+}
+
 TEST(TPortUSBTtyTest, PollOverAPseudoTerminal)
 {
     PollEchoSim sim("Here", "SIM");

@@ -1,6 +1,7 @@
 #include "platform/Cp1252.h"
 #include "tests/download/ZorvanDownloadRig.h"
 #include "tests/support/TcpPortRig.h"
+#include "tests/support/sims/PtyLink.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,48 @@ TEST(ZorvanDownloadBlockTest, DumpIsCopiedAndDecoded)
         EXPECT_EQ(rig.data.FTextStream.Bytes(), c.dump);
         EXPECT_EQ(Rhos(rig.data), SampleRhos(c.readings));
         EXPECT_EQ(rig.data.FStream.Size(), TKytral::kHeaderSize + c.readings * qint64(sizeof(TQuintMesure)));
+    }
+}
+
+// The store range goes out just before the block framing purges the
+// transmit side: it reaches the instrument whole on a bridge that counts
+// bytes sent before they arrive, and over a pseudo-terminal, whose flush
+// reaches into the other end.
+TEST(ZorvanDownloadBlockTest, TheRangeArrivesBeforeTheTransmitPurge)
+{
+    const QuintSim::Options options = BlockInstrument(TKytralZorvan::kBlockDumpVersionVmn, 5);
+    {
+        SCOPED_TRACE("bridge delivering late");
+        UsbQuintRig rig(options);
+        ASSERT_EQ(rig.opened, PortKindUsb);
+        rig.device->DelayDelivery(40);
+        // A lost range leaves both sides waiting: Cancel after a while.
+        rig.pump.At(60000, [&rig] { rig.port.Close(); });
+        const ZorvanDownloadResult result = rig.Download(3, 9);
+        EXPECT_TRUE(result.Complete());
+        EXPECT_EQ(rig.sim.First(), 3);
+        EXPECT_EQ(rig.sim.Last(), 9);
+        EXPECT_EQ(Rhos(rig.data), SampleRhos(5));
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(testing::Message() << "pseudo-terminal, attempt " << attempt);
+        QuintSim sim(options);
+        PtyLink link(sim);
+        ScriptedInteraction ui;
+        ScriptedPump pump(SteadyLinkClock::Instance());
+        TPortUSB port(LinkServices{&ui, &SteadyLinkClock::Instance(), &pump},
+                      std::shared_ptr<D2xxDriver>(MakeD2xxDriver(QStringLiteral("tty:") + link.SlavePath())));
+        ASSERT_EQ(port.Open(PortKindUsb, UsbQuintRig::kBaud, QString(), false, QString(), 0), PortKindUsb);
+        pump.At(5000, [&port] { port.Close(); });
+        TKytralZorvan data;
+        data.SetServices({&ui, nullptr, nullptr});
+        StatusLines status;
+        const ZorvanDownloadResult result = data.Download(port, 3, 9, {}, nullptr, status.Status(), {});
+        EXPECT_TRUE(result.Complete());
+        EXPECT_EQ(sim.First(), 3);
+        EXPECT_EQ(sim.Last(), 9);
+        EXPECT_EQ(Rhos(data), SampleRhos(5));
+        port.Close();
     }
 }
 

@@ -101,26 +101,29 @@ TEST(FinishDownloadPlan, DecisionTable)
 {
     const struct {
         const char* what;
-        bool hasData;
+        int records;
         qint64 size;
         int least;
         uint32_t dump;
         bool ask, write;
         uint32_t writtenDump;
     } cases[] = {
-        {"no data set", false, 5000, 0, DumpVersion::Iab, false, false, 0},
-        {"header only, nothing pending", true, 1029, 1029, 0, false, false, 0},
-        {"records received", true, 1030, 1029, 0, true, true, 0},
-        {"one stored record of the small meter is not enough", true, 70, 70, 0, false, false, 0},
-        {"any image above 0", true, 1, 0, 0, true, true, 0},
-        {"empty image, nothing pending", true, 0, 0, 0, false, false, 0},
-        {"block dump as .iab without records", true, 1029, 1029, DumpVersion::Iab, true, false, DumpVersion::Iab},
-        {"block dump as .vmn with records", true, 9000, 0, DumpVersion::Vmn, true, true, DumpVersion::Vmn},
-        {"unknown dump version", true, 0, 0, 7, true, false, 0},
+        {"no data set", 0, 5000, 0, DumpVersion::Iab, false, false, 0},
+        {"header only, nothing pending", 1, 1029, 1029, 0, false, false, 0},
+        {"records received", 1, 1030, 1029, 0, true, true, 0},
+        {"one stored record of the small meter is not enough", 1, 70, 70, 0, false, false, 0},
+        {"any image above 0", 1, 1, 0, 0, true, true, 0},
+        {"empty image, nothing pending", 1, 0, 0, 0, false, false, 0},
+        {"block dump as .iab, image at its least", 2, 1029, 1029, DumpVersion::Iab, true, false, DumpVersion::Iab},
+        {"block dump as .vmn with records", 4, 9000, 0, DumpVersion::Vmn, true, true, DumpVersion::Vmn},
+        {"unknown dump version", 1, 0, 0, 7, true, false, 0},
+        {"rebuilt head without a record", 0, 1100, 1029, 0, false, false, 0},
+        {"rebuilt image of a refused version", 0, 1029, 0, 0, false, false, 0},
+        {"block dump cancelled before its first block", 0, 1029, 0, DumpVersion::Vmn, false, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const TFinishDownloadPlan plan = PlanFinishDownload(c.hasData, c.size, c.least, c.dump);
+        const TFinishDownloadPlan plan = PlanFinishDownload(c.records, c.size, c.least, c.dump);
         EXPECT_EQ(plan.ask, c.ask);
         EXPECT_EQ(plan.writeData, c.write);
         EXPECT_EQ(plan.dump, c.writtenDump);

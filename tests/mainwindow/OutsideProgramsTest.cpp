@@ -161,6 +161,51 @@ TEST_F(OutsideProgramsTest, TheViewerAsksForItsFolder)
     EXPECT_EQ(launcher.Calls().size(), 1u);
 }
 
+// After a download the viewer gets the recording written, as its one
+// argument whatever the name holds, wherever its folder comes from.
+TEST_F(OutsideProgramsTest, TheViewerShowsADownloadedRecording)
+{
+    const QString viewer = File(QStringLiteral("viewer/PelidromViewer.Exe"));
+    const QString viewerFolder = dir.filePath(QStringLiteral("viewer"));
+    const QString empty = Folder(QStringLiteral("noviewer"));
+    const QString vmn = dir.filePath(QStringLiteral("run \"1\" -c 2.vmn"));
+    const struct {
+        const char* what;
+        QString setting;
+        std::optional<QString> picked;  // nullopt: no folder question
+        bool started;
+        QString settingAfter;
+    } cases[] = {
+        {"folder set", viewerFolder, std::nullopt, true, viewerFolder},
+        {"folder not set, picked", QString(), viewerFolder, true, viewerFolder},
+        {"folder not set, question cancelled", QString(), QString(), false, QString()},
+        {"program missing from the folder", empty, empty, false, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.FPelidromeFolder = c.setting;
+        const std::size_t before = launcher.Calls().size();
+        ui = ScriptedInteraction();
+        if (c.picked) {
+            ui.Expect(QStringLiteral("Enter directory for PelidromViewer.exe"))
+                .ExpectFolder(c.picked->isEmpty() ? std::nullopt : std::optional<QString>(*c.picked));
+            if (!c.started)
+                ui.Expect(QStringLiteral("PelidromViewer.exe not found"));
+        }
+        programs.ShowDownloadedRecording(vmn);
+        if (c.started) {
+            ASSERT_EQ(launcher.Calls().size(), before + 1);
+            EXPECT_EQ(launcher.Calls().back().program, viewer);
+            EXPECT_EQ(launcher.Calls().back().arguments, QStringList{vmn});
+        } else {
+            EXPECT_EQ(launcher.Calls().size(), before);
+            EXPECT_EQ(ui.Shown().back().caption, QStringLiteral("Error"));
+        }
+        EXPECT_EQ(settings.FPelidromeFolder, c.settingAfter);
+        EXPECT_TRUE(ui.AllAnswered());
+    }
+}
+
 TEST(OutsidePrograms, ViewerArguments)
 {
     const QString t = FloatToText(45123.25, NumberSeparators::Regional());

@@ -204,7 +204,7 @@ D2xxStatus FakeD2xx::Write(D2xxHandle handle, const uint8_t* data, int count, in
     for (int i = 0; i < count; ++i) {
         m_hostLineFreeUs = std::max(m_hostLineFreeUs, m_clock.NowMs() * 1000) + byteUs;
         const uint8_t value = RatesDiffer() ? Garble(data[i]) : data[i];
-        m_toInstrument.push_back({value, m_hostLineFreeUs + kDeliveryDelayMs * 1000});
+        m_toInstrument.push_back({value, m_hostLineFreeUs + (kDeliveryDelayMs + m_extraDeliveryMs) * 1000});
     }
     written = count;
     return D2xxStatus::Ok;
@@ -267,7 +267,22 @@ D2xxStatus FakeD2xx::Purge(D2xxHandle handle, int mask)
         m_hostQueue.clear();
         std::erase_if(m_inFlight, [this](const TimedByte& b) { return b.atUs <= m_clock.NowMs() * 1000; });
     }
+    if (status == D2xxStatus::Ok && (mask & D2xx::PurgeTx)) {
+        m_toInstrument.clear();
+        m_hostLineFreeUs = std::min(m_hostLineFreeUs, m_clock.NowMs() * 1000);
+    }
     return status;
+}
+
+bool FakeD2xx::WaitForTransmit(D2xxHandle handle, int ms)
+{
+    if (handle != m_handle || handle == kNoD2xxHandle)
+        return false;
+    OnTime(m_clock.NowMs());
+    const qint64 until = m_clock.NowMs() + std::max(0, ms);
+    while (!m_toInstrument.empty() && m_clock.NowMs() < until)
+        m_clock.Advance(1);
+    return m_toInstrument.empty();
 }
 
 D2xxStatus FakeD2xx::SetTimeouts(D2xxHandle handle, int readMs, int writeMs)

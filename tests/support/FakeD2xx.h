@@ -43,6 +43,10 @@ public:
     void Unplug();
     // Bytes readable at once, as if they had long arrived (throughput runs).
     void InjectReadable(const QByteArray& bytes);
+    // Host bytes reach the instrument ms after their wire time while the
+    // bridge already counts them sent, as a serial driver's queue or a
+    // pseudo-terminal does. A transmit purge discards what has not arrived.
+    void DelayDelivery(int ms) { m_extraDeliveryMs = ms; }
     // How far an empty queue query moves time (0: not at all).
     void SetQueryStepMs(int ms) { m_queryStepMs = ms; }
     void SetWatchdogMs(qint64 ms) { m_watchdogMs = ms; }
@@ -83,6 +87,7 @@ public:
     D2xxStatus GetDriverVersion(D2xxHandle handle, uint32_t& version) override;
     D2xxStatus GetLibraryVersion(uint32_t& version) override;
     bool WaitForReceive(D2xxHandle handle, int count, int ms) override;
+    bool WaitForTransmit(D2xxHandle handle, int ms) override;
 
 private:
     struct TimedByte {
@@ -112,6 +117,7 @@ private:
     std::optional<uint32_t> m_libraryVersion = 0x00030207;
     uint32_t m_modemStatus = 0;
     int m_queryStepMs = 1;
+    int m_extraDeliveryMs = 0;
     qint64 m_watchdogMs = 4 * 3600 * 1000;
     bool m_logging = true;
     std::vector<Call> m_calls;

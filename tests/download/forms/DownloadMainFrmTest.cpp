@@ -4,9 +4,12 @@
 #include "download/TKytralTiko.h"
 #include "download/TKytralV9.h"
 #include "download/TKytralZorvan.h"
+#include "download/TMx4.h"
 #include "download/TPortIP.h"
 #include "download/TPortUSB.h"
+#include "download/TTavik10.h"
 #include "download/TTavik6.h"
+#include "download/TTiko1_1.h"
 #include "download/forms/TKytralZorvanFrm.h"
 #include "download/forms/TNumeroFrm.h"
 #include "download/forms/TStoreDownloadFrm.h"
@@ -17,6 +20,7 @@
 
 #include "platform/forms/DeviceChangeWatch.h"
 
+#include "tests/download/InstrumentImages.h"
 #include "tests/download/ReceiverStores.h"
 #include "tests/download/ZorvanDownloadRig.h"
 #include "tests/mainwindow/forms/MainFrmSetup.h"
@@ -38,6 +42,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QSpinBox>
+#include <QThread>
 #include <QTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -374,26 +379,38 @@ TEST_F(DownloadMainFrm, ModemPortDevices)
     EXPECT_TRUE(ui.AllAnswered());
 }
 
+namespace {
+
+// Two data files of the multi-electrode meter (6 and 9 measurements), their
+// sequences written to the folder's "Kytral" folder.
+std::vector<SequoraDataFile> TwoSequoraFiles(const QString& folder, const char* firstName, const char* secondName)
+{
+    namespace enc = SequoraEncoder;
+    std::vector<SequoraDataFile> files = {enc::SampleFile(6), enc::SampleFile(9)};
+    files[0].name = firstName;
+    files[1].name = secondName;
+    files[1].fileNumber = 2;
+    QDir(folder).mkpath(QStringLiteral("Kytral"));
+    for (const SequoraDataFile& f : files) {
+        QFile out(QDir(folder).filePath(QStringLiteral("Kytral/") + QString::fromLatin1(enc::SqxName(f))));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(enc::Sqx(enc::SequenceFor(f)));
+    }
+    return files;
+}
+
+}  // namespace
+
 // "Multi Electrodes mode": each data file is offered as it comes, the last
 // one stays shown, and nothing more is offered; the data count as saved only
 // when the last file was written.
 TEST_F(DownloadMainFrm, MultiElectrodesMode)
 {
     namespace enc = SequoraEncoder;
-    SequoraDataFile first = enc::SampleFile(6);
-    SequoraDataFile second = enc::SampleFile(9);
-    first.name = "LineA";
-    second.name = "LineB";
-    second.fileNumber = 2;
-    QDir(dir.path()).mkpath(QStringLiteral("Kytral"));
-    for (const SequoraDataFile& f : {first, second}) {
-        QFile out(dir.filePath(QStringLiteral("Kytral/") + QString::fromLatin1(enc::SqxName(f))));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(enc::Sqx(enc::SequenceFor(f)));
-    }
+    const std::vector<SequoraDataFile> files = TwoSequoraFiles(dir.path(), "LineA", "LineB");
     for (bool lastWritten : {true, false}) {
         SCOPED_TRACE(lastWritten);
-        SequoraSenderSim sim(enc::K3m({first, second}), 9600);
+        SequoraSenderSim sim(enc::K3m(files), 9600);
         auto form = MakeWindow(&sim, 9600);
         form->Command(QStringLiteral("Usb"))->trigger();
         form->FSequoraIIFolder = dir.path();
@@ -641,4 +658,263 @@ TEST_F(DownloadMainFrm, DialogCommandsDuringTheirTransfer)
             ui = ScriptedInteraction();
         }
     }
+}
+
+namespace {
+
+// A meter's memory of samples on one channel.
+QByteArray Mx4Transfer(int samples)
+{
+    TMx4TransferHeader header;
+    header.ChannelCount = 1;
+    QByteArray transfer = MeterHead(DeviceType::Mx4) + BytesOf(header);
+    for (int k = 0; k < samples; ++k)
+        transfer += BytesOf(float(k)) + BytesOf(int16_t(k));
+    return transfer;
+}
+
+// A receiver's dump of readings on one channel.
+QByteArray Tavik10Dump(int readings)
+{
+    TTavik10DumpHead head;
+    head.Reading.ChannelCount = 1;
+    QByteArray dump = BytesOf(head);
+    for (int k = 0; k < readings; ++k) {
+        TTavik10Channel channel;
+        channel.Vp = float(k + 1);
+        dump += BytesOf(channel);
+    }
+    return dump;
+}
+
+// The multi-electrode meter sending two data files, whose sequences are in
+// the folder, falls silent inside the second.
+std::unique_ptr<SimInstrument> SequoraStalledInTheSecondFile(const QString& folder)
+{
+    namespace enc = SequoraEncoder;
+    const std::vector<SequoraDataFile> files = TwoSequoraFiles(folder, "StallA", "StallB");
+    const QByteArray stream = enc::K3m(files);
+    const qint64 secondFileMiddle = (enc::K3m({files[0]}).size() + stream.size()) / 2;
+    return std::make_unique<SequoraSenderSim>(stream, 9600, SequoraSimFaults{.silentFrom = secondFileMiddle});
+}
+
+// A receive command whose instrument falls silent midway.
+struct StalledReceiveRow {
+    const char* command;
+    std::function<std::unique_ptr<SimInstrument>(const QString& folder)> sim;
+    int baud;
+    // Bytes sent before it falls silent (0: the instrument's own switch).
+    qint64 silentAfterBytes;
+    QString prompt;
+    // The records of the whole memory; fewer came whole before the silence.
+    int records;
+    QStringList messages;
+};
+
+std::vector<StalledReceiveRow> StalledReceiveRows()
+{
+    const QString okOnPc = QStringLiteral("< Ok > button on PC");
+    const QString portError = QStringLiteral("Port err.");
+    const qint64 tiko = sizeof(TTikoStoredRecord);
+    const qint64 pentar = sizeof(TTiko1_1StoredRecord);
+    const qint64 head = 5;
+    return {
+        {"KytralTiko1",
+         [](const QString&) {
+             return std::make_unique<XbtSenderSim>(MeterTransfer<TTikoStoredRecord>(DeviceType::Tiko, 40), true);
+         },
+         2400, head + tiko * 7 + tiko / 2, okOnPc, 40, {portError}},
+        {"KytralTiko2",
+         [](const QString&) {
+             return std::make_unique<XbtSenderSim>(MeterTransfer<TTiko1_1StoredRecord>(DeviceType::Tiko1_1, 40),
+                                                   false);
+         },
+         2400, head + pentar * 5 + pentar / 2, okOnPc, 40, {portError}},
+        {"Mx41", [](const QString&) { return std::make_unique<XbtSenderSim>(Mx4Transfer(200), false); }, 2400,
+         head + 84 + 6 * 60 + 3, okOnPc, 200, {portError}},
+        {"Tavik101", [](const QString&) { return std::make_unique<XbtSenderSim>(Tavik10Dump(30), false); }, 19200,
+         qint64(sizeof(TTavik10DumpHead) + sizeof(TTavik10Channel) * 9 + 10), okOnPc, 30, {portError}},
+        {"MultiElectrodesmode1",
+         SequoraStalledInTheSecondFile, 9600, 0, K4SequoraText::SerialPrompt, 9, {K4SequoraText::DownloadTimeout}},
+    };
+}
+
+}  // namespace
+
+// A meter that falls silent midway: the port's wait keeps the window alive,
+// the panel's Cancel ends the command at once, the records that came whole
+// are kept and offered, and the port is closed.
+TEST_F(DownloadMainFrm, ReceiveCommandsStalledThenCancelled)
+{
+    for (const StalledReceiveRow& row : StalledReceiveRows()) {
+        SCOPED_TRACE(row.command);
+        const bool multi = QByteArray(row.command) == "MultiElectrodesmode1";
+        const std::unique_ptr<SimInstrument> sim = row.sim(dir.path());
+        auto form = MakeWindow(sim.get(), row.baud);
+        form->Command(QStringLiteral("Usb"))->trigger();
+        form->FSequoraIIFolder = dir.path();
+        // Without a pump the wait would never end: fail in link time instead.
+        device->SetWatchdogMs(10 * 60 * 1000);
+        bool silent = false;
+        qint64 silentAtMs = -1;
+        qint64 cancelPostedAtMs = -1;
+        qint64 pressedAtMs = -1;
+        qint64 cancelledAtMs = -1;
+        QObject::connect(form->StopDownload, &QAbstractButton::pressed, form.get(), [&] { pressedAtMs = clock->NowMs(); });
+        QObject::connect(form->StopDownload, &QAbstractButton::clicked, form.get(), [&] { cancelledAtMs = clock->NowMs(); });
+        clock->OnAdvance([&](qint64 now) {
+            const bool due = row.silentAfterBytes > 0 ? sim->BytesSent() >= row.silentAfterBytes
+                                                      : !ui.FileDialogsShown().empty();
+            if (!silent && due) {
+                sim->SetSilent(true);
+                silent = true;
+                silentAtMs = now;
+            }
+            // The user waits a while, then presses Cancel: the click reaches
+            // the window only through the port's pump, which runs on real
+            // time, so link time goes at the pace of real time from here.
+            if (silent && cancelPostedAtMs < 0 && now - silentAtMs >= 5000) {
+                cancelPostedAtMs = now;
+                QTimer::singleShot(0, form.get(), [&] { QTest::mouseClick(form->StopDownload, Qt::LeftButton); });
+            }
+            if (cancelPostedAtMs >= 0 && pressedAtMs < 0 && now - cancelPostedAtMs < 2000)
+                QThread::msleep(1);
+        });
+        const QString file = dir.filePath(QStringLiteral("stalled-%1.bin").arg(row.command));
+        QFile::remove(file);
+        ui.Expect(row.prompt);
+        if (multi)
+            ui.ExpectSave(file);
+        for (const QString& text : row.messages)
+            ui.Expect(text);
+        if (!multi)
+            ui.ExpectSave(file);
+        form->Command(QString::fromLatin1(row.command))->trigger();
+
+        ASSERT_GE(cancelledAtMs, 0) << "the window took the Cancel while the port waited";
+        EXPECT_LE(pressedAtMs - cancelPostedAtMs, 100) << "the window's events ran during the wait";
+        EXPECT_LE(clock->NowMs() - cancelledAtMs, 100) << "the command ended at once";
+        ASSERT_NE(form->FData, nullptr);
+        EXPECT_GT(form->FData->RecordCount(), 0);
+        EXPECT_LT(form->FData->RecordCount(), row.records);
+        EXPECT_EQ(form->FRowKeep.size(), std::size_t(form->FData->RecordCount()));
+        EXPECT_TRUE(QFile::exists(file)) << "what came whole was offered";
+        EXPECT_FALSE(device->IsOpen());
+        EXPECT_FALSE(form->Busy().IsBusy());
+        EXPECT_FALSE(form->DownloadGB->isVisible());
+        EXPECT_TRUE(ui.AllAnswered());
+        ui = ScriptedInteraction();
+    }
+}
+
+// A download that brought no record tells why and offers nothing: no save
+// dialog, no command enabled, nothing left unsaved.
+TEST_F(DownloadMainFrm, DownloadsWithoutARecordOfferNothing)
+{
+    enum class End { RefusedVersion, LinkCut, CancelBeforeTheFirstBlock };
+    const QByteArray tikoWithWholeHead =
+        DataFileHead(DeviceType::Tiko, "Line 4") + MeterTransfer<TTikoStoredRecord>(DeviceType::Tiko, 3).mid(5);
+    const struct {
+        const char* what;
+        End end;
+        qint64 cutAfterBytes;
+    } rows[] = {
+        {"refused version", End::RefusedVersion, -1},
+        {"link cut at 0 bytes", End::LinkCut, 0},
+        {"link cut at 500 bytes", End::LinkCut, 500},
+        {"link cut at 1028 bytes", End::LinkCut, 1028},
+        {"Cancel before the first block", End::CancelBeforeTheFirstBlock, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::unique_ptr<SimInstrument> sim;
+        QString command;
+        if (row.end == End::LinkCut) {
+            sim = std::make_unique<XbtSenderSim>(tikoWithWholeHead, true);
+            command = QStringLiteral("KytralTiko1");
+        } else {
+            QuintSim::Options options;
+            options.version = row.end == End::RefusedVersion ? 1 : TKytralZorvan::kBlockDumpVersionVmn;
+            options.size = row.end == End::RefusedVersion ? 260 : 0;
+            options.stores = QuintStores(3, 1);
+            options.dump = QuintEncoder::BlockDump(QuintEncoder::Samples(3));
+            options.blockFaults.silentAfterBlocks = 0;
+            sim = std::make_unique<QuintSim>(options);
+            command = QStringLiteral("KytralZorvan1");
+        }
+        auto form = MakeWindow(sim.get(), row.end == End::LinkCut ? 2400 : 273000);
+        form->Command(QStringLiteral("Usb"))->trigger();
+        bool acted = false;
+        clock->OnAdvance([&](qint64) {
+            if (acted || sim->BytesReceived() == 0)
+                return;
+            if (row.end == End::LinkCut && sim->BytesSent() >= 4 + row.cutAfterBytes * 34 / 32) {
+                acted = true;
+                device->Unplug();
+            } else if (row.end == End::CancelBeforeTheFirstBlock && clock->NowMs() > 20000) {
+                acted = true;
+                if (QAbstractButton* cancel = ModalCancelButton<TKytralZorvanFrm>())
+                    cancel->click();
+            }
+        });
+        if (row.end == End::LinkCut) {
+            ui.Expect(QStringLiteral("< Ok > button on PC")).Expect(QStringLiteral("Port err."));
+        } else {
+            WhenDialogShown<TKytralZorvanFrm>([](TKytralZorvanFrm* dialog) { dialog->OkBtn->click(); });
+            ui.Expect(ZorvanFrmText::SelectDownload)
+                .Expect(row.end == End::RefusedVersion ? ZorvanDownloadText::BadVersion : ZorvanDownloadText::ErrorOnData);
+        }
+        form->Command(command)->trigger();
+
+        EXPECT_TRUE(ui.FileDialogsShown().empty()) << "no save offered";
+        ASSERT_NE(form->FData, nullptr);
+        EXPECT_EQ(form->FData->RecordCount(), 0);
+        EXPECT_TRUE(form->FRowKeep.empty());
+        EXPECT_TRUE(form->IsSaved()) << "nothing left unsaved";
+        EXPECT_FALSE(form->Command(QStringLiteral("Save1"))->isEnabled());
+        EXPECT_FALSE(device->IsOpen());
+        EXPECT_TRUE(ui.AllAnswered());
+        ui = ScriptedInteraction();
+    }
+}
+
+// The same over the wireless box: the meter stops answering, the port's wait
+// keeps the window alive, and Cancel ends it at once instead of after the
+// port's 300 s.
+TEST_F(DownloadMainFrm, ReceiveOverTheWirelessBoxStalledThenCancelled)
+{
+    XbtSenderSim sim(MeterTransfer<TTikoStoredRecord>(DeviceType::Tiko, 40), true);
+    const qint64 tiko = sizeof(TTikoStoredRecord);
+    LoopbackTcpServer server(sim, {.stallAfterBytes = 4 + (5 + tiko * 6) * 34 / 32});
+    auto form = MakeWirelessWindow(server.Port());
+    ui.ExpectInput(QStringLiteral("Enter IP address"), QString());
+    form->Command(QStringLiteral("Skylet"))->trigger();
+    qint64 pressedAtMs = -1;
+    QObject::connect(form->StopDownload, &QAbstractButton::pressed, form.get(), [&] { pressedAtMs = tcpClock.NowMs(); });
+    // The user presses Cancel a moment into the transfer; the click reaches
+    // the window only through the port's pump.
+    QTimer user;
+    int ticksWhileShown = 0;
+    QObject::connect(&user, &QTimer::timeout, form.get(), [&] {
+        if (form->DownloadGB->isVisible() && ++ticksWhileShown == 30)
+            QTest::mouseClick(form->StopDownload, Qt::LeftButton);
+    });
+    user.start(10);
+    const QString file = dir.filePath(QStringLiteral("wireless-stalled.bin"));
+    ui.Expect(QStringLiteral("check if the Skylet box is in access point to 2400 bauds"))
+        .Expect(QStringLiteral("Connect Skylet"))
+        .Expect(QStringLiteral("< Ok > button on PC"))
+        .Expect(QStringLiteral("Port err. get IP"))
+        .ExpectSave(file);
+    form->Command(QStringLiteral("KytralTiko1"))->trigger();
+
+    ASSERT_GE(pressedAtMs, 0) << "the window took the Cancel while the port waited";
+    EXPECT_LE(tcpClock.NowMs() - pressedAtMs, 100) << "the command ended at once";
+    EXPECT_LT(tcpClock.NowMs(), TPortIP::kGetCharWaitMs);
+    ASSERT_NE(form->FData, nullptr);
+    EXPECT_GT(form->FData->RecordCount(), 0);
+    EXPECT_LT(form->FData->RecordCount(), 40);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(form->Ports().CurrentPort()->IsOpen());
+    EXPECT_TRUE(ui.AllAnswered());
 }
