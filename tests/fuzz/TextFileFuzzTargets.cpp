@@ -11,10 +11,6 @@
 #include "processing/CorrectionCommands.h"
 #include "tests/fuzz/FuzzImages.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -83,16 +79,8 @@ int FuzzMarineCable(const uint8_t* data, std::size_t size)
 
 int FuzzPhoneBook(const uint8_t* data, std::size_t size)
 {
-    // The book is read from its file, as the dialog reads it.
-    static QTemporaryDir folder;
-    static const QString path = folder.filePath(PhoneBookFile::kFileName);
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        file.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
-    const QStringList entries = PhoneBookFile(path, QString()).Load();
+    // The bytes as the dialog's load reads them from the file.
+    const QStringList entries = PhoneBookFile::Entries(InputBytes(data, size));
     for (const QString& entry : entries) {
         const QString number = DialNumberOf(entry);
         for (QChar c : number) {
