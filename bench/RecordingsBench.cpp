@@ -55,7 +55,7 @@ void Search(benchmark::State& state, bool upperCaseFiles)
     OutsidePrograms programs(OutsideProgramFolders::Of(settings), SilentInteraction::Instance(), launcher,
                              openDirectory, QString());
     for (auto _ : state)
-        programs.ShowRecordings(recordings.data.get(), recordings.labels, {});
+        programs.ShowRecordings(recordings.data.get(), recordings.dir.path(), recordings.labels, {});
     state.counters["rows"] = kRows;
 }
 

@@ -26,11 +26,12 @@ if(VORLEX_FUZZ)
   target_compile_options(vorlex_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
-# Sources that write text, convert it or split it at single characters: they
+# Sources that only write text or convert it character by character: they
 # compare with their own formats or with single characters, which coverage
 # alone finds, so tracing their comparisons tells the fuzzers nothing and cost
 # the targets that report what they read a third of their time. Their code is
-# still covered.
+# still covered. A source that parses outside text keeps its tracing, however
+# simple its comparisons look: they are how a fuzzer finds its way in.
 function(vorlex_untraced_comparisons)
   if(VORLEX_FUZZ)
     set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}

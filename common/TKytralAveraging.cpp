@@ -60,10 +60,12 @@ public:
           m_x(std::size_t(m_count), 0.0f),
           m_y(std::size_t(m_count), 0.0f),
           m_firstAtPoint(std::size_t(m_count), -1),
-          m_levels(TKytral::kKeyCount)
+          m_levels(1)
     {
         const float unit = data.GetMinSpacing(rows, false);
-        std::vector<std::vector<PlanIndex::Point>> points(TKytral::kKeyCount);
+        // As many levels as the rows reach: a small data set spans a few of
+        // the thousands there may be.
+        std::vector<std::vector<PlanIndex::Point>> points(1);
         std::unordered_map<PointKey, int, PointKeyHash> firstRows;
         firstRows.reserve(std::size_t(m_count));
         for (int r = 0; r < m_count; ++r) {
@@ -77,6 +79,10 @@ public:
             m_y[std::size_t(r)] = y;
             m_firstAtPoint[std::size_t(r)] = firstRows.try_emplace(PointKey(level, x, y), r).first->second;
             // A NaN coordinate lies in no window.
+            if (std::size_t(level) >= m_levels.size()) {
+                m_levels.resize(std::size_t(level) + 1);
+                points.resize(std::size_t(level) + 1);
+            }
             if (!std::isnan(x) && !std::isnan(y)) {
                 m_levels[std::size_t(level)].located.push_back(r);
                 points[std::size_t(level)].push_back({x, y, r});
@@ -92,6 +98,8 @@ public:
     int RowCount() const { return m_count; }
     bool IsTreated(int row) const { return m_level[std::size_t(row)] != 0; }
     int Level(int row) const { return m_level[std::size_t(row)]; }
+    // One past the highest level of a row.
+    std::size_t LevelCount() const { return m_levels.size(); }
     float X(int row) const { return m_x[std::size_t(row)]; }
     float Y(int row) const { return m_y[std::size_t(row)]; }
     // The first treated row of the same level with the very same mid point:
@@ -199,8 +207,8 @@ class SharedResults {
 public:
     explicit SharedResults(const Neighbourhood& around)
         : m_around(around),
-          m_levelKnown(TKytral::kKeyCount, false),
-          m_wholeLevel(TKytral::kKeyCount),
+          m_levelKnown(around.LevelCount(), false),
+          m_wholeLevel(around.LevelCount()),
           m_atPoint(std::size_t(around.RowCount()))
     {
     }

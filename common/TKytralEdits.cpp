@@ -5,7 +5,6 @@
 
 #include "common/RowLoops.h"
 #include "platform/AppError.h"
-#include "platform/Cp1252.h"
 #include "platform/Interaction.h"
 #include "platform/StringList.h"
 
@@ -357,21 +356,18 @@ void MoveNodes(TKytral& data, const std::vector<NodeMove>& moves, const TRowKeep
 // distinct electrodes with long labels stays far below this.
 constexpr qint64 kMaxNodeFileBytes = 64 * 1024 * 1024;
 
-// Index of the first node line: the line after the title line (a "#" line
-// with "X"). Lines before it without "#" and "#" lines with "A" are passed
-// over; any other "#" line, or no title line, leaves no node line.
-std::optional<qsizetype> FirstNodeLine(const QStringList& lines)
+// Where a line stands in a node file. Node lines follow the title line (a "#"
+// line with "X"); before it, lines without "#" and "#" lines with "A" are
+// passed over, and any other "#" line ends the file without node lines.
+enum class NodeLine { Preamble, Title, Node, End };
+
+NodeLine ClassifyBeforeNodes(const QString& line)
 {
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (!line.contains(u'#'))
-            continue;
-        if (line.contains(u'X'))
-            return i + 1;
-        if (!line.contains(u'A'))
-            return std::nullopt;
-    }
-    return std::nullopt;
+    if (!line.contains(u'#'))
+        return NodeLine::Preamble;
+    if (line.contains(u'X'))
+        return NodeLine::Title;
+    return line.contains(u'A') ? NodeLine::Preamble : NodeLine::End;
 }
 
 // A coordinate written with a decimal point, as a finite float.
@@ -385,31 +381,39 @@ bool ParseCoordinate(const QString& field, float& value)
     return true;
 }
 
-// The moves of a node file's text, or a message naming the line that cannot
-// be used. Lines of another number of fields than 7 are passed over.
-std::vector<NodeMove> ParseNodeMoves(const QString& text, const QString& fileName, QString& problem)
+// The moves of a node file's 8-bit text, or a message naming the line that
+// cannot be used. Lines of another number of fields than 7 are passed over.
+// The text is taken a line at a time: a file at its size limit never stands
+// in memory as lines.
+std::vector<NodeMove> ParseNodeMoves(const QByteArray& content, const QString& fileName, QString& problem)
 {
     std::vector<NodeMove> moves;
-    const QStringList lines = StringList::SplitLines(text);
-    const std::optional<qsizetype> first = FirstNodeLine(lines);
-    if (!first)
-        return moves;
-    for (qsizetype i = *first; i < lines.size(); ++i) {
-        const QStringList fields = StringList::SplitCommaText(lines[i]);
+    bool inNodes = false;
+    qsizetype number = 0;
+    StringList::ForEachCp1252Line(content, [&](const QString& line) {
+        ++number;
+        if (!inNodes) {
+            const NodeLine kind = ClassifyBeforeNodes(line);
+            inNodes = kind == NodeLine::Title;
+            return kind != NodeLine::End;
+        }
+        const QStringList fields = StringList::SplitCommaText(line);
         if (fields.size() != 7)
-            continue;
+            return true;
         std::array<float, 6> v{};
         for (int k = 0; k < 6; ++k) {
             if (!ParseCoordinate(fields[k + 1], v[std::size_t(k)])) {
                 problem = QStringLiteral("Line %1 of the node file %2:\r\n\"%3\" is not a number.\r\n"
                                          "No node was replaced.")
-                              .arg(i + 1)
+                              .arg(number)
                               .arg(fileName, fields[k + 1]);
-                return {};
+                moves.clear();
+                return false;
             }
         }
         moves.push_back({v[0], v[1], v[2], v[3], v[4], v[5]});
-    }
+        return true;
+    });
     return moves;
 }
 
@@ -611,7 +615,7 @@ bool TKytral::ReplaceNodeSpacingFromFile(const QString& fileName, const TRowKeep
 bool TKytral::ReplaceNodeSpacingFromBytes(const QByteArray& content, const QString& fileName, const TRowKeepList& rows)
 {
     QString problem;
-    const std::vector<NodeMove> moves = ParseNodeMoves(Cp1252::Decode(content), fileName, problem);
+    const std::vector<NodeMove> moves = ParseNodeMoves(content, fileName, problem);
     if (!problem.isEmpty()) {
         UserInteraction().ShowMessage(problem);
         return false;

@@ -44,10 +44,15 @@ PhoneBookFile PhoneBookFile::ForProgram(const QString& programFolder)
 QStringList PhoneBookFile::Load() const
 {
     QFile file(QFileInfo::exists(m_path) ? m_path : m_oldPath);
-    QStringList entries;
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
-        return entries;
-    StringList::AppendCp1252Lines(entries, file.readAll());
+        return {};
+    return Entries(file.readAll());
+}
+
+QStringList PhoneBookFile::Entries(const QByteArray& bytes)
+{
+    QStringList entries;
+    StringList::AppendCp1252Lines(entries, bytes);
     return entries;
 }
 

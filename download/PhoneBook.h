@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,8 @@ public:
 
     // The entries; none when neither file can be read.
     QStringList Load() const;
+    // The entries of the file's bytes.
+    static QStringList Entries(const QByteArray& bytes);
     // Writes the entries whole (creating the folder); raises FileError.
     void Save(const QStringList& entries) const;
     QString Path() const { return m_path; }

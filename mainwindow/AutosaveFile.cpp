@@ -8,6 +8,19 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+namespace {
+
+// The lock of a copy, held as long as the instance runs, however long that is:
+// only a lock whose process is gone counts as stale.
+std::unique_ptr<QLockFile> CopyLock(const QString& path)
+{
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+}  // namespace
+
 QString TAutosaveFile::DefaultFolder()
 {
     return UserDataFolder(kProgramDataFolderName);
@@ -47,10 +60,7 @@ bool TAutosaveFile::Claim()
     }
     for (int instance = 1; instance <= kMaxCopies; ++instance) {
         const QString path = QDir(m_folder).filePath(CopyName(instance));
-        auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
-        // Held as long as the instance runs, however long that is: only a lock
-        // whose process is gone counts as stale.
-        lock->setStaleLockTime(0);
+        std::unique_ptr<QLockFile> lock = CopyLock(path);
         if (lock->tryLock(0)) {
             m_lock = std::move(lock);
             m_path = path;
@@ -85,6 +95,43 @@ void TAutosaveFile::Release()
     if (m_lock)
         m_lock->unlock();
     m_lock.reset();
+}
+
+QStringList TAutosaveFile::LeftCopies() const
+{
+    QStringList copies;
+    if (!Owned())
+        return copies;
+    for (int instance = 1; instance <= kMaxCopies; ++instance) {
+        const QString path = QDir(m_folder).filePath(CopyName(instance));
+        if (path == m_path || !QFileInfo(path).isFile())
+            continue;
+        if (CopyLock(path)->tryLock(0))
+            copies.append(path);
+    }
+    return copies;
+}
+
+bool TAutosaveFile::TakeOver(const QString& leftCopy)
+{
+    if (!Owned() || leftCopy == m_path)
+        return Owned();
+    const std::unique_ptr<QLockFile> lock = CopyLock(leftCopy);
+    if (!lock->tryLock(0) || !QFileInfo(leftCopy).isFile())
+        return false;
+    QFile::remove(m_path);
+    return QFile::rename(leftCopy, m_path);
+}
+
+void TAutosaveFile::Discard(const QString& copy)
+{
+    if (copy == m_path) {
+        Remove();
+        return;
+    }
+    const std::unique_ptr<QLockFile> lock = CopyLock(copy);
+    if (Owned() && lock->tryLock(0))
+        QFile::remove(copy);
 }
 
 void TAutosaveFile::PrepareFolder() const

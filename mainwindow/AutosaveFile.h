@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -48,6 +49,18 @@ public:
     void Remove();
     // Gives the copy up, left as it is, for the next start to take over.
     void Release();
+
+    // The copies of other names whose instances are gone (their locks are
+    // free), in name order: nobody else will offer them while this instance
+    // runs.
+    QStringList LeftCopies() const;
+    // Makes a left copy this instance's own (under its lock, so that no
+    // instance starting meanwhile takes it too); false when it cannot, and
+    // the copy stays where it is.
+    bool TakeOver(const QString& leftCopy);
+    // Deletes this instance's copy or a left one (under its lock, so that a
+    // copy an instance starting meanwhile has taken stays).
+    void Discard(const QString& copy);
     // Makes sure the folder is there, owner only, before a write; throws a
     // FileError when it cannot be made.
     void PrepareFolder() const;

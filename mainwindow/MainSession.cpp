@@ -1,10 +1,34 @@
 #include "mainwindow/MainSession.h"
 
 #include "mainwindow/FilePaths.h"
+#include "common/TKytral.h"
 #include "platform/Busy.h"
+#include "platform/DateTime.h"
 #include "platform/Interaction.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <exception>
+
+namespace {
+
+// The date of a copy and, when it reads as a data file, its record count.
+QString CopyDetails(const QString& path)
+{
+    const QString date = DateTime::ToShortText(DateTime::FromQDateTime(QFileInfo(path).lastModified()));
+    TKytral copy;
+    try {
+        if (copy.FStream.LoadFromFile(path, TKytral::kMaxFileBytes)) {
+            copy.LoadFromStream();
+            return SessionText::CopyDetails.arg(date).arg(copy.RecordCount());
+        }
+    } catch (const std::exception&) {
+        // Loading it says what is wrong with it.
+    }
+    return SessionText::CopyDate.arg(date);
+}
+
+}  // namespace
 
 TMainSession::TMainSession(const QString& autosaveFolder) : m_file(autosaveFolder)
 {
@@ -59,25 +83,44 @@ void TMainSession::TellAutosaveProblem(Interaction& ui, const std::function<void
                 MessageButtons::Ok, 0});
 }
 
-void TMainSession::OpenCommandLineFile(const QStringList& arguments,
+void TMainSession::OpenCommandLineFile(const QStringList& arguments, Interaction& ui,
                                        const std::function<void(const QString&)>& loadFile)
 {
     const QString name = JoinCommandLine(arguments);
-    if (!name.isEmpty())
+    if (name.isEmpty())
+        return;
+    const QFileInfo file(name);
+    if (!file.exists())
+        ui.ShowMessage(SessionText::NoSuchFile.arg(QDir::toNativeSeparators(name)));
+    else if (!file.isFile())
+        ui.ShowMessage(SessionText::NotARegularFile.arg(QDir::toNativeSeparators(name)));
+    else
         loadFile(name);
 }
 
 void TMainSession::OfferRecovery(Interaction& ui, const TRecoveryActions& actions)
 {
-    if (!m_file.Exists())
-        return;
-    const int answer = ui.Message({SessionText::RecoverQuestion, ProgramTitle(), MessageIcon::None,
-                                   MessageButtons::YesNo, 0});
-    if (answer != IdYes) {
-        m_file.Remove();
-        SetSaved(true);
-        return;
+    QStringList copies = m_file.LeftCopies();
+    if (m_file.Exists())
+        copies.prepend(m_file.Path());
+    for (const QString& copy : copies) {
+        const int answer = ui.Message({SessionText::RecoverQuestion + QStringLiteral("\n\n") + CopyDetails(copy),
+                                       ProgramTitle(), MessageIcon::None, MessageButtons::YesNo, 0});
+        if (m_ending)
+            return;
+        if (answer == IdYes && m_file.TakeOver(copy)) {
+            Recover(actions);
+            return;
+        }
+        if (answer != IdYes)
+            m_file.Discard(copy);
     }
+    if (!m_file.Exists())
+        SetSaved(true);
+}
+
+void TMainSession::Recover(const TRecoveryActions& actions)
+{
     const QString lastFile = actions.lastFile ? *actions.lastFile : QString();
     struct Recovering {
         bool& flag;

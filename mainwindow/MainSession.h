@@ -16,6 +16,10 @@ inline const QString QuitQuestion = QStringLiteral("Quit without saving ?");
 inline const QString QuitCaption = QStringLiteral("Data not stored");
 inline const QString AutosaveOff = QStringLiteral("Autosave off");
 inline const QString AutosaveOffMessage = QStringLiteral("Unsaved data will not be autosaved.");
+inline const QString CopyDetails = QStringLiteral("Autosaved %1, %2 records.");
+inline const QString CopyDate = QStringLiteral("Autosaved %1.");
+inline const QString NoSuchFile = QStringLiteral("%1 was not opened: there is no such file.");
+inline const QString NotARegularFile = QStringLiteral("%1 was not opened: it is not a regular file.");
 }  // namespace SessionText
 
 // What the recovery of the autosave copy needs of the window.
@@ -67,12 +71,24 @@ public:
     // returned (there is nobody to ask), empty when all went well.
     QString KeepForNextStart(bool hasData, const std::function<void(const QString& path)>& write);
 
-    // Opens the file the command line names, when it names one.
-    static void OpenCommandLineFile(const QStringList& arguments, const std::function<void(const QString&)>& loadFile);
+    // Opens the file the command line names, when it names one; one that is
+    // missing or no regular file is not opened, and the user is told why.
+    static void OpenCommandLineFile(const QStringList& arguments, Interaction& ui,
+                                    const std::function<void(const QString&)>& loadFile);
 
-    // Offers the copy of an earlier session. Yes loads it as unsaved data and
-    // keeps the copy until the data are saved or autosaved again; No deletes it.
+    // Offers the copies of earlier sessions, this instance's own first, then
+    // those other instances left behind, one after the other, each with its
+    // date and record count. Yes loads the copy as unsaved data and keeps it
+    // (as this instance's own) until the data are saved or autosaved again,
+    // and ends the offer: the copies not offered yet stay for the next start.
+    // No deletes the copy. A question closed because the program must end is
+    // no answer: the copies stay.
     void OfferRecovery(Interaction& ui, const TRecoveryActions& actions);
+
+    // The program must end without asking (the system asks it to): whatever
+    // a question still open returns is not the user's answer.
+    void RequestEnd() { m_ending = true; }
+    bool Ending() const { return m_ending; }
 
     // The close question: refused while busy (the running command is asked to
     // stop); with unsaved data, "Quit without saving ?" (No keeps the window
@@ -80,10 +96,14 @@ public:
     CloseAnswer QueryClose(Interaction& ui, BusyState& busy);
 
 private:
+    // Loads this instance's copy as unsaved data.
+    void Recover(const TRecoveryActions& actions);
+
     TAutosaveFile m_file;
     bool m_saved = true;
     bool m_autoSaved = true;
     // While the copy is being loaded, its loading must not delete it.
     bool m_recovering = false;
     bool m_toldAutosaveProblem = false;
+    bool m_ending = false;
 };

@@ -58,16 +58,21 @@ bool IsBelow(const QString& path, const QString& folder)
 
 }  // namespace
 
-QString RecordingSearchFolder(const QString& folder)
+QString RecordingSearchFolder(const QString& folder, const QString& within)
 {
-    if (folder.isEmpty())
+    if (folder.isEmpty() || within.isEmpty())
         return {};
     const QFileInfo info(folder);
     const QString canonical = info.canonicalFilePath();
-    if (!info.isDir() || canonical.isEmpty() || QDir(canonical).isRoot())
+    const QString root = QFileInfo(within).canonicalFilePath();
+    if (!info.isDir() || canonical.isEmpty() || root.isEmpty() || QDir(canonical).isRoot() || !IsBelow(canonical, root))
         return {};
     for (const QString& system : SystemFolders()) {
         if (IsBelow(canonical, system))
+            return {};
+    }
+    for (const QString& part : canonical.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part.startsWith(QLatin1Char('.')))
             return {};
     }
     return canonical;
@@ -105,7 +110,8 @@ const FileFinder::Listing& FileFinder::List(const QString& folder)
         listing.names.insert(name);
         listing.byFoldedName.insert(name.toCaseFolded(), name);  // keeps the first
     }
-    for (const QFileInfo& subfolder : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+    // Hidden folders keep what is private (keys, mail, browser profiles).
+    for (const QFileInfo& subfolder : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         if (!subfolder.isSymLink())
             listing.subfolders.append(subfolder.filePath());
     }
@@ -136,9 +142,9 @@ QString FileFinder::FindWaveFile(const QString& folder, const QString& name, int
     return {};
 }
 
-QString FileFinder::FindRecording(const QString& folder, const QString& name)
+QString FileFinder::FindRecording(const QString& folder, const QString& name, const QString& within)
 {
-    const QString start = RecordingSearchFolder(folder);
+    const QString start = RecordingSearchFolder(folder, within);
     if (start.isEmpty())
         return {};
     const QString found = FindWaveFile(start, name);
@@ -156,9 +162,9 @@ QString FindFileInFolder(const QString& folder, const QString& name)
     return FileFinder().FindFileInFolder(folder, name);
 }
 
-QString FindRecording(const QString& folder, const QString& name)
+QString FindRecording(const QString& folder, const QString& name, const QString& within)
 {
-    return FileFinder().FindRecording(folder, name);
+    return FileFinder().FindRecording(folder, name, within);
 }
 
 QString FindWaveFile(const QString& folder, const QString& name, int depth)
@@ -275,7 +281,7 @@ bool OutsidePrograms::StartViewer(const QStringList& arguments)
 }
 
 OutsidePrograms::PassEnd OutsidePrograms::PlanRecordings(TKytral& data, FileFinder& finder, QString& waveFolder,
-                                                         const QList<QByteArray>& labels,
+                                                         const QString& within, const QList<QByteArray>& labels,
                                                          std::vector<ViewerStart>& starts,
                                                          const std::function<void()>& markUnsaved)
 {
@@ -289,8 +295,8 @@ OutsidePrograms::PassEnd OutsidePrograms::PlanRecordings(TKytral& data, FileFind
         const TWaveFileRef files = data.FWaveFileIndex[std::size_t(row)];
         const QString iabName = WaveFileName(data, files.First);
         const QString vmnName = WaveFileName(data, files.Second);
-        const QString iab = iabName.isEmpty() ? QString() : finder.FindRecording(waveFolder, iabName);
-        const QString vmn = vmnName.isEmpty() ? QString() : finder.FindRecording(waveFolder, vmnName);
+        const QString iab = iabName.isEmpty() ? QString() : finder.FindRecording(waveFolder, iabName, within);
+        const QString vmn = vmnName.isEmpty() ? QString() : finder.FindRecording(waveFolder, vmnName, within);
         if (finder.Cancelled())
             return PassEnd::Cancelled;
         if (!iab.isEmpty() || !vmn.isEmpty()) {
@@ -311,21 +317,25 @@ OutsidePrograms::PassEnd OutsidePrograms::PlanRecordings(TKytral& data, FileFind
     return PassEnd::Complete;
 }
 
-void OutsidePrograms::ShowRecordings(TKytral* data, const QList<QByteArray>& selectedRowLabels,
+void OutsidePrograms::ShowRecordings(TKytral* data, const QString& dataFileFolder,
+                                     const QList<QByteArray>& selectedRowLabels,
                                      const std::function<void()>& markUnsaved, ProgressReporter* progress)
 {
     if (!data || data->FWaveFiles.isEmpty())
         return;
     QString waveFolder = Cp1252::Decode(data->FWaveFolder);
+    QString within = dataFileFolder;
     std::vector<ViewerStart> starts;
     // A fresh finder for every pass: a folder picked may be one listed before.
     for (;;) {
         FileFinder finder(progress);
-        const PassEnd end = PlanRecordings(*data, finder, waveFolder, selectedRowLabels, starts, markUnsaved);
+        const PassEnd end = PlanRecordings(*data, finder, waveFolder, within, selectedRowLabels, starts, markUnsaved);
         if (end == PassEnd::Cancelled)
             return;
         if (end == PassEnd::Complete)
             break;
+        // The user's own choice.
+        within = waveFolder;
         starts.clear();
     }
 

@@ -33,10 +33,13 @@ struct OutsideProgramFolders {
 inline constexpr int kWaveFileSearchDepth = 6;
 
 // The folder a recording search may start from, made canonical: an existing
-// folder that is neither the file-system root nor a system folder (nor below
-// one), so a data file cannot send the search through the whole disk or hand
-// a system file to the viewer. Empty when the folder is none such.
-QString RecordingSearchFolder(const QString& folder);
+// folder at or below the folder within (the data file's own, or one the user
+// picked), reached through no hidden folder below it, and neither the
+// file-system root nor a system folder (nor below one). So a data file cannot
+// send the search through the whole disk, the home folders or the temporary
+// folder, nor hand a private or system file to the viewer. Empty when the
+// folder is none such, or within is empty.
+QString RecordingSearchFolder(const QString& folder, const QString& within);
 
 // Looks files up by name in folders, listing each folder once, so a pass over
 // thousands of rows whose recordings share a few folders lists each of them
@@ -56,11 +59,12 @@ public:
     // nothing matches.
     QString FindFileInFolder(const QString& folder, const QString& name);
     // The file in folder or in the folders below it, depth first in name
-    // order, at most depth levels down; linked folders are not entered.
+    // order, at most depth levels down; linked and hidden folders are not
+    // entered.
     QString FindWaveFile(const QString& folder, const QString& name, int depth = kWaveFileSearchDepth);
-    // A recording: searched below RecordingSearchFolder(folder) only, and
-    // found only as a regular file (no link) that lies below it.
-    QString FindRecording(const QString& folder, const QString& name);
+    // A recording: searched below RecordingSearchFolder(folder, within) only,
+    // and found only as a regular file (no link) that lies below it.
+    QString FindRecording(const QString& folder, const QString& name, const QString& within);
     // The user cancelled the search; every look-up then finds nothing.
     bool Cancelled() const { return m_cancelled; }
 
@@ -77,7 +81,7 @@ private:
 // One look-up each, with a finder of its own.
 QString FindFileInFolder(const QString& folder, const QString& name);
 QString FindWaveFile(const QString& folder, const QString& name, int depth = kWaveFileSearchDepth);
-QString FindRecording(const QString& folder, const QString& name);
+QString FindRecording(const QString& folder, const QString& name, const QString& within);
 
 // The receiver viewer's arguments: the recording files given (".iab" first),
 // then "-c" channel and "-s" date-time (days, in the user's regional format);
@@ -118,8 +122,10 @@ public:
     // ask for their folder; a folder picked becomes the data set's recording
     // folder (markUnsaved is called) and the pass starts again, so no viewer
     // starts twice. Viewers start only once the whole pass has found its files;
-    // a search the user cancels (through progress) starts none.
-    void ShowRecordings(TKytral* data, const QList<QByteArray>& selectedRowLabels,
+    // a search the user cancels (through progress) starts none. The data
+    // set's folder is searched only at or below dataFileFolder, the folder of
+    // its file; a folder the user picks, below that folder.
+    void ShowRecordings(TKytral* data, const QString& dataFileFolder, const QList<QByteArray>& selectedRowLabels,
                         const std::function<void()>& markUnsaved, ProgressReporter* progress = nullptr);
 
 private:
@@ -138,8 +144,9 @@ private:
     void StartProgram(QString& folder, const QStringList& names, const QString& notFound);
     // The folder dialog at the program's folder; the setting takes the choice.
     void AskProgramFolder(QString& folder);
-    PassEnd PlanRecordings(TKytral& data, FileFinder& finder, QString& waveFolder, const QList<QByteArray>& labels,
-                           std::vector<ViewerStart>& starts, const std::function<void()>& markUnsaved);
+    PassEnd PlanRecordings(TKytral& data, FileFinder& finder, QString& waveFolder, const QString& within,
+                           const QList<QByteArray>& labels, std::vector<ViewerStart>& starts,
+                           const std::function<void()>& markUnsaved);
 
     OutsideProgramFolders m_folders;
     Interaction& m_ui;

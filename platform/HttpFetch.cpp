@@ -5,6 +5,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 
 QtHttpFetcher::QtHttpFetcher() : m_manager(std::make_unique<QNetworkAccessManager>())
 {
@@ -26,11 +27,23 @@ QString RefusedAddress(const QUrl& url)
 }
 
 constexpr int kHttpOk = 200;
+// Redirects followed before the transfer is abandoned; a reply that gives up
+// redirecting by itself reports only the status of its last hop.
+constexpr int kMaxRedirects = 10;
+
+QString TooManyRedirects()
+{
+    return QStringLiteral("The server redirected too many times.");
+}
 
 // The failure of a finished reply, empty when it brought a whole file.
 QString ReplyFailure(QNetworkReply& reply)
 {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // A redirect back to an address already visited ends the reply without an
+    // error, with an interim status left over; no server answers with one.
+    if (status.isValid() && status.toInt() >= 100 && status.toInt() < 200)
+        return TooManyRedirects();
     if (status.isValid() && status.toInt() != kHttpOk) {
         const QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
         return reason.isEmpty() ? QStringLiteral("The server answered with status %1.").arg(status.toInt())
@@ -68,8 +81,11 @@ void QtHttpFetcher::Get(const FetchRequest& request, QObject* context, Done done
             *abandoned = reason;
         reply->abort();
     };
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, request, abandon](const QUrl& target) {
-        if (Allowed(request, target))
+    auto redirects = std::make_shared<int>(0);
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, request, abandon, redirects](const QUrl& target) {
+        if (++*redirects > kMaxRedirects)
+            abandon(TooManyRedirects());
+        else if (Allowed(request, target))
             emit reply->redirectAllowed();
         else
             abandon(QStringLiteral("Redirected to a refused address: %1").arg(target.toDisplayString()));

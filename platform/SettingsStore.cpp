@@ -1,6 +1,10 @@
 #include "platform/SettingsStore.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <limits>
 
@@ -16,30 +20,57 @@ void CheckReadable(QSettings& settings, QStringList& problems)
                             .arg(settings.fileName()));
 }
 
+// The folder of the user stores: the user's settings folder unless redirected.
+QString& UserStoreFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication))
 {
-    CheckReadable(*m_settings, m_problems);
+    const QString folder = UserStoreFolder().isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                               : UserStoreFolder();
+    Open(QDir(folder).filePath(kOrganisation + QLatin1Char('/') + kApplication + QStringLiteral(".ini")));
 }
 
 SettingsStore::SettingsStore(const QString& fileName)
-    : m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat))
 {
-    CheckReadable(*m_settings, m_problems);
+    Open(fileName);
 }
 
 SettingsStore::~SettingsStore() = default;
 
+void SettingsStore::Open(const QString& fileName)
+{
+    m_fileName = fileName;
+    // The whole file is read at once, and kept in memory twice over.
+    const QFileInfo file(fileName);
+    if (file.size() <= kMaxFileBytes) {
+        m_settings = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
+        CheckReadable(*m_settings, m_problems);
+        return;
+    }
+    m_standIn = std::make_unique<QTemporaryDir>();
+    m_settings = std::make_unique<QSettings>(m_standIn->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    m_settings->setFallbacksEnabled(false);
+    m_problems.append(QStringLiteral("The settings file %1 is larger than %2 MB and was not read: the defaults are "
+                                     "used, and the settings of this session are not kept.")
+                          .arg(QDir::toNativeSeparators(fileName))
+                          .arg(kMaxFileBytes / (1024 * 1024)));
+}
+
 void SettingsStore::RedirectUserStores(const QString& folder)
 {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    UserStoreFolder() = folder;
 }
 
 QString SettingsStore::FileName() const
 {
-    return m_settings->fileName();
+    return m_fileName;
 }
 
 QString EscapeSettingName(const QString& name)

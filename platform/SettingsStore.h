@@ -7,6 +7,7 @@
 #include <memory>
 
 class QSettings;
+class QTemporaryDir;
 
 // The user's persistent settings: an INI file (organisation "OSKA Dazurezurir",
 // application "Kytral"), read value by value. A value that is absent leaves the
@@ -20,6 +21,10 @@ class SettingsStore {
 public:
     static inline const QString kOrganisation = QStringLiteral("OSKA Dazurezurir");
     static inline const QString kApplication = QStringLiteral("Kytral");
+    // A settings file larger than this is no settings file of ours (ours stay
+    // far below it): it is not read, the defaults hold, and the session's
+    // settings are not written over it.
+    static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
 
     // The user's store, in the folder of user settings (or the folder given to
     // RedirectUserStores).
@@ -63,12 +68,16 @@ public:
     void AddProblem(const QString& text) { m_problems.append(text); }
 
 private:
+    // Opens the file, or, when it is too large, an empty store that goes nowhere.
+    void Open(const QString& fileName);
     QString Key(const QString& group, const QString& name) const;
     // The stored value when it is of the type (a QMetaType id), else an invalid one.
     QVariant StoredValue(const QString& group, const QString& name, int type, const QString& expected);
     void NoteBadValue(const QString& group, const QString& name, const QString& expected);
 
     std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<QTemporaryDir> m_standIn;
+    QString m_fileName;
     QStringList m_problems;
 };
 

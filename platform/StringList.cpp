@@ -77,6 +77,16 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
+void ForEachCp1252Line(const QByteArray& text, const std::function<bool(const QString&)>& visit)
+{
+    const char* data = text.constData();
+    bool going = true;
+    ForEachLine(data, text.size(), ByteBreaks(data, text.size()), [&](qsizetype start, qsizetype length) {
+        if (going)
+            going = visit(Cp1252::Decode(data + start, length));
+    });
+}
+
 void AppendCp1252Lines(QStringList& lines, const QByteArray& text)
 {
     // The lines' slots are made at once and filled in place: a report of

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // Text split the way the program's string lists read it.
@@ -14,6 +15,9 @@ QStringList SplitLines(const QString& text);
 // The lines of 8-bit text, split by the same rule, each decoded on its own and
 // appended to lines (no copy of the whole text is decoded at once).
 void AppendCp1252Lines(QStringList& lines, const QByteArray& text);
+// The same lines handed to visit one at a time, so that no list of them is
+// ever held; visit returns false to stop.
+void ForEachCp1252Line(const QByteArray& text, const std::function<bool(const QString& line)>& visit);
 
 // Text that starts with a byte-order mark, decoded as UTF-8 or UTF-16 (either
 // byte order) without its mark; nothing for text without one.

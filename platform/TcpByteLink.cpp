@@ -83,6 +83,9 @@ struct TcpByteLink::Impl {
             return;
         }
         socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        // The socket class reads whatever arrives whenever events run;
+        // unbounded, a peer that floods fills the memory.
+        socket.setReadBufferSize(kMaxBufferedBytes);
         Notify(Event::Connected);
     }
 

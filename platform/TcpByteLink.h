@@ -13,8 +13,15 @@
 //
 // Small writes leave at once (no Nagle delay): the instrument protocols send
 // single bytes and wait for the answer.
+//
+// What has arrived and was not read yet is held up to kMaxBufferedBytes; the
+// rest waits in the peer (TCP holds it back), however long the caller does not
+// read, for instance while a message box is open.
 class TcpByteLink final : public LinkWaiter {
 public:
+    // Far above the largest frame any instrument sends at once (64 KiB).
+    static constexpr qint64 kMaxBufferedBytes = 1024 * 1024;
+
     enum class Event { Connected, Disconnected, Error };
     using Listener = std::function<void(Event)>;
 

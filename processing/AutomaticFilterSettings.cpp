@@ -22,9 +22,17 @@ constexpr LimitKeys kLimitKeys[] = {
     {FilterQuantity::DevOverM, "DevMMin", "DevMMax"},
 };
 
-float ReadFloat(const IniFile& ini, const QString& section, const char* key, float defaultValue)
+// The value of the key, or the default when it is absent; a key that is
+// there but holds no number keeps the default and is noted.
+float ReadFloat(const IniFile& ini, const QString& section, const char* key, float defaultValue,
+                QStringList& unreadable)
 {
-    return NarrowToFloat(ini.ReadFloat(section, QLatin1String(key), defaultValue));
+    const double value = ini.ReadFloat(section, QLatin1String(key), std::numeric_limits<double>::quiet_NaN());
+    if (!std::isnan(value))
+        return NarrowToFloat(value);
+    if (ini.ValueExists(section, QLatin1String(key)))
+        unreadable.append(QLatin1String(key));
+    return defaultValue;
 }
 
 }  // namespace
@@ -38,12 +46,29 @@ TAutomaticFilterSettings TAutomaticFilterSettings::Read(const IniFile& ini)
     for (const LimitKeys& keys : kLimitKeys) {
         auto& [min, max] = s.Limits.at(keys.quantity);
         if (keys.minKey)
-            min = ReadFloat(ini, filter, keys.minKey, min);
-        max = ReadFloat(ini, filter, keys.maxKey, max);
+            min = ReadFloat(ini, filter, keys.minKey, min, s.Unreadable);
+        max = ReadFloat(ini, filter, keys.maxKey, max, s.Unreadable);
+        if (min > max) {
+            s.Inverted.append(keys.minKey ? QStringLiteral("%1/%2").arg(QLatin1String(keys.minKey), QLatin1String(keys.maxKey))
+                                          : QLatin1String(keys.maxKey));
+        }
     }
-    s.MedianNbSpacing = ReadFloat(ini, QStringLiteral("Median"), "NbSpacing", s.MedianNbSpacing);
-    s.SliceNbSpacing = ReadFloat(ini, QStringLiteral("Slice"), "NbSpacing", s.SliceNbSpacing);
+    s.MedianNbSpacing = ReadFloat(ini, QStringLiteral("Median"), "NbSpacing", s.MedianNbSpacing, s.Unreadable);
+    s.SliceNbSpacing = ReadFloat(ini, QStringLiteral("Slice"), "NbSpacing", s.SliceNbSpacing, s.Unreadable);
     return s;
+}
+
+QString TAutomaticFilterSettings::Problems() const
+{
+    QStringList lines;
+    if (!Unreadable.isEmpty())
+        lines.append(QStringLiteral("Filter.ini: these values are no numbers, their defaults are used: %1.")
+                         .arg(Unreadable.join(QStringLiteral(", "))));
+    if (!Inverted.isEmpty())
+        lines.append(QStringLiteral("Filter.ini: the minimum lies above the maximum in %1, which would reject "
+                                    "every row. Nothing was filtered.")
+                         .arg(Inverted.join(QStringLiteral(", "))));
+    return lines.join(QLatin1Char('\n'));
 }
 
 void TAutomaticFilterSettings::OverwriteLimits(TFilterLimits& dataRanges) const

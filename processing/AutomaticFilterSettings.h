@@ -2,6 +2,9 @@
 
 #include "common/FilterLimits.h"
 
+#include <QString>
+#include <QStringList>
+
 class IniFile;
 
 // The settings of "Automatic filtering", read from "Filter.ini" (every key has
@@ -21,7 +24,18 @@ struct TAutomaticFilterSettings {
     float MedianNbSpacing = 1.0f;
     float SliceNbSpacing = 1.0f;
 
+    // Keys whose values could not be read as numbers (their defaults hold),
+    // and bound pairs whose minimum lies above their maximum ("Rhomin/RhoMax"),
+    // which would reject every row.
+    QStringList Unreadable;
+    QStringList Inverted;
+
     static TAutomaticFilterSettings Read(const IniFile& ini);
+
+    // What is wrong with the file, for the user, in one text; empty when
+    // nothing is. Nothing is filtered while a pair is inverted.
+    QString Problems() const;
+    bool Usable() const { return Inverted.isEmpty(); }
 
     // The data set's own ranges with the quantities 0 to 6 replaced by these
     // bounds: the other quantities then never reject a row.

@@ -3,6 +3,7 @@
 #include "platform/IniFile.h"
 #include "platform/Interaction.h"
 #include "platform/NumberFormat.h"
+#include "processing/AutomaticFilterSettings.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ std::optional<TKytral::TCableLayout> ReadCableLayout(const IniFile& ini)
                             : i == 1 ? QStringLiteral("ComSpacingB")
                                      : QStringLiteral("ComSpacing%1").arg(i - 1);
         any = any || ini.ValueExists(section, key);
-        layout[i] = float(ini.ReadFloat(section, key, 2.0 * double(i)));
+        layout[i] = NarrowToFloat(ini.ReadFloat(section, key, 2.0 * double(i)));
     }
     if (!any)
         return std::nullopt;

@@ -164,7 +164,11 @@ void TProcessingCommands::Oskaaverage1Click()
     if (!m_frame.Guard())
         return;
     const IniFile ini(QDir(m_host.ProgramFolder()).filePath(QStringLiteral("Filter.ini")));
-    RunAutomaticFilter(m_frame, TAutomaticFilterSettings::Read(ini));
+    const TAutomaticFilterSettings settings = TAutomaticFilterSettings::Read(ini);
+    if (const QString problems = settings.Problems(); !problems.isEmpty())
+        m_host.UserInteraction().ShowMessage(problems);
+    if (settings.Usable())
+        RunAutomaticFilter(m_frame, settings);
 }
 
 std::span<const std::pair<const char*, TProcessingCommands::THandler>> TProcessingCommands::Handlers()

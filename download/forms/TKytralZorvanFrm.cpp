@@ -297,18 +297,20 @@ void TKytralZorvanFrm::RunTransfer(TPortVirt& port, int first, int last)
     const ZorvanDownloadResult result = FDataSet->Download(port, first, last, {}, &scope, status, FLinkText);
     if (m_host.dumpVersion)
         *m_host.dumpVersion = result.dumpVersion;
-    // A Cancel closed the port: there is no instrument left to talk to.
-    if (!port.IsOpen())
+    // A Cancel closed the port: there is no instrument left to talk to. After
+    // a transfer that did not complete, the instrument is in no known state:
+    // the port closes rather than wait for a prompt that may never come.
+    if (!port.IsOpen() || !result.Complete())
         return;
-    EraseOrKeep(port, result.Complete(), first, last);
+    EraseOrKeep(port, first, last);
     if (!FLinkText.isEmpty())
         port.PromptSetCmd(kReleaseCommand, kReleaseWaitMs);
 }
 
 // The instrument erases its memory only after a transfer that received it all.
-void TKytralZorvanFrm::EraseOrKeep(TPortVirt& port, bool complete, int first, int last)
+void TKytralZorvanFrm::EraseOrKeep(TPortVirt& port, int first, int last)
 {
-    if (!DeleteDataCB->isChecked() || !complete) {
+    if (!DeleteDataCB->isChecked()) {
         port.PutChar(kKeep);
         return;
     }

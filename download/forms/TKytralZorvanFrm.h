@@ -109,7 +109,7 @@ private:
     int BaudRate() const;
     // The transfer, the erase step and the instrument's release, on an open port.
     void RunTransfer(TPortVirt& port, int first, int last);
-    void EraseOrKeep(TPortVirt& port, bool complete, int first, int last);
+    void EraseOrKeep(TPortVirt& port, int first, int last);
     Interaction& Ui() const;
 
     QByteArray FLinkText;

@@ -283,25 +283,30 @@ void TMainFrm::FormShow()
     // The copy of an earlier session is offered before the command-line file
     // opens: opening a file marks the data saved, which would delete the copy
     // before it was ever offered. Each step on its own, so that one that fails
-    // does not keep the other from running.
-    RunCommand(*m_ui, [this] {
+    // does not keep the other from running; none once the program must end,
+    // since the copies must then stay as they are.
+    const auto step = [this](const std::function<void()>& action) {
+        if (!m_session.Ending())
+            RunCommand(*m_ui, action);
+    };
+    step([this] {
         TRecoveryActions actions;
         actions.loadFile = [this](const QString& name) { LoadFile(name, true); };
         actions.forgetFileName = [this] { m_files->ForgetFileName(); };
         actions.lastFile = &FLastFile;
         m_session.OfferRecovery(*m_ui, actions);
     });
-    RunCommand(*m_ui, [this] {
+    step([this] {
         m_session.TellAutosaveProblem(*m_ui, [this](const QString& text) {
             AutosaveLbl->setText(text);
             AutosaveLbl->setToolTip(m_session.Autosave().Problem());
             AutosaveLbl->show();
         });
     });
-    RunCommand(*m_ui, [this] {
-        TMainSession::OpenCommandLineFile(m_arguments, [this](const QString& name) { LoadFile(name, true); });
+    step([this] {
+        TMainSession::OpenCommandLineFile(m_arguments, *m_ui, [this](const QString& name) { LoadFile(name, true); });
     });
-    RunCommand(*m_ui, [this] { CheckForUpdate(); });
+    step([this] { CheckForUpdate(); });
 }
 
 bool TMainFrm::FormCloseQuery()
@@ -357,6 +362,7 @@ QString TMainFrm::StoreSettings()
 
 void TMainFrm::CloseWithoutAsking()
 {
+    m_session.RequestEnd();
     // The data set may be half rewritten while a command runs, and a dialog
     // waits inside a command: both end first, and this comes back.
     if (m_busy.IsBusy() || QApplication::activeModalWidget()) {

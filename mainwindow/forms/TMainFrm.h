@@ -195,7 +195,10 @@ public:
     void RunPelidromViewer1Click(QObject* sender);
     void ShowIabandVmnfileinPelidromViewer1Click(QObject* sender);
     void RunPelidromViewer(const QString& iab, const QString& vmn, int channel, double dateTime);
-    static QString FindWaveFile(const QString& folder, const QString& name);
+    QString FindWaveFile(const QString& folder, const QString& name) const;
+    // The folder of the data file the window shows (its last file when the
+    // data have no file of their own); recordings are looked for only below it.
+    QString DataFileFolder() const;
     // The labels of the grid's selected rows, in grid order.
     QList<QByteArray> SelectedRowLabels() const;
     ProcessLauncher& Launcher() const { return *m_launcher; }

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QScopeGuard>
 
@@ -108,9 +109,15 @@ void TMainFrm::RunPelidromViewer(const QString& iab, const QString& vmn, int cha
     m_outside->RunPelidromViewer(iab, vmn, channel, dateTime);
 }
 
-QString TMainFrm::FindWaveFile(const QString& folder, const QString& name)
+QString TMainFrm::FindWaveFile(const QString& folder, const QString& name) const
 {
-    return ::FindRecording(folder, name);
+    return ::FindRecording(folder, name, DataFileFolder());
+}
+
+QString TMainFrm::DataFileFolder() const
+{
+    const QString file = m_files->SavePath().isEmpty() ? FLastFile : m_files->SavePath();
+    return file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
 }
 
 void TMainFrm::ShowIabandVmnfileinPelidromViewer1Click(QObject*)
@@ -127,7 +134,8 @@ void TMainFrm::ShowIabandVmnfileinPelidromViewer1Click(QObject*)
         Label1->setText(downloadText);
     });
     TLongOperation search(*this, true);
-    m_outside->ShowRecordings(FData.get(), SelectedRowLabels(), [this] { SetSaved(false); }, &search.Scope());
+    m_outside->ShowRecordings(FData.get(), DataFileFolder(), SelectedRowLabels(), [this] { SetSaved(false); },
+                              &search.Scope());
 }
 
 QList<QByteArray> TMainFrm::SelectedRowLabels() const

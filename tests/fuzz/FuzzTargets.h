@@ -36,6 +36,24 @@ int FuzzIab(const uint8_t* data, std::size_t size);
 // A GPS file of the kind the first byte chooses: the point reader and the
 // point picker's list.
 int FuzzGpsFile(const uint8_t* data, std::size_t size);
+// "Filter.ini" read and its values applied to a small survey by the stages of
+// the automatic filter.
+int FuzzFilterIni(const uint8_t* data, std::size_t size);
+// A marine cable's setup file applied as "Exchange marine cable" applies it.
+int FuzzMarineCable(const uint8_t* data, std::size_t size);
+// The phone book's file loaded, and the dial number of each entry.
+int FuzzPhoneBook(const uint8_t* data, std::size_t size);
+// A text file as the report window's "File..." decodes it, and writes it back.
+int FuzzReportText(const uint8_t* data, std::size_t size);
+// A data file of a family with a class of its own (chosen by the first byte),
+// the XYZ spacing transform after it, and the time-lapse difference.
+int FuzzDeviceFile(const uint8_t* data, std::size_t size);
+// The multi-electrode meter's paced serial transfer.
+int FuzzK4SequoraDownload(const uint8_t* data, std::size_t size);
+// A receive command (chosen by the first byte): block framing, then decoder.
+int FuzzReceiveCommand(const uint8_t* data, std::size_t size);
+// The identification handshake with the USB port's second-rate polls.
+int FuzzUsbHandshake(const uint8_t* data, std::size_t size);
 
 using FuzzFunction = int (*)(const uint8_t* data, std::size_t size);
 
@@ -74,6 +92,14 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"ledgrin_csv", FuzzLedgrinCsv},
     {"ledgrin_keyed", FuzzLedgrinKeyed},
     {"mapprofile", FuzzMapProfile},
+    {"filter_ini", FuzzFilterIni},
+    {"marine_cable", FuzzMarineCable},
+    {"phone_book", FuzzPhoneBook},
+    {"report_text", FuzzReportText},
+    {"device_file", FuzzDeviceFile},
+    {"k4sequora_download", FuzzK4SequoraDownload},
+    {"receive_command", FuzzReceiveCommand},
+    {"usb_handshake", FuzzUsbHandshake},
 };
 
 // The target of a corpus folder; null for a name without one.

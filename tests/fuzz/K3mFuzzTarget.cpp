@@ -2,21 +2,13 @@
 
 #include "download/TKytralK4SequoraII.h"
 #include "platform/MemoryStream.h"
+#include "tests/fuzz/FuzzDoubles.h"
 
 #include <QByteArray>
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
-
-// Every sequence file exists and holds the input's sequence bytes, so each
-// data file is converted without touching the disk.
-class InputSequence final : public SequenceFileSource {
-public:
-    QByteArray bytes;
-    bool Exists(const QString&) const override { return true; }
-    QByteArray Read(const QString&, qint64 maxSize) const override { return bytes.left(maxSize); }
-};
 
 struct Harness {
     Harness() { data.SetSequenceSource(sequence); }
@@ -36,9 +28,7 @@ int FuzzK3m(const uint8_t* data, std::size_t size)
 {
     Harness& h = Shared();
     const char* bytes = reinterpret_cast<const char*>(data);
-    const std::size_t sequenceSize = size < 2 ? 0 : std::min<std::size_t>(size - 2, data[0] | (data[1] << 8));
-    const std::size_t start = std::min<std::size_t>(size, 2) + sequenceSize;
-    h.sequence.bytes = QByteArray::fromRawData(bytes + std::min<std::size_t>(size, 2), qsizetype(sequenceSize));
+    const std::size_t start = TakeSequence(h.sequence, data, size);
     MemoryStream raw;
     // The reader only reads: the stream can stand on the input's own bytes.
     raw.Assign(QByteArray::fromRawData(bytes + start, qsizetype(size - start)));

@@ -4,26 +4,12 @@
 
 #include "common/TKytralVorlex.h"
 #include "mainwindow/DataFileMerge.h"
-#include "platform/Interaction.h"
+#include "tests/fuzz/FuzzDoubles.h"
 
 #include <QByteArray>
 #include <cstdlib>
 
 namespace {
-
-// Answers Yes where it may, so the merge also drops references for Cole-Cole values.
-class AgreeingInteraction final : public Interaction {
-public:
-    bool agree = true;
-    int Message(const MessageRequest& request) override
-    {
-        const bool yesNo = request.buttons == MessageButtons::YesNo || request.buttons == MessageButtons::YesNoCancel;
-        return yesNo ? (agree ? IdYes : IdNo) : IdOk;
-    }
-    std::optional<QString> AskText(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<FileChoice> ChooseFiles(const FileDialog&) override { return std::nullopt; }
-    std::optional<QString> ChooseFolder(const FolderDialog&) override { return std::nullopt; }
-};
 
 constexpr int kCurrentRecords = 3;
 

@@ -105,6 +105,11 @@ public:
     QString GetTypeName() override { return QStringLiteral("script"); }
     QString GetInfoText() override { return QString(); }
 
+    // Polls as the USB port does, switching to the second rate after ten
+    // unanswered polls.
+    bool secondRatePolls = false;
+    bool PollsAtSecondRate() const override { return secondRatePolls; }
+
 private:
     const uint8_t* m_data = nullptr;
     std::size_t m_size = 0;

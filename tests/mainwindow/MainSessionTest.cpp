@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -324,5 +325,123 @@ TEST_F(MainSessionTest, CloseQuestion)
             EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
             EXPECT_EQ(asked.defaultButton, IdNo);
         }
+    }
+}
+
+TEST_F(MainSessionTest, EveryCopyLeftByInstancesThatEndedIsOffered)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> answers;  // to the questions, in order
+        std::vector<bool> left;    // tmp.bin, tmp-2.bin afterwards
+        int loads;
+    } cases[] = {
+        {"No, No: both go", {IdNo, IdNo}, {false, false}, 0},
+        {"No, Yes: the second becomes this one's copy", {IdNo, IdYes}, {true, false}, 1},
+        {"Yes: the offer ends, the second stays for the next start", {IdYes}, {true, true}, 1},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("autosave"));
+        std::unique_ptr<TKytral> second = SurveyBuilder().Electrodes(8, 5.0f).Levels(2).Build();
+        {
+            // Two windows with unsaved data, ended by the system.
+            TMainSession one(folder), two(folder);
+            for (const std::pair<TMainSession*, TKytral*>& window :
+                 {std::pair{&one, data.get()}, std::pair{&two, second.get()}}) {
+                TKytral* set = window.second;
+                window.first->SetSaved(false);
+                ASSERT_EQ(window.first->KeepForNextStart(true, [set](const QString& path) { set->SaveToFile(path); }),
+                          QString());
+            }
+        }
+        const QString copies[] = {QDir(folder).filePath(TAutosaveFile::CopyName(1)),
+                                  QDir(folder).filePath(TAutosaveFile::CopyName(2))};
+        ASSERT_TRUE(QFileInfo::exists(copies[1])) << c.what;
+
+        TMainSession next(folder);
+        ScriptedInteraction ui;
+        for (int answer : c.answers)
+            ui.Expect(SessionText::RecoverQuestion, answer);
+        int loads = 0;
+        int recordsLoaded = 0;
+        TRecoveryActions actions;
+        actions.loadFile = [&](const QString& name) {
+            ++loads;
+            EXPECT_EQ(name, next.Autosave().Path()) << c.what << ": always through this instance's own copy";
+            TKytral loaded;
+            ASSERT_TRUE(loaded.FStream.LoadFromFile(name, TKytral::kMaxFileBytes));
+            loaded.LoadFromStream();
+            recordsLoaded = loaded.RecordCount();
+        };
+        next.OfferRecovery(ui, actions);
+        EXPECT_TRUE(ui.AllAnswered()) << c.what;
+        ASSERT_EQ(ui.Shown().size(), c.answers.size()) << c.what;
+        const int counts[] = {data->RecordCount(), second->RecordCount()};
+        for (std::size_t i = 0; i < c.answers.size(); ++i) {
+            EXPECT_TRUE(ui.Shown()[i].text.contains(QStringLiteral(", %1 records.").arg(counts[i])))
+                << c.what << ": " << ui.Shown()[i].text.toStdString();
+        }
+        EXPECT_EQ(loads, c.loads) << c.what;
+        if (loads)
+            EXPECT_EQ(recordsLoaded, counts[c.answers.size() - 1]) << c.what;
+        EXPECT_EQ(next.IsSaved(), loads == 0) << c.what;
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(QFileInfo::exists(copies[i]), c.left[i]) << c.what << ": copy " << i + 1;
+    }
+}
+
+TEST_F(MainSessionTest, AQuestionClosedBecauseTheProgramMustEndIsNoAnswer)
+{
+    LeaveCopy(Folder());
+    TMainSession session(Folder());
+    // The system's request arrives while the question is open, and closing
+    // the box gives "No".
+    struct EndingMeanwhile : ScriptedInteraction {
+        TMainSession* session = nullptr;
+        int Message(const MessageRequest& request) override
+        {
+            session->RequestEnd();
+            return ScriptedInteraction::Message(request);
+        }
+    } ui;
+    ui.session = &session;
+    ui.Expect(SessionText::RecoverQuestion, IdNo);
+    TRecoveryActions actions;
+    actions.loadFile = [](const QString&) { ADD_FAILURE() << "loaded"; };
+    session.OfferRecovery(ui, actions);
+    EXPECT_TRUE(CopyPresent());
+    EXPECT_TRUE(session.KeepForNextStart(false, {}).isEmpty());
+    EXPECT_TRUE(CopyPresent());
+}
+
+TEST_F(MainSessionTest, ACommandLineFileThatCannotBeOpenedIsToldWhy)
+{
+    const QString file = m_dir.filePath(QStringLiteral("line 3.bin"));
+    data->SaveToFile(file);
+    const QString pipe = m_dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        QStringList loaded;
+        const char* told;
+    } cases[] = {
+        {"none", {}, {}, nullptr},
+        {"a data file", {file}, {file}, nullptr},
+        {"a missing path", {file + QStringLiteral(".gone")}, {}, "there is no such file"},
+        {"a named pipe", {pipe}, {}, "not a regular file"},
+        {"a folder", {m_dir.path()}, {}, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        ScriptedInteraction ui;
+        if (c.told)
+            ui.Expect(QLatin1String(c.told));
+        QStringList loaded;
+        TMainSession::OpenCommandLineFile(c.arguments, ui, [&](const QString& name) { loaded.append(name); });
+        EXPECT_EQ(loaded, c.loaded) << c.what;
+        EXPECT_TRUE(ui.AllAnswered()) << c.what;
+        if (c.told)
+            EXPECT_TRUE(ui.Shown().at(0).text.contains(QDir::toNativeSeparators(c.arguments.join(' ')))) << c.what;
     }
 }

@@ -263,7 +263,7 @@ TEST_F(OutsideProgramsTest, RecordingsTwoLevelsBelowAreFound)
     auto data = Recorded(3, dir.filePath(QStringLiteral("rec")), {"L1_0001.iab", "L1_0001.vmn", "L1_0002.iab", "L1_0002.vmn"},
                          {{0, 1}, {2, 3}, {-1, -1}});
     bool unsaved = false;
-    programs.ShowRecordings(data.get(), Labels({"1", "2", "3"}), [&] { unsaved = true; });
+    programs.ShowRecordings(data.get(), dir.path(), Labels({"1", "2", "3"}), [&] { unsaved = true; });
 
     const auto& calls = launcher.Calls();
     ASSERT_EQ(calls.size(), 2u);
@@ -282,7 +282,7 @@ TEST_F(OutsideProgramsTest, NamesThatAreNoPlainFileNamesAreRefused)
     File(QStringLiteral("rec/sub/x.iab"));
     auto data = Recorded(3, dir.filePath(QStringLiteral("rec")), {"a\" -c \"9.iab", "../secret.vmn", "sub/x.iab", "/etc/passwd"},
                          {{0, 1}, {2, 3}, {7, 9}});
-    programs.ShowRecordings(data.get(), Labels({"1", "2", "3"}), {});
+    programs.ShowRecordings(data.get(), dir.path(), Labels({"1", "2", "3"}), {});
     EXPECT_TRUE(launcher.Calls().empty());
     EXPECT_TRUE(ui.Shown().empty()) << "refused names count as no file, so nothing is asked";
     EXPECT_TRUE(FindWaveFile(dir.filePath(QStringLiteral("rec")), QStringLiteral("../secret.vmn")).isEmpty());
@@ -328,7 +328,7 @@ TEST_F(OutsideProgramsTest, AFolderChangeRestartsThePassSoNoViewerStartsTwice)
         .ExpectFolder(dir.filePath(QStringLiteral("moved")))
         .Expect(QStringLiteral(" not contains files : r3.iab and r3.vmn."))
         .ExpectFolder(std::nullopt);
-    programs.ShowRecordings(data.get(), Labels({"1", "2", "3"}), [&] { ++unsaved; });
+    programs.ShowRecordings(data.get(), dir.path(), Labels({"1", "2", "3"}), [&] { ++unsaved; });
 
     EXPECT_EQ(unsaved, 1);
     EXPECT_EQ(data->FWaveFolder, dir.filePath(QStringLiteral("moved")).toLatin1());
@@ -352,17 +352,17 @@ TEST_F(OutsideProgramsTest, MoreThanTenViewersAreStartedOnlyAfterAQuestion)
     }
     auto data = Recorded(11, dir.filePath(QStringLiteral("rec")), files, refs);
 
-    programs.ShowRecordings(data.get(), labels.mid(0, 10), {});
+    programs.ShowRecordings(data.get(), dir.path(), labels.mid(0, 10), {});
     EXPECT_EQ(launcher.Calls().size(), 10u) << "ten start without a question";
 
     ui.Expect(QStringLiteral("Start 11 viewers ?"), IdNo);
-    programs.ShowRecordings(data.get(), labels, {});
+    programs.ShowRecordings(data.get(), dir.path(), labels, {});
     EXPECT_EQ(launcher.Calls().size(), 10u);
     EXPECT_EQ(ui.Shown().back().caption, QStringLiteral("Please confirm"));
     EXPECT_EQ(ui.Shown().back().defaultButton, IdNo);
 
     ui.Expect(QStringLiteral("Start 11 viewers ?"), IdYes);
-    programs.ShowRecordings(data.get(), labels, {});
+    programs.ShowRecordings(data.get(), dir.path(), labels, {});
     EXPECT_EQ(launcher.Calls().size(), 21u);
 }
 
@@ -373,13 +373,13 @@ TEST_F(OutsideProgramsTest, ARowLabelThatIsNoNumberStopsThePass)
     File(QStringLiteral("rec/a.iab"));
     File(QStringLiteral("rec/b.iab"));
     auto data = Recorded(2, dir.filePath(QStringLiteral("rec")), {"a.iab", "b.iab"}, {{0, -1}, {1, -1}});
-    programs.ShowRecordings(data.get(), Labels({"1", "x", "2"}), {});
+    programs.ShowRecordings(data.get(), dir.path(), Labels({"1", "x", "2"}), {});
     EXPECT_EQ(launcher.Calls().size(), 1u);
-    programs.ShowRecordings(data.get(), Labels({"5", "2"}), {});  // beyond the references: skipped
+    programs.ShowRecordings(data.get(), dir.path(), Labels({"5", "2"}), {});  // beyond the references: skipped
     EXPECT_EQ(launcher.Calls().size(), 2u);
-    programs.ShowRecordings(nullptr, Labels({"1"}), {});
+    programs.ShowRecordings(nullptr, dir.path(), Labels({"1"}), {});
     data->FWaveFiles.clear();
-    programs.ShowRecordings(data.get(), Labels({"1"}), {});
+    programs.ShowRecordings(data.get(), dir.path(), Labels({"1"}), {});
     EXPECT_EQ(launcher.Calls().size(), 2u);
 }
 
@@ -391,7 +391,7 @@ TEST_F(OutsideProgramsTest, AViewerThatCannotBeFoundIsAskedForOnce)
     ui.Expect(QStringLiteral("Enter directory for PelidromViewer.exe"))
         .ExpectFolder(std::nullopt)
         .Expect(QStringLiteral("PelidromViewer.exe not found"));
-    programs.ShowRecordings(data.get(), Labels({"1", "2"}), {});
+    programs.ShowRecordings(data.get(), dir.path(), Labels({"1", "2"}), {});
     EXPECT_TRUE(launcher.Calls().empty());
 }
 
@@ -404,25 +404,40 @@ TEST_F(OutsideProgramsTest, TheSearchStaysBelowAProperFolderAndFindsOnlyRegularF
     ASSERT_TRUE(QFile::link(QStringLiteral("/etc/passwd"), rec + QStringLiteral("/passwd")));
     ASSERT_TRUE(QFile::link(rec, dir.filePath(QStringLiteral("rec-link"))));
     Folder(QStringLiteral("rec/day1/folder.iab"));
+    // A private key in a hidden folder, below the data and beside it.
+    File(QStringLiteral("rec/.ssh/id_rsa"));
+    const QString home = Folder(QStringLiteral("home"));
+    File(QStringLiteral("home/other/.ssh/id_rsa"));
+    File(QStringLiteral("home/other/notes/id_rsa"));
+    const QString user = Folder(QStringLiteral("home/user"));
+    const QString all = dir.path();
     const struct {
         const char* what;
-        QString folder, name, found;
+        QString folder, name, within, found;
     } cases[] = {
-        {"a file two levels below", rec, QStringLiteral("real.iab"), real},
-        {"through a linked start folder", dir.filePath(QStringLiteral("rec-link")), QStringLiteral("real.iab"), real},
-        {"a link to a file outside", rec, QStringLiteral("secret.vmn"), QString()},
-        {"a link to a system file", rec, QStringLiteral("passwd"), QString()},
-        {"a folder of the name", rec, QStringLiteral("folder.iab"), QString()},
-        {"the root", QStringLiteral("/"), QStringLiteral("passwd"), QString()},
-        {"a system folder", QStringLiteral("/etc"), QStringLiteral("passwd"), QString()},
-        {"below a system folder", QStringLiteral("/usr/share"), QStringLiteral("passwd"), QString()},
-        {"a missing folder", dir.filePath(QStringLiteral("none")), QStringLiteral("real.iab"), QString()},
-        {"no folder", QString(), QStringLiteral("real.iab"), QString()},
+        {"a file two levels below", rec, QStringLiteral("real.iab"), all, real},
+        {"through a linked start folder", dir.filePath(QStringLiteral("rec-link")), QStringLiteral("real.iab"), all, real},
+        {"the data file's own folder", rec, QStringLiteral("real.iab"), rec, real},
+        {"a link to a file outside", rec, QStringLiteral("secret.vmn"), all, QString()},
+        {"a link to a system file", rec, QStringLiteral("passwd"), all, QString()},
+        {"a folder of the name", rec, QStringLiteral("folder.iab"), all, QString()},
+        {"a hidden folder below", rec, QStringLiteral("id_rsa"), all, QString()},
+        {"a hidden start folder", dir.filePath(QStringLiteral("rec/.ssh")), QStringLiteral("id_rsa"), rec, QString()},
+        {"the home folders above the data file's", home, QStringLiteral("id_rsa"), user, QString()},
+        {"a folder beside the data file's", dir.filePath(QStringLiteral("home/other/notes")), QStringLiteral("id_rsa"),
+         user, QString()},
+        {"no data file folder", rec, QStringLiteral("real.iab"), QString(), QString()},
+        {"the root", QStringLiteral("/"), QStringLiteral("passwd"), all, QString()},
+        {"a system folder", QStringLiteral("/etc"), QStringLiteral("passwd"), all, QString()},
+        {"below a system folder", QStringLiteral("/usr/share"), QStringLiteral("passwd"), all, QString()},
+        {"a missing folder", dir.filePath(QStringLiteral("none")), QStringLiteral("real.iab"), all, QString()},
+        {"no folder", QString(), QStringLiteral("real.iab"), all, QString()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FindRecording(c.folder, c.name), c.found) << c.what;
+        EXPECT_EQ(FindRecording(c.folder, c.name, c.within), c.found) << c.what;
+    // Even a data file at the root or in a system folder opens none of them.
     for (const char* refused : {"/", "/etc", "/usr/lib", "/proc/self"})
-        EXPECT_TRUE(RecordingSearchFolder(QString::fromLatin1(refused)).isEmpty()) << refused;
+        EXPECT_TRUE(RecordingSearchFolder(QString::fromLatin1(refused), QString::fromLatin1(refused)).isEmpty()) << refused;
 }
 
 namespace {
@@ -452,12 +467,12 @@ TEST_F(OutsideProgramsTest, ACancelledSearchStartsNoViewer)
     File(QStringLiteral("rec/f19/g/L1_0001.iab"));
     auto data = Recorded(1, dir.filePath(QStringLiteral("rec")), {"L1_0001.iab", "L1_0001.vmn"}, {{0, 1}});
     CancellingProgress progress(5);
-    programs.ShowRecordings(data.get(), Labels({"1"}), {}, &progress);
+    programs.ShowRecordings(data.get(), dir.path(), Labels({"1"}), {}, &progress);
     EXPECT_TRUE(launcher.Calls().empty());
     EXPECT_TRUE(ui.Shown().empty()) << "a cancelled search asks for no folder";
     EXPECT_LE(progress.Listed(), 6) << "the search stops soon after the cancel";
 
     CancellingProgress never(1000000);
-    programs.ShowRecordings(data.get(), Labels({"1"}), {}, &never);
+    programs.ShowRecordings(data.get(), dir.path(), Labels({"1"}), {}, &never);
     EXPECT_EQ(launcher.Calls().size(), 1u);
 }

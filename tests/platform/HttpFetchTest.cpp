@@ -46,6 +46,9 @@ TEST(HttpFetch, AnswersAndFailures)
     server.Serve(QStringLiteral("/empty"), {204, {}, {}, false});
     server.Serve(QStringLiteral("/part"), {206, "{\"a\"", {}, false});
     server.Serve(QStringLiteral("/nowhere"), {302, {}, {}, false});
+    server.Serve(QStringLiteral("/loop"), {302, {}, server.Url(QStringLiteral("/loop")).toEncoded(), false});
+    server.Serve(QStringLiteral("/ping"), {302, {}, server.Url(QStringLiteral("/pong")).toEncoded(), false});
+    server.Serve(QStringLiteral("/pong"), {302, {}, server.Url(QStringLiteral("/ping")).toEncoded(), false});
     server.Serve(QStringLiteral("/trickle"), {200, QByteArray(100, 'x'), {}, false, 200});
     QtHttpFetcher fetcher;
 
@@ -65,6 +68,8 @@ TEST(HttpFetch, AnswersAndFailures)
         {"no content", Request(server.Url(QStringLiteral("/empty"))), {}, "status 204"},
         {"partial content", Request(server.Url(QStringLiteral("/part"))), {}, "status 206"},
         {"a redirect to nowhere", Request(server.Url(QStringLiteral("/nowhere"))), {}, "status 302"},
+        {"a redirect to itself", Request(server.Url(QStringLiteral("/loop"))), {}, "redirected too many times"},
+        {"a redirect loop", Request(server.Url(QStringLiteral("/ping"))), {}, "redirected too many times"},
         // Each byte comes well within the idle time-out, the whole never within the deadline.
         {"a trickle", Request(server.Url(QStringLiteral("/trickle")), 1000, 10000, 1000), {}, "did not end within 1.0 s"},
     };

@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -129,4 +130,30 @@ TEST(SettingsName, EscapesOnlyWhatTheStoreWouldTakeApart)
     EXPECT_EQ(EscapeSettingName(QStringLiteral("a\\b%")), QStringLiteral("a%5Cb%25"));
     EXPECT_EQ(UnescapeSettingName(QStringLiteral("a%5Cb%25%2f")), QStringLiteral("a\\b%/"));
     EXPECT_EQ(UnescapeSettingName(QStringLiteral("50%")), QStringLiteral("50%"));
+}
+
+TEST_F(SettingsStoreTest, AFileTooLargeToBeOursIsNotReadNorOverwritten)
+{
+    for (const qint64 size : {SettingsStore::kMaxFileBytes, SettingsStore::kMaxFileBytes + 1}) {
+        const QString path = m_dir.filePath(QStringLiteral("Kytral-%1.ini").arg(size));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            const QByteArray text("[Initialisation]\nVorlex\\Sub\\x=7\n;");
+            file.write(text + QByteArray(size - text.size() - 1, ' ') + '\n');
+        }
+        const bool tooLarge = size > SettingsStore::kMaxFileBytes;
+        SettingsStore store(path);
+        int x = 1;
+        EXPECT_EQ(store.ReadInteger(kGroup, QStringLiteral("x"), x), !tooLarge) << size;
+        EXPECT_EQ(x, tooLarge ? 1 : 7) << size;
+        EXPECT_EQ(store.FileName(), path);
+        if (tooLarge) {
+            ASSERT_EQ(store.Problems().size(), 1);
+            EXPECT_TRUE(store.Problems()[0].contains(QStringLiteral("larger than 4 MB"))) << store.Problems()[0].toStdString();
+            store.WriteInteger(kGroup, QStringLiteral("x"), 3);
+            EXPECT_EQ(store.Flush(), QString());
+            EXPECT_EQ(QFileInfo(path).size(), size) << "left as it was";
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "platform/StringList.h"
 
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +32,16 @@ TEST(StringList, SplitsLinesAtEveryKindOfBreak)
         QStringList appended{QStringLiteral("first")};
         StringList::AppendCp1252Lines(appended, c.text.toLatin1());
         EXPECT_EQ(appended, QStringList{QStringLiteral("first")} + c.expected);
+        // And handed over one at a time, until the visitor stops.
+        QStringList visited;
+        StringList::ForEachCp1252Line(c.text.toLatin1(), [&](const QString& line) {
+            visited.append(line);
+            return true;
+        });
+        EXPECT_EQ(visited, c.expected);
+        int calls = 0;
+        StringList::ForEachCp1252Line(c.text.toLatin1(), [&](const QString&) { return ++calls < 2; });
+        EXPECT_EQ(calls, std::min<int>(2, int(c.expected.size())));
     }
 }
 

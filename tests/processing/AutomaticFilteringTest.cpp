@@ -89,6 +89,44 @@ TEST_F(AutomaticFiltering, AnEditOfTheFileCountsAtTheNextRun)
     EXPECT_FALSE(Kept(1));
 }
 
+TEST(AutomaticFilteringFile, ProblemsOfTheFileAreNamedBeforeFiltering)
+{
+    const struct {
+        const char* what;
+        const char* filter;  // the [Filter] lines
+        const char* told;    // nullptr: nothing
+        bool filtered, rhoOutlierKept;
+    } cases[] = {
+        {"an inverted pair", "Rhomin=100\nRhoMax=10\n", "Rhomin/RhoMax", false, true},
+        {"a negative Dev maximum", "DevMax=-1\n", "DevMax", false, true},
+        {"nan", "RhoMax=nan\n", "defaults are used: RhoMax.", true, false},
+        {"an empty value", "RhoMax=\nVMin=x\n", "defaults are used: VMin, RhoMax.", true, false},
+        {"a value beyond any number", "RhoMax=1e999\n", "RhoMax", true, false},
+        {"a huge value bounds nothing", "RhoMax=1e300\n", nullptr, true, true},
+        {"a huge minimum rejects all", "Rhomin=1e300\nRhoMax=1e300\n", nullptr, true, false},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        HeadlessHost host;
+        host.programFolder = folder.path();
+        host.Load(Survey());
+        {
+            QFile file(folder.filePath(QStringLiteral("Filter.ini")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("[Median]\nNbSpacing=0\n[Slice]\nNbSpacing=0\n[Filter]\n") + c.filter);
+        }
+        if (c.told)
+            host.ui.Expect(QLatin1String(c.told));
+        TProcessingCommands commands{host};
+        commands.Oskaaverage1Click();
+        EXPECT_TRUE(host.ui.AllAnswered()) << c.what;
+        EXPECT_EQ(host.ui.Shown().size(), c.told ? 1u : 0u) << c.what << ": one message at most";
+        EXPECT_EQ(host.longRuns, c.filtered ? 1 : 0) << c.what;
+        EXPECT_EQ(host.data->Record(0)->Ignored == 0, !c.filtered) << c.what << ": the overloaded row";
+        EXPECT_EQ(host.data->Record(1)->Ignored == 0, c.rhoOutlierKept) << c.what << ": Rho 6000";
+    }
+}
+
 TEST(AutomaticFilteringGuard, NothingWithoutADataSet)
 {
     HeadlessHost host;

@@ -8,6 +8,7 @@
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/RecordingTcpConnector.h"
 #include "tests/support/RenderReview.h"
+#include "tests/support/ResidentMemory.h"
 #include "tests/support/TcpPortRig.h"
 #include "tests/support/sims/LoopbackTcpServer.h"
 
@@ -15,6 +16,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QGroupBox>
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -202,7 +205,51 @@ TEST(TKytralZorvanFrmTest, NoEraseAfterAnIncompleteTransfer)
     dialog->OkBtnClick();
     EXPECT_TRUE(window.ui.AllAnswered());
     EXPECT_EQ(window.sim.ReceivedCount(0x55), 0);
-    EXPECT_EQ(window.sim.ReceivedCount(0x81), 1);
+    // Nor anything else: the instrument's state is unknown, the port closes.
+    EXPECT_EQ(window.sim.ReceivedCount(0x81), 0);
+    EXPECT_EQ(window.sim.Commands(), QByteArray("\x26")) << "no release handshake";
+    EXPECT_FALSE(window.holder->CurrentPort()->IsOpen());
+}
+
+// The wireless box floods after a refused version while the user reads the
+// message: the link holds back what it does not read, and after OK the port
+// closes without waiting for a prompt.
+TEST(TKytralZorvanFrmTest, AFloodAfterARefusedVersionIsHeldBackWhileTheBoxIsOpen)
+{
+    QuintSim::Options options = Instrument(3, true);
+    options.version = 2;
+    options.size = 224;
+    options.faults.floodAfterHeader = true;
+    TcpWindow window(options);
+    // The box stays open for a while, events running.
+    struct SlowReader : ScriptedInteraction {
+        int Message(const MessageRequest& request) override
+        {
+            QEventLoop open;
+            QTimer::singleShot(1500, &open, &QEventLoop::quit);
+            open.exec();
+            return ScriptedInteraction::Message(request);
+        }
+    } reader;
+    reader.Expect(ZorvanDownloadText::BadVersion);
+    window.data.SetServices({&reader, nullptr, nullptr});
+    const QString address = QStringLiteral("192.168.1.15");
+    window.ipAddress = QStringLiteral("10.0.0.9");
+    TZorvanDownloadHost host{window.holder.get(), false, true, &window.ipAddress, &window.dumpVersion, &reader};
+    TKytralZorvanFrm dialog(nullptr, address.toLatin1(), 0, PortKindSkylet, &window.data, host);
+    dialog.FormShow();
+    window.ui.Expect(kConnectSkylet, IdOk);
+    const qint64 before = ResidentBytes();
+    dialog.OkBtnClick();
+
+    EXPECT_TRUE(reader.AllAnswered());
+    EXPECT_TRUE(window.ui.AllAnswered());
+    constexpr qint64 kBound = 64 * 1024 * 1024;
+    EXPECT_LT(ResidentBytes() - before, kBound);
+    EXPECT_LT(window.sim.BytesSent(), kBound) << "the box was not held back";
+    EXPECT_EQ(window.sim.Commands(), QByteArray("\x26")) << "no release handshake";
+    EXPECT_FALSE(window.holder->CurrentPort()->IsOpen());
+    EXPECT_EQ(window.data.RecordCount(), 0);
 }
 
 // The modem over USB: the dial number is dropped and the COM number is the

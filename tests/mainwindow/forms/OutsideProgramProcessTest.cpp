@@ -73,7 +73,7 @@ TEST(OutsideProgramProcess, StandInsReceiveTheirArguments)
     data->FWaveFiles = {"L1 0001.iab", "L1 0001.vmn"};
     data->FWaveFileIndex = {{0, 1}};
     settings.FPelidromeFolder = QFileInfo(viewer).path();
-    programs.ShowRecordings(data.get(), {"1"}, {});
+    programs.ShowRecordings(data.get(), dir.path(), {"1"}, {});
     EXPECT_EQ(RecordedLines(QFileInfo(viewer).dir().filePath(QStringLiteral("arguments"))),
               QStringList{viewer} + ViewerArguments(iab, QString(), 3, 45000.5));
 }

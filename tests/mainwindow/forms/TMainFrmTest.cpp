@@ -5,6 +5,8 @@
 #include "mainwindow/MainSettings.h"
 #include "mainwindow/UpdateCheck.h"
 #include "platform/SettingsStore.h"
+#include "platform/TerminationRequests.h"
+#include "platform/forms/QtInteraction.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RecordingHttpFetcher.h"
 #include "tests/support/RecordingProcessLauncher.h"
@@ -31,6 +33,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -319,12 +322,15 @@ TEST_F(MainFrmTest, StartUpOpensTheCommandLineFileAndOffersTheCopy)
         int answer;
         QStringList loaded;
         bool saved, copyAfter;
+        const char* told = nullptr;  // why the command line's file was not opened
     } cases[] = {
         {"nothing", {}, false, 0, {}, true, false},
-        {"a path with a blank", {"/data/Line 3/a.bin"}, false, 0, {"/data/Line 3/a.bin"}, true, false},
+        {"a path with a blank", {"<folder>/Line", "3.bin"}, false, 0, {"<file>"}, false, false},
+        {"a missing path", {"/data/Line 3/a.bin"}, false, 0, {}, true, false, "there is no such file"},
+        {"a folder", {"<folder>"}, false, 0, {}, true, false, "not a regular file"},
         {"a copy, Yes", {}, true, IdYes, {"<copy>"}, false, true},
         {"a copy, No", {}, true, IdNo, {}, true, false},
-        {"a missing file and a copy, Yes", {"/data/a.bin"}, true, IdYes, {"<copy>", "/data/a.bin"}, false, true},
+        {"a missing file and a copy, Yes", {"/data/a.bin"}, true, IdYes, {"<copy>"}, false, true, "no such file"},
         // The copy is offered before the file opens, which would delete it.
         {"a file and a copy, No", {"<file>"}, true, IdNo, {"<file>"}, false, false},
         {"a file and a copy, Yes, then the file", {"<file>"}, true, IdYes, {"<copy>", "<file>"}, false, false},
@@ -338,8 +344,11 @@ TEST_F(MainFrmTest, StartUpOpensTheCommandLineFileAndOffersTheCopy)
             ui.Expect(SessionText::RecoverQuestion, c.answer);
         if (c.answer == IdYes && c.arguments.contains(QStringLiteral("<file>")))
             ui.Expect(SessionText::QuitQuestion, IdYes);
+        if (c.told)
+            ui.Expect(QLatin1String(c.told));
         QStringList arguments = c.arguments;
         arguments.replaceInStrings(QStringLiteral("<file>"), file);
+        arguments.replaceInStrings(QStringLiteral("<folder>"), m_dir.path());
         auto form = Make(arguments);
         EXPECT_EQ(form->IsSaved(), !c.copyLeft) << c.what << ": before the window shows";
         Show(*form);
@@ -673,4 +682,33 @@ TEST_F(MainFrmTest, ACloseThatCannotAskEndsAnOpenQuestionFirst)
     question.exec();
     QTRY_VERIFY(!form->isVisible());
     EXPECT_FALSE(QFileInfo::exists(CopyPath())) << "nothing unsaved, no copy";
+}
+
+TEST_F(MainFrmTest, ATerminationRequestDuringTheRecoveryQuestionIsNoAnswer)
+{
+    LeaveCopy();
+    // A real box: closing it is what gives "No".
+    QtInteraction boxes;
+    auto form = std::make_unique<TMainFrm>(TestMainFrmSetup(m_dir, boxes, &launcher, &fetcher));
+    boxes.SetParent(form.get());
+    TerminationRequests termination([&] { form->CloseWithoutAsking(); });
+    QString asked;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            watch.stop();
+            ::raise(SIGTERM);
+        }
+    });
+    watch.start(10);
+    form->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 10000);
+    EXPECT_TRUE(asked.contains(SessionText::RecoverQuestion)) << asked.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(CopyPath())) << "the copy stays for the next start";
+    form.reset();
+
+    TMainSession next(AutosaveFolder());
+    EXPECT_EQ(next.Autosave().Path(), CopyPath());
+    EXPECT_FALSE(next.IsSaved()) << "and is offered there";
 }

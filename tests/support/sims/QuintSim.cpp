@@ -82,6 +82,14 @@ void QuintSim::SendHeader(qint64 nowUs)
         header += LittleEndian32(qint32(size));
     }
     Send(header, nowUs);
+    m_flooding = m_options.faults.floodAfterHeader;
+}
+
+void QuintSim::OnTaken(qint64 nowUs)
+{
+    // One chunk waits at a time: the flood is held back as the link is.
+    if (m_flooding && !LastReadyUs())
+        Send(QByteArray(64 * 1024, '\x55'), nowUs);
 }
 
 void QuintSim::OnByte(quint8 b, qint64 nowUs)

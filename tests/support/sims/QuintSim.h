@@ -27,6 +27,9 @@ struct QuintSimFaults {
     std::map<int, int> cutFrame;
     // Answers nothing once asked for this store index.
     int silentAtStore = -1;
+    // After the dump version and size, sends filler bytes without end, as
+    // fast as the link takes them.
+    bool floodAfterHeader = false;
 };
 
 // The current-generation instrument: it answers the poll with its two
@@ -72,6 +75,7 @@ public:
 
 protected:
     void OnByte(quint8 b, qint64 nowUs) override;
+    void OnTaken(qint64 nowUs) override;
 
 private:
     enum class Phase { Identify, StartCommand, Range, Selection, Stores, Blocks, Finished, EndCommand };
@@ -88,6 +92,7 @@ private:
     CommandSim m_commands;
     std::unique_ptr<XbtCSim> m_blocks;
     Phase m_phase = Phase::Identify;
+    bool m_flooding = false;
     QByteArray m_range;
     std::atomic<qint32> m_first{0};
     std::atomic<qint32> m_last{0};
