@@ -1,12 +1,13 @@
 #pragma once
 
 #include "download/DownloadCommands.h"
+#include "exports/ExportHost.h"
 #include "mainwindow/DataFileCommands.h"
 #include "mainwindow/forms/TMainFrm.h"
 #include "processing/ProcessingHost.h"
 
-// The window as its file commands, processing commands and plot windows see it.
-class TMainFrm::THost final : public TDownloadWindow, public TProcessingHost {
+// The window as its file, processing and export commands and plot windows see it.
+class TMainFrm::THost final : public TDownloadWindow, public TProcessingHost, public TExportHost {
 public:
     explicit THost(TMainFrm& form) : m_form(form) {}
 
@@ -45,6 +46,11 @@ public:
     QString SequoraIIFolder() const override;
     QString& LastFile() override;
     uint32_t& DumpVersionField() override;
+
+    // ---- The export commands ----
+    QString StatusText() const override;
+    void SetStatusText(const QString& text) override;
+    FileDialog& ExportDialog(TExportDialog which) override;
 
     // ---- The download commands ----
     TDataFileCommands& Files() override;
