@@ -1,4 +1,5 @@
 // The export writers on 64000 kept rows.
+#include "exports/Res2dinvExport.h"
 #include "exports/SurferExport.h"
 
 #include "bench/ElectrodeGridSurvey.h"
@@ -30,8 +31,35 @@ void ExportSurfer64000(benchmark::State& state)
     state.counters["bytes"] = double(survey.data->FTextStream.Size());
 }
 
+// No dialog is needed for dipole-dipole data.
+template <typename Values>
+class NoDialog final : public TCommandDialog<Values> {
+public:
+    bool Execute(Values&) override { return false; }
+};
+
+// 64000 dipole-dipole rows with the topography of their 9800 distinct
+// electrodes taken from the data.
+void ExportRes2dinvTopography64000(benchmark::State& state)
+{
+    KeptSurvey& survey = Survey64000();
+    NoDialog<TRemoteElectrodeEntries> remote;
+    NoDialog<TWaterSurveyEntries> water;
+    TRes2dinvOptions options;
+    options.title = "Grid";
+    options.arrayCode = 0;
+    options.includeIp = true;
+    options.topographyMode = 1;
+    int lines = 0;
+    for (auto _ : state)
+        lines = ExportRes2dinv(*survey.data, survey.rows, options, {remote, water});
+    state.counters["lines"] = lines;
+    state.counters["bytes"] = double(survey.data->FTextStream.Size());
+}
+
 }  // namespace
 
 BENCHMARK(ExportSurfer64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportRes2dinvTopography64000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

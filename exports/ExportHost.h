@@ -23,4 +23,6 @@ public:
     // Lets the window paint and handle what came meanwhile (user input aside).
     virtual void ProcessPendingEvents() = 0;
     virtual FileDialog& ExportDialog(TExportDialog which) = 0;
+    // Opens the help at a topic number.
+    virtual void ShowHelp(int topic) = 0;
 };

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "exports/ExportCommands.h"
+#include "exports/Res2dinvExport.h"
+#include "exports/forms/TInC2P2Frm.h"
+#include "exports/forms/TWaterSurveysFrm.h"
+#include "processing/forms/FormDialog.h"
 
 class QWidget;
 
@@ -10,9 +14,11 @@ public:
     TExportCommandForms(TExportHost& host, QWidget* owner);
 
     TExportCommands& Commands() { return m_commands; }
-    QWidget* Owner() const { return m_owner; }
+    // The dialogs the inversion file writer asks through.
+    TRes2dinvDialogs Res2dinvDialogs() { return {m_remote, m_water}; }
 
 private:
-    QWidget* m_owner;
     TExportCommands m_commands;
+    TFormDialog<TInC2P2Frm, TRemoteElectrodeEntries, TInC2P2Frm::THelp> m_remote;
+    TWaterSurveyFormDialog m_water;
 };

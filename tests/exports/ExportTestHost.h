@@ -27,6 +27,7 @@ public:
         statusChanges << text;
     }
     void ProcessPendingEvents() override { ++pumps; }
+    void ShowHelp(int topic) override { HeadlessHost::ShowHelp(topic); }
     FileDialog& ExportDialog(TExportDialog which) override
     {
         switch (which) {

@@ -30,6 +30,8 @@ int FuzzMerge(const uint8_t* data, std::size_t size);
 int FuzzNodeFile(const uint8_t* data, std::size_t size);
 // The comma-text and line splitters, on 8-bit and on decoded text.
 int FuzzCommaText(const uint8_t* data, std::size_t size);
+// A topography file read into the inversion file of a small survey.
+int FuzzRes2dinvTopography(const uint8_t* data, std::size_t size);
 
 using FuzzFunction = int (*)(const uint8_t* data, std::size_t size);
 
@@ -63,6 +65,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"tavik6_20", FuzzTavik6_20},
     {"v9", FuzzKytralV9},
     {"k3r", FuzzK3r},
+    {"res2dinv_topography", FuzzRes2dinvTopography},
 };
 
 // The target of a corpus folder; null for a name without one.
