@@ -4,6 +4,8 @@
 // nearest its mid point, or a linear interpolation between the two nearest.
 #include "common/TKytral.h"
 
+#include "common/PackedDegrees.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -17,23 +19,6 @@ struct GpsEntry {
     float longitude;
     float z;
 };
-
-// Degrees x 100 + minutes to decimal degrees, and back.
-double DecimalDegrees(float packed)
-{
-    const double sign = packed < 0 ? -1.0 : 1.0;
-    const double v = std::fabs(double(packed)) / 100.0;
-    const double whole = std::trunc(v);
-    return (whole + (v - whole) * 1.6666666666666667) * sign;
-}
-
-float PackedDegrees(double decimal)
-{
-    const double sign = decimal < 0 ? -1.0 : 1.0;
-    const double v = std::fabs(decimal);
-    const double whole = std::trunc(v);
-    return float((whole + (v - whole) * 0.6) * sign * 100.0);
-}
 
 // The table sorted by position, with the lowest table index of every distinct
 // position: the nearest entry and the second one of a mid point are found by

@@ -1,5 +1,7 @@
 #include "mainwindow/DataFileCommands.h"
 
+#include "exports/ExportFrame.h"
+
 #include "mainwindow/DataFileMerge.h"
 #include "mainwindow/MainSession.h"
 #include "platform/Interaction.h"
@@ -78,6 +80,10 @@ TDataFileCommands::TDataFileCommands(TDataFileWindow& window, const TRawFileRead
 {
     SaveDialogBin.overwritePrompt = true;
     SaveDialog.overwritePrompt = true;
+    SaveDialogSpreadSheet.overwritePrompt = true;
+    SaveDialogSpreadSheet.SetFilter(ExportText::SpreadSheetTypes);
+    FileSaveDat.defaultExtension = QStringLiteral(".dat");
+    FileSaveDat.SetFilter(ExportText::SaveDatTypes);
 }
 
 bool TDataFileCommands::ConfirmReplaceData()

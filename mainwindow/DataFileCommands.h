@@ -146,7 +146,10 @@ public:
 
     FileDialog OpenDialog{FileDialog::Kind::Open};
     FileDialog SaveDialogBin{FileDialog::Kind::Save};
+    // The shared export dialog, also the one a finished download asks with.
     FileDialog SaveDialog{FileDialog::Kind::Save};
+    FileDialog SaveDialogSpreadSheet{FileDialog::Kind::Save};
+    FileDialog FileSaveDat{FileDialog::Kind::Save};
 
 private:
     bool OpenBinary(const QString& file);

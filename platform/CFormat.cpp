@@ -55,6 +55,13 @@ QByteArrayView FixedText(char (&buffer)[kNumberBuffer], double value, int precis
     return result.ec == std::errc() ? QByteArrayView(buffer, result.ptr - buffer) : QByteArrayView("?");
 }
 
+QByteArrayView GeneralText(char (&buffer)[kNumberBuffer], double value, int precision)
+{
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision == 0 ? 1 : precision);
+    return result.ec == std::errc() ? QByteArrayView(buffer, result.ptr - buffer) : QByteArrayView("?");
+}
+
 QByteArrayView IntegerText(char (&buffer)[kNumberBuffer], long long value)
 {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -152,6 +159,13 @@ void CFormatAppend(QByteArray& out, const char* format, std::initializer_list<CF
             break;
         case 'f':
             AppendPadded(out, FixedText(number, AsDouble(take()), c.precision < 0 ? 6 : c.precision), c, true);
+            break;
+        case 'g':
+            AppendPadded(out, GeneralText(number, AsDouble(take()), c.precision < 0 ? 6 : c.precision), c, true);
+            break;
+        case 'c':
+            number[0] = char(AsInteger(take()));
+            AppendPadded(out, QByteArrayView(number, 1), c, false);
             break;
         case 's': {
             const CFormatArgument* argument = take();

@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsodium-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
+  python3 python3-pandas
   locales
 )
 

@@ -4,6 +4,7 @@
 #include "common/RowKeep.h"
 #include "common/TKytral.h"
 #include "download/LinkPortHolder.h"
+#include "exports/forms/ExportCommandForms.h"
 #include "mainwindow/ColumnCaptions.h"
 #include "mainwindow/DataFileCommands.h"
 #include "mainwindow/MainCommands.h"
@@ -472,6 +473,7 @@ private:
     std::unique_ptr<TNodeCommandForms> m_nodeCommands;
     std::unique_ptr<TCorrectionCommandForms> m_corrections;
     std::unique_ptr<TPelidromeImportForms> m_pelidrome;
+    std::unique_ptr<TExportCommandForms> m_exports;
     MakerSites m_sites;
     QString m_exeRunner;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;

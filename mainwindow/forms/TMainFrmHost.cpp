@@ -1,5 +1,5 @@
 // The window's side of the commands that work on the data set: the file
-// commands, the processing commands and, through the processing host, the
+// commands, the processing and export commands and, through the processing host, the
 // plot windows.
 #include "mainwindow/forms/TMainFrmHost.h"
 
@@ -20,6 +20,7 @@ void TMainFrm::BuildHost()
     m_nodeCommands = std::make_unique<TNodeCommandForms>(*m_host, this);
     m_corrections = std::make_unique<TCorrectionCommandForms>(*m_host, this);
     m_pelidrome = std::make_unique<TPelidromeImportForms>(*m_host, m_files->OpenDialog, this);
+    m_exports = std::make_unique<TExportCommandForms>(*m_host, this);
     setAcceptDrops(true);
 }
 
@@ -139,6 +140,31 @@ void TMainFrm::THost::EnableMenusAfterLoad()
 void TMainFrm::THost::ProcessPendingEvents()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// ---- The export commands ----
+
+QString TMainFrm::THost::StatusText() const
+{
+    return m_form.StatusText(0);
+}
+
+void TMainFrm::THost::SetStatusText(const QString& text)
+{
+    m_form.SetStatusText(0, text);
+}
+
+FileDialog& TMainFrm::THost::ExportDialog(TExportDialog which)
+{
+    switch (which) {
+    case TExportDialog::SpreadSheet:
+        return m_form.m_files->SaveDialogSpreadSheet;
+    case TExportDialog::SaveDat:
+        return m_form.m_files->FileSaveDat;
+    case TExportDialog::Save:
+        break;
+    }
+    return m_form.m_files->SaveDialog;
 }
 
 void TMainFrm::THost::SetDeviceCaption(const QString& caption)

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "download/DownloadCommands.h"
+#include "exports/ExportHost.h"
 #include "mainwindow/DataFileCommands.h"
 #include "mainwindow/forms/TMainFrm.h"
 #include "processing/ProcessingHost.h"
 
-// The window as its file commands, download commands, processing commands and
-// plot windows see it.
-class TMainFrm::THost final : public TDataFileWindow, public TDownloadWindow, public TProcessingHost {
+// The window as its file, download, processing and export commands and plot
+// windows see it.
+class TMainFrm::THost final : public TDataFileWindow, public TDownloadWindow, public TProcessingHost, public TExportHost {
 public:
     explicit THost(TMainFrm& form) : m_form(form) {}
 
@@ -46,6 +47,11 @@ public:
     QString SequoraIIFolder() const override;
     QString& LastFile() override;
     uint32_t& DumpVersionField() override;
+
+    // ---- The export commands ----
+    QString StatusText() const override;
+    void SetStatusText(const QString& text) override;
+    FileDialog& ExportDialog(TExportDialog which) override;
 
     // ---- The download commands ----
     QString FinishDownload(int leastSize) override;

@@ -54,6 +54,8 @@ int FuzzK4SequoraDownload(const uint8_t* data, std::size_t size);
 int FuzzReceiveCommand(const uint8_t* data, std::size_t size);
 // The identification handshake with the USB port's second-rate polls.
 int FuzzUsbHandshake(const uint8_t* data, std::size_t size);
+// A topography file read into the inversion file of a small survey.
+int FuzzRes2dinvTopography(const uint8_t* data, std::size_t size);
 
 using FuzzFunction = int (*)(const uint8_t* data, std::size_t size);
 
@@ -100,6 +102,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"k4sequora_download", FuzzK4SequoraDownload},
     {"receive_command", FuzzReceiveCommand},
     {"usb_handshake", FuzzUsbHandshake},
+    {"res2dinv_topography", FuzzRes2dinvTopography},
 };
 
 // The target of a corpus folder; null for a name without one.

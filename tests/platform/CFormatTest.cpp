@@ -28,3 +28,34 @@ TEST(CFormat, WritesThePrintfConversionsWithAPoint)
     for (const auto& c : cases)
         EXPECT_EQ(CFormat(c.format, c.arguments), QByteArray(c.expected)) << c.format;
 }
+
+// The rounding and the conversions every export writer relies on: exact ties
+// go to the even digit, a negative that rounds to zero keeps its sign, %g
+// writes what the C++ stream writes by default.
+TEST(CFormat, RoundsTiesToEvenAndWritesGeneralAndCharacterConversions)
+{
+    const struct {
+        const char* format;
+        CFormatArgument argument;
+        const char* expected;
+    } cases[] = {
+        {"%.1f", 0.25, "0.2"},
+        {"%.2f", 0.125, "0.12"},
+        {"%.0f", 2.5, "2"},
+        {"%.0f", 3.5, "4"},
+        {"%.2f", -0.001, "-0.00"},
+        {"%13.2f", 12.3456, "        12.35"},
+        {"%6d", 3LL, "     3"},
+        {"%02d", 1LL, "01"},
+        {"%c", (long long)';', ";"},
+        {"%3c|", (long long)'x', "  x|"},
+        {"%g", 1234567.5, "1.23457e+06"},
+        {"%g", 0.2, "0.2"},
+        {"%g", 1e-05, "1e-05"},
+        {"%g", 100.0, "100"},
+        {"%.3g", 2.5e-7, "2.5e-07"},
+        {"%8.0g", 12.0, "   1e+01"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CFormat(c.format, {c.argument}), QByteArray(c.expected)) << c.format;
+}

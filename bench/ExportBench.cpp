@@ -1,0 +1,65 @@
+// The export writers on 64000 kept rows.
+#include "exports/Res2dinvExport.h"
+#include "exports/SurferExport.h"
+
+#include "bench/ElectrodeGridSurvey.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct KeptSurvey {
+    KeptSurvey() : data(ElectrodeGridSurvey()), rows(std::size_t(data->RecordCount())) {}
+    std::unique_ptr<TKytral> data;
+    TRowKeepList rows;
+};
+
+KeptSurvey& Survey64000()
+{
+    static KeptSurvey survey;
+    return survey;
+}
+
+void ExportSurfer64000(benchmark::State& state)
+{
+    KeptSurvey& survey = Survey64000();
+    for (auto _ : state) {
+        ExportSurfer(*survey.data, survey.rows);
+        benchmark::DoNotOptimize(survey.data->FTextStream.Data());
+    }
+    state.counters["rows"] = double(survey.rows.size());
+    state.counters["bytes"] = double(survey.data->FTextStream.Size());
+}
+
+// No dialog is needed for dipole-dipole data.
+template <typename Values>
+class NoDialog final : public TCommandDialog<Values> {
+public:
+    bool Execute(Values&) override { return false; }
+};
+
+// 64000 dipole-dipole rows with the topography of their 9800 distinct
+// electrodes taken from the data.
+void ExportRes2dinvTopography64000(benchmark::State& state)
+{
+    KeptSurvey& survey = Survey64000();
+    NoDialog<TRemoteElectrodeEntries> remote;
+    NoDialog<TWaterSurveyEntries> water;
+    TRes2dinvOptions options;
+    options.title = "Grid";
+    options.arrayCode = 0;
+    options.includeIp = true;
+    options.topographyMode = 1;
+    int lines = 0;
+    for (auto _ : state)
+        lines = ExportRes2dinv(*survey.data, survey.rows, options, {remote, water});
+    state.counters["lines"] = lines;
+    state.counters["bytes"] = double(survey.data->FTextStream.Size());
+}
+
+}  // namespace
+
+BENCHMARK(ExportSurfer64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportRes2dinvTopography64000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

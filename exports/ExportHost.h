@@ -1,0 +1,28 @@
+#pragma once
+
+#include "common/DataSetHost.h"
+
+#include <QString>
+
+class FileDialog;
+
+// The save dialogs of the main window an export can save through. Each keeps
+// the folder and name last chosen in it while the program runs.
+enum class TExportDialog {
+    Save,         // the shared export dialog, with the fifteen file types
+    SpreadSheet,  // text and comma-separated spreadsheets
+    SaveDat,      // the inversion files that write their companions themselves
+};
+
+// What the export commands need of the main window beyond the data set.
+class TExportHost : public virtual TDataSetHost {
+public:
+    // Status panel 0, where a running export says so.
+    virtual QString StatusText() const = 0;
+    virtual void SetStatusText(const QString& text) = 0;
+    // Lets the window paint and handle what came meanwhile (user input aside).
+    virtual void ProcessPendingEvents() = 0;
+    virtual FileDialog& ExportDialog(TExportDialog which) = 0;
+    // Opens the help at a topic number.
+    virtual void ShowHelp(int topic) = 0;
+};

@@ -1,0 +1,6 @@
+#include "exports/forms/ExportCommandForms.h"
+
+TExportCommandForms::TExportCommandForms(TExportHost& host, QWidget* owner)
+    : m_commands(host), m_remote(owner, [&host](int topic) { host.ShowHelp(topic); }), m_water(owner)
+{
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "exports/ExportCommands.h"
+#include "exports/Res2dinvExport.h"
+#include "exports/forms/TInC2P2Frm.h"
+#include "exports/forms/TWaterSurveysFrm.h"
+#include "platform/forms/FormDialog.h"
+
+class QWidget;
+
+// The export commands with their option dialogs shown over the owner window.
+class TExportCommandForms {
+public:
+    TExportCommandForms(TExportHost& host, QWidget* owner);
+
+    TExportCommands& Commands() { return m_commands; }
+    // The dialogs the inversion file writer asks through.
+    TRes2dinvDialogs Res2dinvDialogs() { return {m_remote, m_water}; }
+
+private:
+    TExportCommands m_commands;
+    TFormDialog<TInC2P2Frm, TRemoteElectrodeEntries, TInC2P2Frm::THelp> m_remote;
+    TWaterSurveyFormDialog m_water;
+};

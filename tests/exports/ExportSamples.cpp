@@ -1,0 +1,60 @@
+// Writes each export's file of one survey into a folder, for the programs
+// users read them with (read_exports.py). Next to each file, "<file>.rows"
+// holds the number of data lines it must have. The process takes the
+// locale of its environment, as the program does.
+#include "exports/SurferExport.h"
+
+#include "tests/support/SurveyBuilder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+
+namespace {
+
+void WriteRows(const QString& file, int rows)
+{
+    QFile out(file + QStringLiteral(".rows"));
+    if (!out.open(QIODevice::WriteOnly) || out.write(QByteArray::number(rows)) < 0)
+        throw FileError(QStringLiteral("Cannot write %1").arg(out.fileName()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fputs("usage: export_samples FOLDER\n", stderr);
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    try {
+        // Every fifth row unkept, resistivities and SP of both signs and sizes.
+        auto data = SurveyBuilder()
+                        .Electrodes(24, 2.5f)
+                        .Levels(5)
+                        .IpWindows(10, 40.0f)
+                        .Each([](int row, TQuintMesure& r) {
+                            r.Rho = 12.345f * float(row + 1) * (row % 7 == 0 ? 1000.0f : 1.0f);
+                            r.Sp = row % 2 ? -float(row) / 3.0f : float(row) * 2.5f;
+                        })
+                        .Build();
+        TRowKeepList rows;
+        int kept = 0;
+        for (int row = 0; row < data->RecordCount(); ++row) {
+            rows.push_back({row % 5 != 4, {}});
+            kept += rows.back().Kept ? 1 : 0;
+        }
+
+        const QString surfer = folder.filePath(QStringLiteral("surfer.dat"));
+        ExportSurfer(*data, rows);
+        data->FTextStream.SaveToFile(surfer);
+        WriteRows(surfer, kept);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

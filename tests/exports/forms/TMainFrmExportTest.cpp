@@ -1,0 +1,82 @@
+#include "mainwindow/forms/TMainFrm.h"
+
+#include "exports/ExportFrame.h"
+#include "tests/mainwindow/forms/MainFrmSetup.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/SurveyBuilder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainFrmExport : public ::testing::Test {
+protected:
+    // A window with a generated file open and work not saved since: the
+    // autosave copy is there.
+    std::unique_ptr<TMainFrm> WithUnsavedData()
+    {
+        const QString file = dir.filePath(QStringLiteral("line.bin"));
+        SurveyBuilder().Electrodes(8, 5.0f).Levels(2).Build()->SaveToFile(file);
+        auto form = std::make_unique<TMainFrm>(TestMainFrmSetup(dir, ui));
+        form->LoadFile(file, true);
+        form->SetSaved(false);
+        QDir().mkpath(QFileInfo(form->Session().Autosave().Path()).path());
+        QFile copy(form->Session().Autosave().Path());
+        EXPECT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write("copy");
+        return form;
+    }
+
+    QTemporaryDir dir;
+    ScriptedInteraction ui;
+};
+
+}  // namespace
+
+TEST_F(MainFrmExport, SurferIsBoundAndLeavesUnsavedWorkUnsaved)
+{
+    auto form = WithUnsavedData();
+    QAction* surfer = form->Command(QStringLiteral("Surfer1"));
+    ASSERT_NE(surfer, nullptr);
+    EXPECT_TRUE(surfer->isEnabled());
+    // The rows whose writers are still to come stay greyed.
+    for (const char* name : {"Res2dinv1", "Spreadsheet", "TrackPcx51", "DCINV2D1"})
+        EXPECT_FALSE(form->Command(QString::fromLatin1(name))->isEnabled()) << name;
+
+    const QString target = dir.filePath(QStringLiteral("line1"));
+    ui.ExpectSave(target);
+    surfer->trigger();
+
+    QFile written(target + QStringLiteral(".dat"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readLine().startsWith("\"X-location\""));
+    EXPECT_EQ(form->FData->FTextStream.Bytes().count('\n'), int(form->FRowKeep.size()) + 1);
+    EXPECT_FALSE(form->IsSaved());
+    EXPECT_TRUE(QFileInfo::exists(form->Session().Autosave().Path()));
+    EXPECT_EQ(form->StatusText(0), QString());
+    EXPECT_TRUE(ui.AllAnswered());
+}
+
+TEST_F(MainFrmExport, AFailedWriteIsShownAndLeavesTheWindowIdle)
+{
+    auto form = WithUnsavedData();
+    QFile blocker(dir.filePath(QStringLiteral("folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString target = blocker.fileName() + QStringLiteral("/line1");
+    ui.ExpectSave(target);
+    ui.Expect(target + QStringLiteral(".dat"));
+    form->Command(QStringLiteral("Surfer1"))->trigger();
+
+    EXPECT_TRUE(ui.AllAnswered());
+    EXPECT_EQ(form->StatusText(0), QString());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(form->IsSaved());
+    EXPECT_TRUE(form->CommandEnabled(QStringLiteral("Surfer1")));
+}

@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Reads the files export_samples writes with what users read them with
+(Python's csv module and pandas) and checks what those programs see.
+
+usage: read_exports.py EXPORT_SAMPLES_PROGRAM
+"""
+import csv
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+import pandas as pd
+
+
+def expected_rows(path):
+    return int(pathlib.Path(str(path) + ".rows").read_text())
+
+
+def check_crlf(path):
+    data = path.read_bytes()
+    lines = data.split(b"\n")
+    assert lines[-1] == b"", f"{path.name}: the last line has no end"
+    bad = [i for i, line in enumerate(lines[:-1], 1) if not line.endswith(b"\r")]
+    assert not bad, f"{path.name}: lines {bad[:5]} end without CR LF"
+
+
+def check_surfer(folder):
+    path = folder / "surfer.dat"
+    check_crlf(path)
+    with open(path, newline="", encoding="cp1252") as f:
+        header = next(csv.reader(f))
+    names = ["X-location", "Z-location", "Resistivity", "Chargeability", "Sp"]
+    assert header == names, f"surfer.dat header {header}"
+    table = pd.read_csv(path, sep=r"\s+", skiprows=1, header=None, names=names, engine="python")
+    assert len(table) == expected_rows(path), f"surfer.dat: {len(table)} rows, {expected_rows(path)} expected"
+    for name in names:
+        assert table[name].dtype == "float64", f"surfer.dat: column {name} reads as {table[name].dtype}"
+    assert table.notna().all().all(), "surfer.dat: a value pandas cannot read"
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run([sys.argv[1], folder], check=True)
+        folder = pathlib.Path(folder)
+        for check in (check_surfer,):
+            check(folder)
+            print(f"{check.__name__}: ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
