@@ -1,5 +1,8 @@
 // The export writers on 64000 kept rows.
+#include "common/SpreadsheetExport.h"
+#include "exports/ColumnExports.h"
 #include "exports/SurferExport.h"
+#include "mainwindow/ColumnCaptions.h"
 
 #include "bench/ElectrodeGridSurvey.h"
 
@@ -30,8 +33,33 @@ void ExportSurfer64000(benchmark::State& state)
     state.counters["bytes"] = double(survey.data->FTextStream.Size());
 }
 
+// Every one of the 80 columns shown, the widest spreadsheet.
+void ExportSpreadsheet64000(benchmark::State& state)
+{
+    KeptSurvey& survey = Survey64000();
+    const TColumnModel every = ColumnCaptions().AllColumns(HeaderSet::Standard);
+    for (auto _ : state) {
+        ExportSpreadsheet(*survey.data, ';', survey.rows, every);
+        benchmark::DoNotOptimize(survey.data->FTextStream.Data());
+    }
+    state.counters["bytes"] = double(survey.data->FTextStream.Size());
+}
+
+void ExportVoxi64000(benchmark::State& state)
+{
+    KeptSurvey& survey = Survey64000();
+    for (auto _ : state) {
+        WriteVoxiHeader(*survey.data);
+        ExportColumns(*survey.data, survey.rows, TColumnLayout::Voxi);
+        benchmark::DoNotOptimize(survey.data->FTextStream.Data());
+    }
+    state.counters["bytes"] = double(survey.data->FTextStream.Size());
+}
+
 }  // namespace
 
+BENCHMARK(ExportSpreadsheet64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportVoxi64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportSurfer64000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

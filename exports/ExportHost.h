@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ColumnTexts.h"
 #include "processing/DataSetHost.h"
 
 #include <QString>
@@ -23,4 +24,9 @@ public:
     // Lets the window paint and handle what came meanwhile (user input aside).
     virtual void ProcessPendingEvents() = 0;
     virtual FileDialog& ExportDialog(TExportDialog which) = 0;
+    // "Spreadsheet separator": ',', ';', ' ' or TAB.
+    virtual char SpreadsheetSeparator() const = 0;
+    // The grid's shown columns under the chosen header set; with everyColumn
+    // all 80 columns under it.
+    virtual TColumnModel ExportColumnModel(bool everyColumn) const = 0;
 };
