@@ -1,6 +1,9 @@
 // The export writers on 64000 kept rows.
 #include "exports/Res2dinvExport.h"
+#include "common/SpreadsheetExport.h"
+#include "exports/ColumnExports.h"
 #include "exports/SurferExport.h"
+#include "mainwindow/ColumnCaptions.h"
 
 #include "bench/ElectrodeGridSurvey.h"
 
@@ -54,11 +57,35 @@ void ExportRes2dinvTopography64000(benchmark::State& state)
     for (auto _ : state)
         lines = ExportRes2dinv(*survey.data, survey.rows, options, {remote, water});
     state.counters["lines"] = lines;
+}
+
+// Every one of the 80 columns shown, the widest spreadsheet.
+void ExportSpreadsheet64000(benchmark::State& state)
+{
+    KeptSurvey& survey = Survey64000();
+    const TColumnModel every = ColumnCaptions().AllColumns(HeaderSet::Standard);
+    for (auto _ : state) {
+        ExportSpreadsheet(*survey.data, ';', survey.rows, every);
+        benchmark::DoNotOptimize(survey.data->FTextStream.Data());
+    }
+    state.counters["bytes"] = double(survey.data->FTextStream.Size());
+}
+
+void ExportVoxi64000(benchmark::State& state)
+{
+    KeptSurvey& survey = Survey64000();
+    for (auto _ : state) {
+        WriteVoxiHeader(*survey.data);
+        ExportColumns(*survey.data, survey.rows, TColumnLayout::Voxi);
+        benchmark::DoNotOptimize(survey.data->FTextStream.Data());
+    }
     state.counters["bytes"] = double(survey.data->FTextStream.Size());
 }
 
 }  // namespace
 
+BENCHMARK(ExportSpreadsheet64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportVoxi64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportSurfer64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportRes2dinvTopography64000)->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,11 @@ public:
 
     // "Surfer...".
     void Surfer1Click();
+    // "Spreadsheet...": the grid's columns, separated as the menu chose.
+    void SpreadsheetClick();
+    // "Aarhus Workbench..." and "Geosoft VOXI-IP...".
+    void AarhusWorkbench1Click();
+    void GeosoftVOXI();
 
     // The handlers above by the names the window's command table gives them;
     // the commands of the other rows stay greyed until theirs are added.

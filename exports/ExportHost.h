@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ColumnTexts.h"
 #include "common/DataSetHost.h"
 
 #include <QString>
@@ -25,4 +26,9 @@ public:
     virtual FileDialog& ExportDialog(TExportDialog which) = 0;
     // Opens the help at a topic number.
     virtual void ShowHelp(int topic) = 0;
+    // "Spreadsheet separator": ',', ';', ' ' or TAB.
+    virtual char SpreadsheetSeparator() const = 0;
+    // The grid's shown columns under the chosen header set; with everyColumn
+    // all 80 columns under it.
+    virtual TColumnModel ExportColumnModel(bool everyColumn) const = 0;
 };

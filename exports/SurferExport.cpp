@@ -1,5 +1,6 @@
 #include "exports/SurferExport.h"
 
+#include "common/SpreadsheetExport.h"
 #include "common/TKytral.h"
 #include "platform/CFormat.h"
 
@@ -17,7 +18,7 @@ constexpr qsizetype kLineBytes = 13 + 1 + 13 + 1 + 14 + 1 + 14 + 1 + 14 + 2;
 
 void ExportSurfer(TKytral& data, const TRowKeepList& rows)
 {
-    const int count = std::min<int>(int(std::min<std::size_t>(rows.size(), TKytral::kMaxRecords)), data.SlotCount());
+    const int count = ExportedRowCount(data, rows);
     QByteArray text(kHeader);
     text.reserve(text.size() + qsizetype(count) * kLineBytes);
     const TKytral::BadPointScope oneMessage(data);

@@ -145,3 +145,21 @@ TColumnCaptionTables& ColumnCaptions()
     static TColumnCaptionTables tables = TColumnCaptionTables::BuiltIn();
     return tables;
 }
+
+TColumnModel TColumnCaptionTables::Model(std::span<const int> visible, int set) const
+{
+    TColumnModel model;
+    for (int k = 0; k < ColumnNumber::kCount && k < int(visible.size()); ++k) {
+        if (visible[std::size_t(k)] == 1) {
+            model.columns.push_back(k);
+            model.captions.append(Caption(set, k));
+        }
+    }
+    return model;
+}
+
+TColumnModel TColumnCaptionTables::AllColumns(int set) const
+{
+    const std::vector<int> every(ColumnNumber::kCount, 1);
+    return Model(every, set);
+}

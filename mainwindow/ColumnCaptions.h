@@ -1,7 +1,10 @@
 #pragma once
 
+#include "common/ColumnTexts.h"
+
 #include <QString>
 #include <QStringList>
+#include <span>
 #include <vector>
 
 // The row columns of the grid are numbered once, 0 to 79, through the three
@@ -62,6 +65,12 @@ struct TColumnCaptionTables {
     // The caption of a column number in a set; empty outside 0..79 or the sets.
     QString Caption(int set, int column) const;
     void SetCaption(int set, int column, const QString& caption);
+    // The columns whose flag is 1 (a stored flag of any other value would give
+    // texts without a header), each under its caption in the set: what the grid
+    // shows and the writers write.
+    TColumnModel Model(std::span<const int> visible, int set) const;
+    // Every column, under its caption in the set.
+    TColumnModel AllColumns(int set) const;
     // Appends the user's "Custom" set to each table, or replaces it when the
     // tables hold one already.
     void SetCustomSets(const QStringList& measurement, const QStringList& more, const QStringList& cole);

@@ -1,10 +1,5 @@
 #include "mainwindow/GridCells.h"
 
-#include "common/RecordColumns.h"
-#include "common/TKytral.h"
-#include "platform/Cp1252.h"
-#include "platform/DateTime.h"
-
 #include <array>
 
 namespace {
@@ -30,32 +25,6 @@ constexpr std::array<TGridColumnSpec, ColumnNumber::kCount> BuildSpecs()
 
 constexpr std::array<TGridColumnSpec, ColumnNumber::kCount> kSpecs = BuildSpecs();
 
-// The number format of each data column; the columns formatted otherwise
-// have none.
-constexpr std::array<const char16_t*, ColumnNumber::kCount> BuildMasks()
-{
-    std::array<const char16_t*, ColumnNumber::kCount> masks{};
-    for (int k = 1; k <= 8; ++k)
-        masks[std::size_t(k)] = u"0.00";
-    masks[9] = masks[10] = u"0.000";
-    masks[11] = u"0";
-    for (int k = 12; k <= 39; ++k)
-        masks[std::size_t(k)] = u"0.00";
-    for (int k = 40; k <= 61; ++k)
-        masks[std::size_t(k)] = u"0";
-    masks[62] = u"0.000";
-    masks[63] = masks[64] = u"0";
-    masks[65] = u"0.0";
-    masks[66] = masks[67] = u"00.000000";
-    masks[71] = masks[72] = u"0.00";
-    masks[73] = u"0.0";
-    masks[78] = u"0.00";
-    masks[79] = u"0.0";
-    return masks;
-}
-
-constexpr std::array<const char16_t*, ColumnNumber::kCount> kMasks = BuildMasks();
-
 }  // namespace
 
 const TGridColumnSpec& GridColumnSpec(int column)
@@ -65,55 +34,11 @@ const TGridColumnSpec& GridColumnSpec(int column)
 }
 
 TGridCellFormatter::TGridCellFormatter(const NumberSeparators& separators)
-    : m_separators(separators), m_locale(QLocale::system()), m_dateTimeFormat(DateTime::DateAndLongTimeFormat(m_locale))
+    : m_texts(separators, TColumnTextRules::Grid())
 {
-}
-
-QString TGridCellFormatter::Number(const char16_t* mask, double value) const
-{
-    return FormatFloat(QStringView(mask), value, m_separators);
-}
-
-QString TGridCellFormatter::DateText(double value) const
-{
-    if (value == 0.0)
-        return QStringLiteral("0");
-    try {
-        return m_locale.toString(DateTime::ToQDateTime(value), m_dateTimeFormat);
-    } catch (const DateTime::DateTimeError&) {
-        // A value that is no date shows nothing rather than a made-up one.
-        return {};
-    }
 }
 
 QString TGridCellFormatter::Text(const TKytral& data, int row, int column) const
 {
-    const TQuintMesure* rec = data.Record(row);
-    if (!rec || column < 0 || column >= ColumnNumber::kCount)
-        return {};
-    const TQuintMesure& r = *rec;
-    switch (column) {
-    case 0:
-        return data.ArrayName(r.ElArray);
-    case 68:
-        return Cp1252::Decode(r.NameBytes());
-    default:
-        break;
-    }
-    const double value = RecordColumnValue(r, data.FColeCole[std::size_t(row)], column);
-    switch (column) {
-    case 69:
-        return QString::number(int(value) + 1);
-    case 70:
-    case 75:
-    case 76:
-        return value != 0.0 ? QStringLiteral("1") : QStringLiteral("0");
-    case 74:
-        return DateText(value);
-    case 77:
-        // Tau is kept in seconds and shown in milliseconds.
-        return Number(u"0.0", float(value) * 1000.0f);
-    default:
-        return Number(kMasks[std::size_t(column)], value);
-    }
+    return m_texts.Text(data, row, column);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "common/ColumnTexts.h"
 #include "mainwindow/ColumnCaptions.h"
-#include "platform/NumberFormat.h"
 
-#include <QLocale>
 #include <QString>
 
 class TKytral;
@@ -36,10 +35,5 @@ public:
     QString Text(const TKytral& data, int row, int column) const;
 
 private:
-    QString Number(const char16_t* mask, double value) const;
-    QString DateText(double value) const;
-
-    NumberSeparators m_separators;
-    QLocale m_locale;
-    QString m_dateTimeFormat;
+    TColumnTexts m_texts;
 };

@@ -129,6 +129,30 @@ int MostDigits(QChar letter)
     }
 }
 
+// A two-digit year field of a date pattern becomes a four-digit one; quoted
+// text stays as it is.
+QString WithFourDigitYear(const QString& pattern)
+{
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('y')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype run = 0;
+        while (i + run < pattern.size() && pattern[i + run] == QLatin1Char('y'))
+            ++run;
+        out += QString(run == 2 ? 4 : run, QLatin1Char('y'));
+        i += run;
+    }
+    return out;
+}
+
 }  // namespace
 
 RegionalTextReader::RegionalTextReader(const QLocale& locale)
@@ -293,6 +317,24 @@ std::optional<double> RegionalTextReader::ReadWith(const std::vector<Field>& pat
 std::optional<double> FromRegionalText(const QString& text, const QLocale& locale)
 {
     return RegionalTextReader(locale).Read(text);
+}
+
+DateTimeToStrFormat::DateTimeToStrFormat(const QLocale& locale)
+    : m_locale(locale), m_date(WithFourDigitYear(locale.dateFormat(QLocale::ShortFormat)))
+{
+    const QString dateAndTime = DateAndLongTimeFormat(locale);
+    m_dateAndTime = m_date + dateAndTime.mid(locale.dateFormat(QLocale::ShortFormat).size());
+}
+
+QString DateTimeToStrFormat::Text(double value) const
+{
+    const QDateTime dateTime = ToQDateTime(value);
+    return m_locale.toString(dateTime, dateTime.time() == QTime(0, 0) ? m_date : m_dateAndTime);
+}
+
+QString DateTimeToStr(double value)
+{
+    return DateTimeToStrFormat(QLocale::system()).Text(value);
 }
 
 QString ToShortText(double value)

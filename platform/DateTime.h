@@ -73,4 +73,23 @@ private:
 // The same for one text.
 std::optional<double> FromRegionalText(const QString& text, const QLocale& locale);
 
+// Date-time texts as the user's settings write them into files: the short date
+// with a four-digit year, a blank and the long time without the zone; at
+// midnight the date alone. Day 0 is 30 December 1899. The patterns are taken
+// from the locale once.
+class DateTimeToStrFormat {
+public:
+    explicit DateTimeToStrFormat(const QLocale& locale);
+    // Raises DateTimeError for a value that is no date.
+    QString Text(double value) const;
+
+private:
+    QLocale m_locale;
+    QString m_date;
+    QString m_dateAndTime;
+};
+
+// The same under the user's regional settings.
+QString DateTimeToStr(double value);
+
 }  // namespace DateTime

@@ -42,16 +42,10 @@ void TMeasurementGridModel::SetupColumns(const std::array<int, ColumnNumber::kFl
                                          const TColumnCaptionTables& tables, int headerSet)
 {
     beginResetModel();
+    const TColumnModel model = tables.Model(visible, headerSet);
     m_columns = {-1};
-    m_captions = QStringList{GridRowColumn::Caption};
-    for (int k = 0; k < ColumnNumber::kCount; ++k) {
-        // Only flag 1 makes a column: a stored flag of any other value would
-        // otherwise give texts without a header.
-        if (visible[std::size_t(k)] == 1) {
-            m_columns.push_back(k);
-            m_captions.append(tables.Caption(headerSet, k));
-        }
-    }
+    m_columns.insert(m_columns.end(), model.columns.begin(), model.columns.end());
+    m_captions = QStringList{GridRowColumn::Caption} + model.captions;
     endResetModel();
 }
 

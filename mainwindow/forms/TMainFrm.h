@@ -263,6 +263,9 @@ public:
     // ---- Data download and the link (TMainFrmDownload.cpp) ----
     void ComCheck(QObject* sender);
     void COMModem(QObject* sender);
+    // "Comma", "Semi comma", "Space", "Tabulation": the spreadsheet separator
+    // is the clicked item's Tag.
+    void optiontableur1Click(QObject* sender);
     void DownloadGBEnter();
     // The window's one link port; closed when the window goes.
     LinkPortHolder& Ports() { return *m_ports; }

@@ -227,6 +227,7 @@ void TMainFrm::BindBuiltHandlers()
         {"Viewsounding1Click", &TMainFrm::Viewsounding1Click},
         {"Soundingsection1Click", &TMainFrm::Soundingsection1Click},
         {"Exterminatebaddatapoint1Click", &TMainFrm::Exterminatebaddatapoint1Click},
+        {"optiontableur1Click", &TMainFrm::optiontableur1Click},
     };
     for (const auto& [name, member] : kHandlers)
         BindHandler(QString::fromLatin1(name), [this, member](QObject* sender) { (this->*member)(sender); });

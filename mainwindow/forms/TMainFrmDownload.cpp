@@ -173,6 +173,12 @@ void TMainFrm::COMModem(QObject* sender)
     CheckRadioItem(3, FModemComPort);
 }
 
+void TMainFrm::optiontableur1Click(QObject* sender)
+{
+    FSeparator = char(CommandTag(sender));
+    CheckRadioItem(1, CommandTag(sender));
+}
+
 void TMainFrm::ShowPortImage()
 {
     if (!m_deviceWatch)

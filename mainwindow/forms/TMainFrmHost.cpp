@@ -167,6 +167,17 @@ FileDialog& TMainFrm::THost::ExportDialog(TExportDialog which)
     return m_form.m_files->SaveDialog;
 }
 
+char TMainFrm::THost::SpreadsheetSeparator() const
+{
+    return m_form.FSeparator;
+}
+
+TColumnModel TMainFrm::THost::ExportColumnModel(bool everyColumn) const
+{
+    return everyColumn ? ColumnCaptions().AllColumns(m_form.FColumnHeaderIndex)
+                       : ColumnCaptions().Model(m_form.FColumnVisible, m_form.FColumnHeaderIndex);
+}
+
 void TMainFrm::THost::SetDeviceCaption(const QString& caption)
 {
     m_form.NameLblx->setText(caption);

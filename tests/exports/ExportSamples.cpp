@@ -2,7 +2,11 @@
 // users read them with (read_exports.py). Next to each file, "<file>.rows"
 // holds the number of data lines it must have. The process takes the
 // locale of its environment, as the program does.
+#include "common/SpreadsheetExport.h"
+#include "exports/ColumnExports.h"
 #include "exports/SurferExport.h"
+#include "mainwindow/ColumnCaptions.h"
+#include "platform/DateTime.h"
 
 #include "tests/support/SurveyBuilder.h"
 
@@ -39,6 +43,8 @@ int main(int argc, char** argv)
                         .Each([](int row, TQuintMesure& r) {
                             r.Rho = 12.345f * float(row + 1) * (row % 7 == 0 ? 1000.0f : 1.0f);
                             r.Sp = row % 2 ? -float(row) / 3.0f : float(row) * 2.5f;
+                            r.Vp = -1234.5678f / float(row + 1);
+                            r.DateTime = DateTime::Encode({2020, 8, 20, row % 24, row % 60, 7, 0});
                         })
                         .Build();
         TRowKeepList rows;
@@ -52,6 +58,30 @@ int main(int argc, char** argv)
         ExportSurfer(*data, rows);
         data->FTextStream.SaveToFile(surfer);
         WriteRows(surfer, kept);
+
+        // The array name, numbers of both signs and the date.
+        std::vector<int> shown(ColumnNumber::kCount, 0);
+        for (int column : {0, 1, 5, 7, 8, 9, 74})
+            shown[std::size_t(column)] = 1;
+        const TColumnModel columns = ColumnCaptions().Model(shown, HeaderSet::Standard);
+        for (const auto& [name, separator] : {std::pair{"semicolon.csv", ';'}, std::pair{"tab.txt", '\t'}}) {
+            const QString file = folder.filePath(QString::fromLatin1(name));
+            ExportSpreadsheet(*data, separator, rows, columns);
+            data->FTextStream.SaveToFile(file);
+            WriteRows(file, kept);
+        }
+
+        const QString aarhus = folder.filePath(QStringLiteral("aarhus.txt"));
+        WriteAarhusHeader(*data, ColumnCaptions().AllColumns(HeaderSet::Standard));
+        ExportColumns(*data, rows, TColumnLayout::Aarhus);
+        data->FTextStream.SaveToFile(aarhus);
+        WriteRows(aarhus, kept);
+
+        const QString voxi = folder.filePath(QStringLiteral("voxi.txt"));
+        WriteVoxiHeader(*data);
+        ExportColumns(*data, rows, TColumnLayout::Voxi);
+        data->FTextStream.SaveToFile(voxi);
+        WriteRows(voxi, kept);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

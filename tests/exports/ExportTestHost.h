@@ -19,6 +19,9 @@ public:
     FileDialog saveDialog{FileDialog::Kind::Save};
     FileDialog spreadSheetDialog{FileDialog::Kind::Save};
     FileDialog saveDatDialog{FileDialog::Kind::Save};
+    char separator = ' ';
+    TColumnModel shownColumns;
+    TColumnModel everyColumn;
 
     QString StatusText() const override { return status; }
     void SetStatusText(const QString& text) override
@@ -40,4 +43,6 @@ public:
         }
         return saveDialog;
     }
+    char SpreadsheetSeparator() const override { return separator; }
+    TColumnModel ExportColumnModel(bool every) const override { return every ? everyColumn : shownColumns; }
 };

@@ -5,6 +5,7 @@
 usage: read_exports.py EXPORT_SAMPLES_PROGRAM
 """
 import csv
+import locale
 import pathlib
 import subprocess
 import sys
@@ -39,6 +40,37 @@ def check_surfer(folder):
     assert table.notna().all().all(), "surfer.dat: a value pandas cannot read"
 
 
+def field_counts(path):
+    with open(path, newline="", encoding="cp1252") as f:
+        return {len(row) for row in csv.reader(f)}
+
+
+def check_spreadsheets(folder):
+    """The spreadsheet read as a user's pandas reads it: the separator of the
+    file, the decimal separator of the user's settings."""
+    locale.setlocale(locale.LC_ALL, "")
+    decimal = locale.localeconv()["decimal_point"]
+    numbers = ["xA(m)", "Rho (Ohm.m)", "M (mV/V)", "SP (mV) ", "VMN (mV)"]
+    for name, sep in (("semicolon.csv", ";"), ("tab.txt", "\t")):
+        path = folder / name
+        check_crlf(path)
+        table = pd.read_csv(path, sep=sep, decimal=decimal, encoding="cp1252")
+        assert len(table) == expected_rows(path), f"{name}: {len(table)} rows, {expected_rows(path)} expected"
+        assert list(table.columns[1:]) == ["El-array"] + numbers + ["Date"], f"{name}: {list(table.columns)}"
+        for column in numbers:
+            assert table[column].dtype == "float64", f"{name}: column {column} reads as {table[column].dtype}"
+
+
+def check_column_files(folder):
+    for name, fields in (("aarhus.txt", 81), ("voxi.txt", 82)):
+        counts = field_counts(folder / name)
+        assert counts == {fields}, f"{name}: lines of {sorted(counts)} fields, {fields} expected"
+    path = folder / "voxi.txt"
+    table = pd.read_csv(path, skiprows=[1], encoding="cp1252")
+    assert table.shape == (expected_rows(path), 82), f"voxi.txt reads as {table.shape}"
+    assert table["Tx1X"].dtype == "float64", f"voxi.txt: Tx1X reads as {table['Tx1X'].dtype}"
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
@@ -46,7 +78,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([sys.argv[1], folder], check=True)
         folder = pathlib.Path(folder)
-        for check in (check_surfer,):
+        for check in (check_surfer, check_spreadsheets, check_column_files):
             check(folder)
             print(f"{check.__name__}: ok")
     return 0

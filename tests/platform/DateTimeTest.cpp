@@ -124,3 +124,23 @@ TEST(DateTime, ReadsNamesAndTwelveHourTimes)
     for (const auto& k : cases)
         EXPECT_EQ(FromRegionalText(QString::fromLatin1(k.text), k.locale), k.value) << k.text;
 }
+
+TEST(DateTimeToStr, WritesTheShortDateWithFourDigitYearAndTheLongTime)
+{
+    const double august = Encode({2020, 8, 20, 9, 5, 0, 0});
+    const double midnight = Encode({2020, 8, 20, 0, 0, 0, 0});
+    const struct {
+        const char* locale;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"de_DE", august, "20.08.2020 09:05:00"},
+        {"de_DE", midnight, "20.08.2020"},
+        {"de_DE", 0.0, "30.12.1899"},
+        {"en_GB", august, "20/08/2020 09:05:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DateTimeToStrFormat(QLocale(QString::fromLatin1(c.locale))).Text(c.value),
+                  QString::fromLatin1(c.text))
+            << c.locale << ' ' << c.value;
+}

@@ -1,6 +1,7 @@
 #include "mainwindow/forms/TMainFrm.h"
 
 #include "exports/ExportFrame.h"
+#include "platform/Cp1252.h"
 #include "tests/mainwindow/forms/MainFrmSetup.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SurveyBuilder.h"
@@ -46,7 +47,7 @@ TEST_F(MainFrmExport, SurferIsBoundAndLeavesUnsavedWorkUnsaved)
     ASSERT_NE(surfer, nullptr);
     EXPECT_TRUE(surfer->isEnabled());
     // The rows whose writers are still to come stay greyed.
-    for (const char* name : {"Res2dinv1", "Spreadsheet", "TrackPcx51", "DCINV2D1"})
+    for (const char* name : {"Res2dinv1", "TrackPcx51", "DCINV2D1"})
         EXPECT_FALSE(form->Command(QString::fromLatin1(name))->isEnabled()) << name;
 
     const QString target = dir.filePath(QStringLiteral("line1"));
@@ -60,6 +61,24 @@ TEST_F(MainFrmExport, SurferIsBoundAndLeavesUnsavedWorkUnsaved)
     EXPECT_FALSE(form->IsSaved());
     EXPECT_TRUE(QFileInfo::exists(form->Session().Autosave().Path()));
     EXPECT_EQ(form->StatusText(0), QString());
+    EXPECT_TRUE(ui.AllAnswered());
+}
+
+TEST_F(MainFrmExport, TheSpreadsheetWritesTheGridsColumnsWithTheChosenSeparator)
+{
+    auto form = WithUnsavedData();
+    form->Command(QStringLiteral("PointVirgule1"))->trigger();
+    const QString target = dir.filePath(QStringLiteral("line1"));
+    ui.ExpectSave(target);
+    form->Command(QStringLiteral("Spreadsheet"))->trigger();
+
+    QFile written(target + QStringLiteral(".csv"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const TColumnModel shown = ColumnCaptions().Model(form->FColumnVisible, form->FColumnHeaderIndex);
+    ASSERT_FALSE(shown.columns.empty());
+    EXPECT_EQ(written.readLine(), Cp1252::Encode(QLatin1Char(';') + shown.captions.join(QLatin1Char(';'))) + "\r\n");
+    EXPECT_EQ(written.readAll().count('\n'), qsizetype(form->FRowKeep.size()));
+    EXPECT_FALSE(form->IsSaved());
     EXPECT_TRUE(ui.AllAnswered());
 }
 

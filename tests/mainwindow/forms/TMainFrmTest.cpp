@@ -520,6 +520,22 @@ TEST_F(MainFrmTest, StoredSettingsComeBackAfterAClose)
     EXPECT_EQ(form->FLastFile, QStringLiteral("/data/Line 3/a.bin"));
 }
 
+TEST_F(MainFrmTest, TheSeparatorMenuSetsTheSeparatorAndKeepsItForTheNextStart)
+{
+    {
+        auto form = Make();
+        Show(*form);
+        form->Command(QStringLiteral("PointVirgule1"))->trigger();
+        EXPECT_EQ(form->FSeparator, ';');
+        EXPECT_TRUE(form->Command(QStringLiteral("PointVirgule1"))->isChecked());
+        EXPECT_FALSE(form->Command(QStringLiteral("Espace1"))->isChecked());
+        ASSERT_TRUE(form->close());
+    }
+    auto form = Make();
+    EXPECT_EQ(form->FSeparator, ';');
+    EXPECT_TRUE(form->Command(QStringLiteral("PointVirgule1"))->isChecked());
+}
+
 namespace {
 
 // Runs the event loop until the scripted prompts are all answered, or a
