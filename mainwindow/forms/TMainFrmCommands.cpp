@@ -238,6 +238,7 @@ void TMainFrm::BindBuiltHandlers()
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_corrections->Commands().*command)(); });
     BindHandler(QStringLiteral("ImportIPELIDROME1Click"),
                 [this](QObject*) { m_pelidrome->Command().ImportIPELIDROME1Click(); });
+    BindHandler(QStringLiteral("ImportGPS1Click"), [this](QObject*) { m_gpsImport->Command().ImportGPS1Click(); });
     for (const auto& [name, command] : TFilteringCommands::Handlers())
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) {
             TFilteringCommands commands(*m_host, this);
