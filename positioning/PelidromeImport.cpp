@@ -6,6 +6,7 @@
 #include "platform/Interaction.h"
 #include "platform/NumberFormat.h"
 #include "platform/Progress.h"
+#include "positioning/KeptRecords.h"
 #include "processing/CorrectionCommands.h"
 #include "processing/ProcessingFrame.h"
 
@@ -46,27 +47,19 @@ QString PulseTableText(const TPulseTable& table)
 void MatchPulseCurrents(TKytral& data, const TRowKeepList& rows, const TPulseTables& tables, double dateAdjustDays,
                         ProgressReporter& progress)
 {
-    const int count = std::min<int>(int(rows.size()), TKytral::kMaxRecords);
-    progress.SetRange(0, count);
-    for (int i = 0; i < count; ++i) {
-        TQuintMesure* record = data.Record(i);
-        if (!record)
-            break;
-        progress.SetPosition(i);
-        if (!rows[std::size_t(i)].Kept)
-            continue;
-        const int p = PulseDuration::IndexOfTime(record->Time);
+    ForEachKeptRecord(data, rows, progress, [&](int i, TQuintMesure& record) {
+        const int p = PulseDuration::IndexOfTime(record.Time);
         if (p < 0)
-            continue;
-        const double t = ExpectedPulseTime(*record, dateAdjustDays);
-        const double current = MatchCurrent(tables[std::size_t(p)], t, Truncated(record->Stack), p);
+            return;
+        const double t = ExpectedPulseTime(record, dateAdjustDays);
+        const double current = MatchCurrent(tables[std::size_t(p)], t, Truncated(record.Stack), p);
         if (current > 0.0) {
-            const float old = record->In;
-            record->In = float(current);
-            if (record->In != old)
+            const float old = record.In;
+            record.In = float(current);
+            if (record.In != old)
                 data.FChanged[std::size_t(i)] = true;
         }
-    }
+    });
     data.RecomputeRho(rows);
     data.AbsoluteRho(rows);
 }

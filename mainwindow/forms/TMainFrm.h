@@ -16,6 +16,7 @@
 #include "platform/forms/BusyScope.h"
 #include "plots/PseudoSection.h"
 #include "plots/forms/TViewIpFrm.h"
+#include "positioning/forms/GpsImportForms.h"
 #include "positioning/forms/PelidromeImportForms.h"
 #include "positioning/PositionMapHost.h"
 #include "processing/ProcessingCommands.h"
@@ -477,6 +478,7 @@ private:
     std::unique_ptr<TCorrectionCommandForms> m_corrections;
     std::unique_ptr<TPelidromeImportForms> m_pelidrome;
     std::unique_ptr<TExportCommandForms> m_exports;
+    std::unique_ptr<TGpsImportForms> m_gpsImport;
     MakerSites m_sites;
     QString m_exeRunner;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;

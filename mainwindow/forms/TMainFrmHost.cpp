@@ -21,6 +21,7 @@ void TMainFrm::BuildHost()
     m_corrections = std::make_unique<TCorrectionCommandForms>(*m_host, this);
     m_pelidrome = std::make_unique<TPelidromeImportForms>(*m_host, m_files->OpenDialog, this);
     m_exports = std::make_unique<TExportCommandForms>(*m_host, this);
+    m_gpsImport = std::make_unique<TGpsImportForms>(*m_host, m_files->OpenDialog, this);
     setAcceptDrops(true);
 }
 
