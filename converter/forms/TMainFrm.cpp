@@ -6,9 +6,12 @@
 #include "converter/forms/DestinationDelegate.h"
 #include "platform/Help.h"
 #include "platform/Interaction.h"
+#include "platform/MakerSites.h"
+#include "platform/ProgramVersion.h"
 #include "platform/forms/GuardedCommand.h"
 #include "platform/forms/QtInteraction.h"
 #include "platform/forms/SystemProcessLauncher.h"
+#include "platform/forms/TAboutBoxFrm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,6 +45,15 @@ QString DefaultMapFolder()
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Map"));
 }
 
+// The release's version block under the converter's own name.
+VersionBlock LedgrinVersionBlock()
+{
+    VersionBlock block = ProgramVersionBlock();
+    block.productName = QStringLiteral("Ledgrin");
+    block.comments = QStringLiteral("Import of comma separated values and text data files");
+    return block;
+}
+
 QLabel* SunkenLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -71,6 +83,7 @@ TMainFrm::TMainFrm(ConverterFormSetup setup)
     : m_ownUi(setup.interaction ? nullptr : std::make_unique<QtInteraction>(this)),
       m_ui(setup.interaction ? setup.interaction : m_ownUi.get()),
       m_ownLauncher(setup.launcher ? nullptr : std::make_unique<SystemProcessLauncher>()),
+      m_launcher(setup.launcher ? setup.launcher : m_ownLauncher.get()),
       m_session(DataSetServices{m_ui, &m_progress, nullptr}),
       m_arguments(std::move(setup.arguments)),
       m_mapFolder(setup.mapFolder.isEmpty() ? DefaultMapFolder() : setup.mapFolder)
@@ -78,8 +91,7 @@ TMainFrm::TMainFrm(ConverterFormSetup setup)
     setWindowTitle(QStringLiteral("Ledgrin"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    SetHelpService(setup.launcher ? setup.launcher : m_ownLauncher.get(),
-                   setup.helpFolder.isEmpty() ? DefaultHelpFolder() : setup.helpFolder, m_ui);
+    SetHelpService(m_launcher, setup.helpFolder.isEmpty() ? DefaultHelpFolder() : setup.helpFolder, m_ui);
 
     m_model = std::make_unique<ColumnMappingModel>(m_session.Mapping());
     m_delegate = std::make_unique<DestinationDelegate>(*m_model);
@@ -408,4 +420,7 @@ void TMainFrm::SpdBtnHelpClick()
 
 void TMainFrm::SpdBtnInfoClick()
 {
+    TAboutBoxFrm box(this, LedgrinVersionBlock(), MakerSites::Defaults(), *m_launcher);
+    box.SetInteraction(m_ui);
+    box.exec();
 }

@@ -103,6 +103,7 @@ private:
     std::unique_ptr<Interaction> m_ownUi;
     Interaction* m_ui = nullptr;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;
+    ProcessLauncher* m_launcher = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     BarProgress m_progress{ProgressBar1};
     ConverterSession m_session;

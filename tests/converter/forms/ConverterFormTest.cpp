@@ -1,6 +1,7 @@
 #include "converter/forms/ColumnMappingModel.h"
 #include "converter/forms/TMainFrm.h"
 #include "platform/Interaction.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TestFiles.h"
@@ -156,6 +157,23 @@ TEST_F(ConverterForm, ProfilesLiveInTheMapFolderAndCheckTheBoxesTheyHold)
     EXPECT_EQ(frm.Session().ArrayCode(), 3);
     EXPECT_EQ(frm.findChild<QComboBox*>()->currentIndex(), 3);
     EXPECT_EQ(ui.FileDialogsShown().back().InitialFolder(), frm.MapFolder());
+}
+
+TEST_F(ConverterForm, TheAboutBoxNamesLedgrinAndLeavesTheMappingAsItWas)
+{
+    TMainFrm& frm = Start({Write(QStringLiteral("line1.csv"), kCsv)});
+    frm.findChild<QComboBox*>()->setCurrentIndex(2);
+    const TColumnMap before = frm.Session().Mapping().Map();
+    QString product;
+    WhenModalShown([&](QWidget* box) {
+        product = box->findChild<QLabel*>(QStringLiteral("ProductName"))->text();
+        box->close();
+    });
+    Button(QStringLiteral("About"))->click();
+    EXPECT_EQ(product, QStringLiteral("Ledgrin"));
+    EXPECT_EQ(frm.Session().Mapping().Map(), before);
+    EXPECT_EQ(frm.Session().ArrayCode(), 2);
+    EXPECT_EQ(frm.findChild<QComboBox*>()->currentIndex(), 2);
 }
 
 TEST_F(ConverterForm, HelpOpensTheSequenceImportTopic)
