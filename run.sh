@@ -17,7 +17,7 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target VorlexII vorlex_samples
+cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target VorlexII Ledgrin vorlex_samples
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "VorlexII is built (build/mainwindow/app/VorlexII), but there is no display to show its window on." >&2

@@ -1,6 +1,6 @@
 #include "mainwindow/UpdateCheck.h"
 
-#include "mainwindow/MakerSites.h"
+#include "platform/MakerSites.h"
 #include "platform/AppError.h"
 #include "platform/AtomicFile.h"
 #include "platform/HttpFetch.h"

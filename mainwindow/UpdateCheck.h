@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/ProgramVersion.h"
+#include "platform/ProgramVersion.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -9,7 +9,7 @@
 #include "mainwindow/DataFileCommands.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MainSession.h"
-#include "mainwindow/MakerSites.h"
+#include "platform/MakerSites.h"
 #include "mainwindow/ProgressRelay.h"
 #include "platform/Busy.h"
 #include "platform/FileDialog.h"

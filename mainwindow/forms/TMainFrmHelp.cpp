@@ -3,10 +3,10 @@
 #include "mainwindow/OutsidePrograms.h"
 #include "mainwindow/UpdateCheck.h"
 #include "mainwindow/forms/MeasurementGrid.h"
-#include "mainwindow/forms/TAboutBoxFrm.h"
 #include "platform/Help.h"
 #include "platform/HttpFetch.h"
 #include "platform/forms/SystemProcessLauncher.h"
+#include "platform/forms/TAboutBoxFrm.h"
 
 #include <QApplication>
 #include <QDir>

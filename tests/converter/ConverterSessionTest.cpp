@@ -1,6 +1,7 @@
 #include "converter/ConverterSession.h"
 #include "platform/FileDialog.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,19 +12,8 @@ namespace {
 
 class Session : public testing::Test {
 protected:
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-    QByteArray Read(const QString& name) const
-    {
-        QFile file(folder.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QString Write(const QString& name, const QByteArray& bytes) { return WriteTestFile(folder, name, bytes); }
+    QByteArray Read(const QString& name) const { return ReadTestFile(folder, name); }
 
     QTemporaryDir folder;
     ScriptedInteraction ui;

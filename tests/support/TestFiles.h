@@ -14,3 +14,10 @@ inline QString WriteTestFile(const QTemporaryDir& dir, const QString& name, cons
     EXPECT_EQ(file.write(bytes), bytes.size());
     return path;
 }
+
+// The bytes of the file name in the test's folder; empty when it is missing.
+inline QByteArray ReadTestFile(const QTemporaryDir& dir, const QString& name)
+{
+    QFile file(dir.filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

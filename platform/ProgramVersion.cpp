@@ -1,6 +1,6 @@
-#include "mainwindow/ProgramVersion.h"
+#include "platform/ProgramVersion.h"
 
-#include "mainwindow/BuildInfo.h"
+#include "platform/BuildInfo.h"
 
 #include <QOperatingSystemVersion>
 #include <QSysInfo>

@@ -1,4 +1,4 @@
-#include "mainwindow/forms/TAboutBoxFrm.h"
+#include "platform/forms/TAboutBoxFrm.h"
 
 #include "platform/Help.h"
 #include "platform/ProcessLauncher.h"

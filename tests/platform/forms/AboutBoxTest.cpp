@@ -1,4 +1,4 @@
-#include "mainwindow/forms/TAboutBoxFrm.h"
+#include "platform/forms/TAboutBoxFrm.h"
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/ScriptedInteraction.h"
 

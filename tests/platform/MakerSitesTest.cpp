@@ -1,4 +1,4 @@
-#include "mainwindow/MakerSites.h"
+#include "platform/MakerSites.h"
 #include "platform/SettingsStore.h"
 #include "platform/Signature.h"
 

@@ -1,6 +1,6 @@
-#include "mainwindow/MakerSites.h"
+#include "platform/MakerSites.h"
 
-#include "mainwindow/BuildInfo.h"
+#include "platform/BuildInfo.h"
 #include "platform/SettingsStore.h"
 
 MakerSites MakerSites::Defaults()

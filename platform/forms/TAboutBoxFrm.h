@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mainwindow/MakerSites.h"
-#include "mainwindow/ProgramVersion.h"
+#include "platform/MakerSites.h"
+#include "platform/ProgramVersion.h"
 #include "platform/Interaction.h"
 
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "mainwindow/ProgramVersion.h"
+#include "platform/ProgramVersion.h"
 
 #include <gtest/gtest.h>
 
