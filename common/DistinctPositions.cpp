@@ -34,21 +34,24 @@ template <typename Visit>
 void DistinctPositions::ForEachEqual(const TXYZPoint& p, Visit visit) const
 {
     for (const int i : m_unplaced)
-        if (m_points[std::size_t(i)] == p)
-            visit(i);
+        if (m_points[std::size_t(i)] == p && visit(i))
+            return;
     if (!Placed(p))
         return;
+    // The point's own cell first: a repeated position is found there at once.
     const Cell c = CellOf(p);
-    for (int64_t dx = -1; dx <= 1; ++dx)
-        for (int64_t dy = -1; dy <= 1; ++dy)
-            for (int64_t dz = -1; dz <= 1; ++dz) {
-                const auto cell = m_cells.find({c.x + dx, c.y + dy, c.z + dz});
-                if (cell == m_cells.end())
-                    continue;
-                for (const int i : cell->second)
-                    if (m_points[std::size_t(i)] == p)
-                        visit(i);
-            }
+    static constexpr int64_t kOffsets[27][3] = {
+        {0, 0, 0},   {-1, -1, -1}, {-1, -1, 0}, {-1, -1, 1}, {-1, 0, -1}, {-1, 0, 0}, {-1, 0, 1}, {-1, 1, -1}, {-1, 1, 0},
+        {-1, 1, 1},  {0, -1, -1},  {0, -1, 0},  {0, -1, 1},  {0, 0, -1},  {0, 0, 1},  {0, 1, -1}, {0, 1, 0},   {0, 1, 1},
+        {1, -1, -1}, {1, -1, 0},   {1, -1, 1},  {1, 0, -1},  {1, 0, 0},   {1, 0, 1},  {1, 1, -1}, {1, 1, 0},   {1, 1, 1}};
+    for (const auto& d : kOffsets) {
+        const auto cell = m_cells.find({c.x + d[0], c.y + d[1], c.z + d[2]});
+        if (cell == m_cells.end())
+            continue;
+        for (const int i : cell->second)
+            if (m_points[std::size_t(i)] == p && visit(i))
+                return;
+    }
 }
 
 int DistinctPositions::FindFirst(const TXYZPoint& p) const
@@ -57,6 +60,7 @@ int DistinctPositions::FindFirst(const TXYZPoint& p) const
     ForEachEqual(p, [&](int i) {
         if (first < 0 || i < first)
             first = i;
+        return false;
     });
     return first;
 }
@@ -64,20 +68,24 @@ int DistinctPositions::FindFirst(const TXYZPoint& p) const
 void DistinctPositions::FindAll(const TXYZPoint& p, std::vector<int>& found) const
 {
     found.clear();
-    ForEachEqual(p, [&](int i) { found.push_back(i); });
+    ForEachEqual(p, [&](int i) {
+        found.push_back(i);
+        return false;
+    });
     std::sort(found.begin(), found.end());
 }
 
-int DistinctPositions::Insert(const TXYZPoint& p)
+bool DistinctPositions::Insert(const TXYZPoint& p)
 {
-    const int existing = FindFirst(p);
-    if (existing >= 0)
-        return existing;
+    bool listed = false;
+    ForEachEqual(p, [&](int) { return listed = true; });
+    if (listed)
+        return false;
     const int index = Count();
     m_points.push_back(p);
     if (Placed(p))
         m_cells[CellOf(p)].push_back(index);
     else
         m_unplaced.push_back(index);
-    return index;
+    return true;
 }

@@ -18,8 +18,8 @@ public:
     int FindFirst(const TXYZPoint& p) const;
     // Every listed position equal to p, in list order.
     void FindAll(const TXYZPoint& p, std::vector<int>& found) const;
-    // Lists p unless an equal position is listed already; returns its index.
-    int Insert(const TXYZPoint& p);
+    // Lists p unless an equal position is listed already; true when listed now.
+    bool Insert(const TXYZPoint& p);
 
 private:
     struct Cell {
@@ -31,6 +31,7 @@ private:
     };
 
     static Cell CellOf(const TXYZPoint& p);
+    // Calls visit(index) for the listed positions equal to p until it returns true.
     template <typename Visit>
     void ForEachEqual(const TXYZPoint& p, Visit visit) const;
 

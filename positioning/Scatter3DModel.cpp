@@ -39,8 +39,7 @@ Scatter3DModel BuildScatter3DModel(const TKytral& data, const TRowKeepList& rows
             const TXYZPoint& p = electrodes[k];
             if (AtRemote(hiddenRemote, p.x, p.y))
                 continue;
-            const int before = drawn.Count();
-            if (drawn.Insert(p) < before)
+            if (!drawn.Insert(p))
                 continue;
             const bool selected = std::find(selection.begin(), selection.end(), p) != selection.end();
             const auto subset = selected ? Scatter3DModel::Selected
