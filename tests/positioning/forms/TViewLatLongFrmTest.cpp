@@ -273,6 +273,8 @@ TEST_F(ViewLatLongFrm, MergeDialogOpensCentredOnTheMap)
     EXPECT_EQ(dialog.y(), map.top() + map.height() / 2 - dialog.height() / 2);
     int metres = -1;
     dialog.Fill(0);
+    dialog.show();
+    KeepForReview(dialog.grab().toImage(), QStringLiteral("merge_electrode_auto"));
     dialog.Take(metres);
     EXPECT_EQ(metres, 0);
 }
