@@ -1,8 +1,9 @@
 // The position map on a full data set: 64000 kept rows of four electrodes
 // each among 20000 distinct positions (200 lines of 100 electrodes), filled in
-// mode 1, and the highlight of one grid row while the map is shown.
+// mode 1, the 3D view's model, and the highlight of one grid row while the map is shown.
 #include "common/TKytralVorlex.h"
 #include "positioning/PositionMap.h"
+#include "positioning/Scatter3DModel.h"
 #include "positioning/forms/TViewLatLongFrm.h"
 
 #include <benchmark/benchmark.h>
@@ -31,6 +32,7 @@ public:
     TKytral* MapData() override { return data.get(); }
     const TRowKeepList& MapRowKeep() override { return rows; }
     void ReplaceNodeSpacing(double, double, double, bool, bool) override {}
+    bool EditElectrodes(const ElectrodeEdit&) override { return false; }
 
     std::unique_ptr<TKytral> data = std::make_unique<TKytralVorlex>();
     TRowKeepList rows;
@@ -55,6 +57,19 @@ void FillNodes(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * TKytral::kMaxRecords * 4);
 }
 
+// The 3D view's model of the same data set: 20000 distinct electrodes.
+void Scatter3DNodes(benchmark::State& state)
+{
+    const NodeSurvey& survey = Survey();
+    for (auto _ : state) {
+        const Scatter3DModel model = BuildScatter3DModel(*survey.data, survey.rows, {}, {}, std::nullopt);
+        if (model.subsets[Scatter3DModel::Current].size() + model.subsets[Scatter3DModel::Potential].size() !=
+            std::size_t(kLines * kElectrodes))
+            std::abort();
+        benchmark::DoNotOptimize(model.subsets.data());
+    }
+}
+
 void HighlightRow(benchmark::State& state)
 {
     NodeSurvey survey;
@@ -72,6 +87,7 @@ void HighlightRow(benchmark::State& state)
 }
 
 BENCHMARK(FillNodes)->Unit(benchmark::kMillisecond);
+BENCHMARK(Scatter3DNodes)->Unit(benchmark::kMillisecond);
 BENCHMARK(HighlightRow)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include "common/FilterLimits.h"
 #include "common/GeometryOptions.h"
+#include "common/MapPoint.h"
 #include "common/RecordStoredBytes.h"
 #include "common/RowKeep.h"
 #include "common/SlotTable.h"
 #include "common/TQuintMesure.h"
 #include "common/TXYZPoint.h"
 #include "platform/MemoryStream.h"
+#include "platform/Progress.h"
 
 #include <QByteArray>
 #include <QList>
@@ -325,6 +327,20 @@ public:
     // change, when any row still holds raw spacing values; returns false then,
     // and for a code outside the array table.
     bool ChangeArray(int code, const TRowKeepList& rows);
+
+    // ---- Merges of electrode positions (TKytralMerge.cpp) ----
+    // After a merge, a row whose N moved and whose consecutive electrodes then
+    // stand at one x, y is ignored; changed rows are marked.
+    // Merges the distinct electrode positions of the kept rows that lie within
+    // distance metres in plan, pairwise to their mean, pass after pass in list
+    // order until a pass changes nothing. Returns false, writing nothing, when
+    // the progress asks to stop between two positions of a pass.
+    bool MergeElectrodesAuto(const TRowKeepList& rows, int distance,
+                             ProgressReporter& progress = NullProgress::Instance());
+    // Moves every electrode at a selected position to the selection's centroid.
+    void MergeElectrodes3D(const TRowKeepList& rows, const std::vector<TXYZPoint>& selection);
+    // The same in plan: x and y move, heights stay.
+    void MergeElectrodes2D(const TRowKeepList& rows, const std::vector<TMapPoint>& selection);
 
     // ---- Row selection rules and value filter (TKytralSelection.cpp) ----
     // They change keep states only through SetRowKept; the caller rebuilds its

@@ -3,6 +3,7 @@
 // GPS-track layout and the Rho recomputation.
 #include "common/TKytral.h"
 
+#include "common/RecordElectrodes.h"
 #include "common/RowLoops.h"
 #include "platform/AppError.h"
 #include "platform/Interaction.h"
@@ -30,17 +31,6 @@ QString NeedsPositionsMessage()
 }
 
 // ---- Electrodes of a record ----
-
-struct Electrode {
-    float& x;
-    float& y;
-    float& z;
-};
-
-std::array<Electrode, 4> Electrodes(TQuintMesure& r)
-{
-    return {{{r.xA, r.yA, r.zA}, {r.xB, r.yB, r.zB}, {r.xM, r.yM, r.zM}, {r.xN, r.yN, r.zN}}};
-}
 
 // In the order of TKytral::TCoordinates.
 std::array<float*, 12> Coordinates(TQuintMesure& r)

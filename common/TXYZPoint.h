@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // Position of an electrode node, metres.
 struct TXYZPoint {
     double x = 0;
@@ -20,3 +22,11 @@ struct TXYZPoint {
 private:
     static bool Near(double a, double b) { return a >= b - kTolerance && a <= b + kTolerance; }
 };
+
+// Distance of two positions in plan, heights left out.
+inline double DistanceXY(const TXYZPoint& a, const TXYZPoint& b)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    return std::sqrt(dx * dx + dy * dy);
+}

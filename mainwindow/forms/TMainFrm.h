@@ -246,6 +246,8 @@ public:
     // The position map's view of the data set.
     TKytral* MapData() override { return FData.get(); }
     const TRowKeepList& MapRowKeep() override { return FRowKeep; }
+    // The position map's electrode merges, in the window's long command.
+    bool EditElectrodes(const ElectrodeEdit& edit) override;
     // Files dropped on the window.
     void WMDropFiles(const QStringList& files);
     // Starts the receiver viewer on a block dump written beside a data file.

@@ -35,6 +35,21 @@ void TMainFrm::ReplaceNodeSpacing(double x, double y, double z, bool presetXY, b
     m_nodeCommands->Commands().ReplaceNodeSpacing(x, y, z, presetXY, presetZ);
 }
 
+bool TMainFrm::EditElectrodes(const ElectrodeEdit& edit)
+{
+    if (!FData)
+        return false;
+    {
+        TLongOperation operation(*this, true);
+        if (!edit(*FData, FRowKeep, operation.Scope()))
+            return false;
+    }
+    FData->SaveToStream(2, false, 0, 0);
+    RefreshDisplay(false);
+    SetSaved(false);
+    return true;
+}
+
 // ---- Every command on the data set ----
 
 Interaction& TMainFrm::THost::UserInteraction()

@@ -3,6 +3,8 @@
 #include "common/TKytral.h"
 #include "platform/NumberFormat.h"
 #include "platform/forms/Chart.h"
+#include "platform/forms/FormDialog.h"
+#include "positioning/forms/TMergeElectrodeAutoFrm.h"
 #include "platform/forms/GuardedCommand.h"
 #include "platform/forms/QtInteraction.h"
 
@@ -90,11 +92,6 @@ bool PicksPoint(Qt::KeyboardModifiers modifiers)
     return modifiers & (Qt::AltModifier | Qt::ControlModifier);
 }
 
-bool SamePoint(const TMapPoint& a, const TMapPoint& b)
-{
-    return FloatsNearlyEqual(a.x, b.x) && FloatsNearlyEqual(a.y, b.y);
-}
-
 }  // namespace
 
 TViewLatLongFrm::TViewLatLongFrm(Interaction* ui)
@@ -114,9 +111,6 @@ TViewLatLongFrm::TViewLatLongFrm(Interaction* ui)
     MergeElectrodeAutoAction = new QAction(QStringLiteral("Merge electrode automatically"), this);
     MergeElectrodeAutoAction->setToolTip(
         QStringLiteral("Merge electrode automatically\nMerge all electrodes that are below a choosen distance"));
-    // Their work comes with the electrode merges.
-    MergeElectrodeAction->setEnabled(false);
-    MergeElectrodeAutoAction->setEnabled(false);
     EditCoordinate = new QAction(QStringLiteral("Edit"), this);
     HideRemoteAction = new QAction(QStringLiteral("Hide remote"), this);
     HideRemoteAction->setCheckable(true);
@@ -142,6 +136,11 @@ TViewLatLongFrm::TViewLatLongFrm(Interaction* ui)
     connect(EditCoordinate, &QAction::triggered, this, GuardedSlot(m_ui, [this] { EditCoordinateExecute(); }));
     connect(HideRemoteAction, &QAction::triggered, this, GuardedSlot(m_ui, [this] { HideRemoteActionExecute(); }));
     connect(DefineRemote, &QAction::triggered, this, GuardedSlot(m_ui, [this] { DefineRemoteExecute(); }));
+    connect(MergeElectrodeAction, &QAction::triggered, this,
+            GuardedSlot(m_ui, [this] { MergeElectrodeButtonClick(); }));
+    connect(MergeElectrodeAutoAction, &QAction::triggered, this,
+            GuardedSlot(m_ui, [this] { MergeElectrodeAutoActionExecute(); }));
+    m_mergeDistance = std::make_unique<TFormDialog<TMergeElectrodeAutoFrm, int>>(this);
     UpdateModeControls(0);
 }
 
@@ -497,7 +496,7 @@ void TViewLatLongFrm::Chart1ClickSeries(int series, int index, Qt::KeyboardModif
     if (!PicksPoint(modifiers))
         return;
     const auto found = std::find_if(FSelection2D.begin(), FSelection2D.end(),
-                                    [&](const TMapPoint& p) { return SamePoint(p, clicked); });
+                                    [&](const TMapPoint& p) { return SameMapPoint(p, clicked); });
     if (found != FSelection2D.end()) {
         FSelection2D.erase(found);
         Chart1->SetPointColour(series, index, SeriesColour(series));
@@ -564,4 +563,52 @@ void TViewLatLongFrm::HideRemoteActionExecute()
     if (Is2D())
         SetViewMode(FViewMode);
     FormResize();
+}
+
+void TViewLatLongFrm::RedrawMap()
+{
+    // The 3D view is drawn when it is chosen; until then only the chart is.
+    if (Is2D())
+        RefreshChart(FViewMode);
+}
+
+void TViewLatLongFrm::MergeElectrodeAutoActionExecute()
+{
+    if (!m_host)
+        return;
+    int metres = 0;
+    if (!m_mergeDistance->Execute(metres))
+        return;
+    const bool merged = m_host->EditElectrodes([metres](TKytral& data, const TRowKeepList& rows,
+                                                        ProgressReporter& progress) {
+        return data.MergeElectrodesAuto(rows, metres, progress);
+    });
+    if (merged)
+        RedrawMap();
+}
+
+void TViewLatLongFrm::MergeElectrodeButtonClick()
+{
+    if (FViewMode != 1 || !m_host)
+        return;
+    const bool twoD = Is2D();
+    if ((twoD ? FSelection2D.size() : FSelection3D.size()) < 2) {
+        m_ui.ShowMessage(QStringLiteral("You must select at least 2 electrodes on the graph (Alt + left click on "
+                                        "an electrode) to merge them"));
+        return;
+    }
+    if (twoD) {
+        m_host->EditElectrodes([selection = FSelection2D](TKytral& data, const TRowKeepList& rows, ProgressReporter&) {
+            data.MergeElectrodes2D(rows, selection);
+            return true;
+        });
+        FSelection2D.clear();
+    } else {
+        m_host->EditElectrodes([selection = FSelection3D](TKytral& data, const TRowKeepList& rows, ProgressReporter&) {
+            data.MergeElectrodes3D(rows, selection);
+            return true;
+        });
+        FSelection3D.clear();
+    }
+    RedrawMap();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/TXYZPoint.h"
+#include "platform/CommandDialog.h"
 #include "positioning/PositionMap.h"
 #include "positioning/PositionMapHost.h"
 
@@ -62,6 +63,12 @@ public:
     void DefineRemoteExecute();
     void OkButtonClick();
     void HideRemoteActionExecute();
+    void MergeElectrodeAutoActionExecute();
+    void MergeElectrodeButtonClick();
+
+    // The distance dialog of the automatic merge, in whole metres; the form
+    // TMergeElectrodeAutoFrm unless replaced.
+    void SetMergeDistanceDialog(std::unique_ptr<TCommandDialog<int>> dialog) { m_mergeDistance = std::move(dialog); }
 
     QWidget* Panel1 = nullptr;
     QPushButton* UnzoomButton = nullptr;
@@ -117,10 +124,13 @@ private:
     PositionMapMode Mode() const;
     QColor SeriesColour(int series) const;
     void DrawHighlight(int row);
+    // After the electrodes moved: the chart of the current mode.
+    void RedrawMap();
 
     std::unique_ptr<Interaction> m_ownUi;
     Interaction& m_ui;
     PositionMapHost* m_host = nullptr;
+    std::unique_ptr<TCommandDialog<int>> m_mergeDistance;
     // Held at the last press on the chart.
     Qt::KeyboardModifiers m_pressModifiers;
 };

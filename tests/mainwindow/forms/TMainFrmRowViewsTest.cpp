@@ -458,3 +458,22 @@ TEST_F(MainFrmRowViews, TheViewCommandsShrinkTheMapEachTimeAndNeedData)
 }
 
 }  // namespace
+
+TEST_F(MainFrmRowViews, ElectrodeEditsOfTheMapRefreshTheGridAndMarkTheDataUnsaved)
+{
+    auto form = With(Line(3));
+    const auto stopped = [](TKytral&, const TRowKeepList&, ProgressReporter&) { return false; };
+    EXPECT_FALSE(form->EditElectrodes(stopped));
+    EXPECT_TRUE(form->IsSaved());
+
+    // Row 0 has M at 10 and N at 15: merged, they stand together.
+    const auto mergeMN = [](TKytral& data, const TRowKeepList& rows, ProgressReporter&) {
+        data.MergeElectrodes2D(rows, {{10.0f, 0.0f}, {15.0f, 0.0f}});
+        return true;
+    };
+    EXPECT_TRUE(form->EditElectrodes(mergeMN));
+    EXPECT_FALSE(form->IsSaved());
+    EXPECT_FALSE(form->FRowKeep[0].Kept);
+    EXPECT_TRUE(form->FRowKeep[1].Kept);
+    EXPECT_EQ(form->FData->Record(0)->xN, 12.5f);
+}

@@ -1,10 +1,12 @@
 #include "positioning/forms/TViewLatLongFrm.h"
+#include "positioning/forms/TMergeElectrodeAutoFrm.h"
 
 #include "common/TKytralVorlex.h"
 #include "platform/forms/Chart.h"
 #include "tests/support/KeepList.h"
 #include "tests/support/RegionalText.h"
 #include "tests/support/RenderReview.h"
+#include "tests/support/ScriptedDialog.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QCheckBox>
@@ -23,10 +25,16 @@ public:
     {
         replacements.push_back({x, y, z, double(presetXY), double(presetZ)});
     }
+    bool EditElectrodes(const ElectrodeEdit& edit) override
+    {
+        ++edits;
+        return edit(*data, rows, NullProgress::Instance());
+    }
 
     std::unique_ptr<TKytral> data = std::make_unique<TKytralVorlex>();
     TRowKeepList rows;
     std::vector<std::vector<double>> replacements;
+    int edits = 0;
 };
 
 // Two rows along x: A, B current electrodes, M, N potential ones; the first
@@ -188,3 +196,85 @@ TEST_F(ViewLatLongFrm, ShrinksTheWindowEachTime)
 }
 
 }  // namespace
+
+namespace {
+
+bool HasPoint(const Chart& chart, int series, double x, double y)
+{
+    for (int i = 0; i < chart.PointCount(series); ++i)
+        if (float(chart.Point(series, i).x) == float(x) && float(chart.Point(series, i).y) == float(y))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(ViewLatLongFrm, MergesTheSelectedElectrodesInPlan)
+{
+    host.data->Record(0)->zN = 2.5f;
+    ui.Expect(QStringLiteral("You must select at least 2 electrodes on the graph (Alt + left click on an "
+                             "electrode) to merge them"));
+    Click(15, 7, Qt::AltModifier);
+    form.MergeElectrodeButton->click();
+    EXPECT_EQ(host.edits, 0);
+    EXPECT_EQ(host.data->Record(0)->xM, 15.0f);
+
+    Click(20, 7, Qt::AltModifier);
+    form.MergeElectrodeButton->click();
+    EXPECT_EQ(host.edits, 1);
+    const TQuintMesure& first = *host.data->Record(0);
+    EXPECT_EQ(first.xM, 17.5f);
+    EXPECT_EQ(first.xN, 17.5f);
+    EXPECT_EQ(first.zN, 2.5f);
+    EXPECT_EQ(first.Ignored, 1);  // M and N now stand together
+    EXPECT_EQ(host.data->Record(1)->xA, 17.5f);
+    EXPECT_TRUE(form.FSelection2D.empty());
+    EXPECT_TRUE(HasPoint(*form.Chart1, form.Series3, 17.5, 7));
+    EXPECT_FALSE(HasPoint(*form.Chart1, form.Series3, 20, 7));
+}
+
+TEST_F(ViewLatLongFrm, MergesAutomaticallyAtTheDistanceChosen)
+{
+    auto dialog = std::make_unique<ScriptedDialog<int>>();
+    ScriptedDialog<int>& distance = *dialog;
+    form.SetMergeDistanceDialog(std::move(dialog));
+
+    distance.answer = [](int& metres) {
+        metres = 50;
+        return false;
+    };
+    form.MergeElectrodeAutoButton->click();
+    EXPECT_EQ(distance.Offered(), 0);
+    EXPECT_EQ(host.edits, 0);
+    EXPECT_EQ(host.data->Record(0)->xA, 12.345f);
+
+    // Within 5 m every electrode has a neighbour, but the remote at 60.
+    distance.answer = [](int& metres) {
+        metres = 5;
+        return true;
+    };
+    form.MergeElectrodeAutoButton->click();
+    EXPECT_EQ(distance.Offered(), 0);
+    EXPECT_EQ(host.edits, 1);
+    EXPECT_NE(host.data->Record(0)->xA, 12.345f);
+    EXPECT_EQ(host.data->Record(1)->xB, 60.0f);
+    EXPECT_FALSE(HasPoint(*form.Chart1, form.Series1, 12.345, 7));
+}
+
+TEST_F(ViewLatLongFrm, MergeDialogOpensCentredOnTheMap)
+{
+    form.move(100, 80);
+    TMergeElectrodeAutoFrm dialog(&form);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Merge electrode automatically"));
+    EXPECT_GE(dialog.width(), 336);
+    EXPECT_GE(dialog.height(), 130);
+    const QRect map = form.geometry();
+    EXPECT_EQ(dialog.x(), map.left() + map.width() / 2 - dialog.width() / 2);
+    EXPECT_EQ(dialog.y(), map.top() + map.height() / 2 - dialog.height() / 2);
+    int metres = -1;
+    dialog.Fill(0);
+    dialog.show();
+    KeepForReview(dialog.grab().toImage(), QStringLiteral("merge_electrode_auto"));
+    dialog.Take(metres);
+    EXPECT_EQ(metres, 0);
+}
