@@ -5,6 +5,7 @@
 #include "platform/Interaction.h"
 #include "platform/NumberFormat.h"
 #include "platform/Progress.h"
+#include "positioning/FileImportCommand.h"
 #include "positioning/KeptRecords.h"
 #include "processing/ProcessingFrame.h"
 
@@ -169,21 +170,8 @@ void MatchRowsToGpsPoints(TKytral& data, const TRowKeepList& rows, const TGpsFra
 void TGpsImport::ImportGPS1Click()
 {
     m_openDialog.fileName.clear();
-    m_openDialog.SetFilter(GpsImportText::FileTypes);
-    m_openDialog.fileTypeIndex = 1;
-    if (!m_openDialog.Execute(m_host.UserInteraction()))
-        return;
-    const TProcessingFrame frame(m_host);
-    if (!frame.Guard())
-        return;
-    const QString fileName = m_openDialog.fileName;
-    m_host.RunLong([&] { frame.Mirror(); });
-    if (ImportGps(fileName) == 0)
-        return;
-    m_host.RunLong([&] {
-        if (m_host.Data())
-            frame.Commit();
-    });
+    RunFileImport(m_host, m_openDialog, GpsImportText::FileTypes,
+                  [this](const QString& fileName) { return ImportGps(fileName) != 0; });
 }
 
 int TGpsImport::ImportGps(const QString& fileName)

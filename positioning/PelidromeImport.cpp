@@ -6,6 +6,7 @@
 #include "platform/Interaction.h"
 #include "platform/NumberFormat.h"
 #include "platform/Progress.h"
+#include "positioning/FileImportCommand.h"
 #include "positioning/KeptRecords.h"
 #include "processing/CorrectionCommands.h"
 #include "processing/ProcessingFrame.h"
@@ -66,19 +67,9 @@ void MatchPulseCurrents(TKytral& data, const TRowKeepList& rows, const TPulseTab
 
 void TPelidromeImport::ImportIPELIDROME1Click()
 {
-    m_openDialog.SetFilter(PelidromeText::FileTypes);
-    m_openDialog.fileTypeIndex = 1;
-    if (!m_openDialog.Execute(m_host.UserInteraction()))
-        return;
-    const TProcessingFrame frame(m_host);
-    if (!frame.Guard())
-        return;
-    const QString fileName = m_openDialog.fileName;
-    m_host.RunLong([&] { frame.Mirror(); });
-    ImportPelidrome(fileName);
-    m_host.RunLong([&] {
-        if (m_host.Data())
-            frame.Commit();
+    RunFileImport(m_host, m_openDialog, PelidromeText::FileTypes, [this](const QString& fileName) {
+        ImportPelidrome(fileName);
+        return true;
     });
 }
 
