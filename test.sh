@@ -45,6 +45,7 @@ echo "== Fuzzing (short run from the seed corpus)"
 for seeds in tests/fuzz/corpus/*/; do
   fuzzer=build-sanitize/tests/fuzz/fuzz_$(basename "$seeds")
   corpus=$(mktemp -d)
+  echo "-- $(basename "$fuzzer")"
   cp "$seeds"/* "$corpus"/
   "$fuzzer" -max_total_time=15 -max_len=8192 -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
   rm -rf "$corpus"

@@ -37,8 +37,10 @@ int FuzzK3m(const uint8_t* data, std::size_t size)
     const int rows = h.data.RecordCount();
     if (rows > kK3mMaxEntries || h.data.FStream.Size() != TKytral::kHeaderSize + qint64(rows) * 248)
         std::abort();
-    for (int row = 0; row < rows; ++row) {
-        if (h.data.Record(row)->ElArray < 0 || h.data.Record(row)->ElArray > 15)
+    // The array code is the sequence's own, whatever its value: one code for
+    // every record of the dump.
+    for (int row = 1; row < rows; ++row) {
+        if (h.data.Record(row)->ElArray != h.data.Record(0)->ElArray)
             std::abort();
     }
     return 0;
