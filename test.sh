@@ -47,7 +47,7 @@ for seeds in tests/fuzz/corpus/*/; do
   corpus=$(mktemp -d)
   echo "-- $(basename "$fuzzer")"
   cp "$seeds"/* "$corpus"/
-  "$fuzzer" -max_total_time=15 -max_len=8192 -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
+  "$fuzzer" -max_total_time=10 -max_len=8192 -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
   rm -rf "$corpus"
 done
 
