@@ -27,8 +27,6 @@ void SetAxisTitle(QValue3DAxis* axis, const QString& title)
 QAbstract3DSeries::Mesh MeshOf(Chart3D::Mesh mesh)
 {
     switch (mesh) {
-    case Chart3D::Mesh::Sphere:
-        return QAbstract3DSeries::MeshSphere;
     case Chart3D::Mesh::Cube:
         return QAbstract3DSeries::MeshCube;
     case Chart3D::Mesh::Minimal:
@@ -135,7 +133,7 @@ int Chart3D::AddSeries(const QColor& colour, const std::vector<QVector3D>& point
     proxy->resetArray(data);
     auto* series = new QScatter3DSeries(proxy);
     series->setMesh(MeshOf(look.mesh));
-    series->setMeshSmooth(look.mesh == Mesh::Sphere);
+    series->setMeshSmooth(false);
     series->setItemSize(look.size > 0 ? look.size : m_itemSize);
     series->setBaseColor(colour);
     series->setColorStyle(Q3DTheme::ColorStyleUniform);

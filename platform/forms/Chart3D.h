@@ -30,7 +30,7 @@ public:
     bool HasView() const { return m_graph != nullptr; }
 
     // How the points of one series are drawn.
-    enum class Mesh { Minimal, Sphere, Cube };
+    enum class Mesh { Minimal, Cube };
     struct SeriesLook {
         Mesh mesh = Mesh::Minimal;
         // A fraction of the graph, 0..1; 0 takes the view's item size.

@@ -126,8 +126,9 @@ void AddSubsets(Chart3D& view, const Scatter3DModel& model)
     for (int s = 0; s < Scatter3DModel::SubsetCount; ++s) {
         const Scatter3DModel::Rgb rgb = Scatter3DModel::kColours[std::size_t(s)];
         const bool highlight = s == Scatter3DModel::HighlightAB || s == Scatter3DModel::HighlightMN;
-        // The row's electrodes as larger cubes around the dots they stand on.
-        const Chart3D::SeriesLook look{highlight ? Chart3D::Mesh::Cube : Chart3D::Mesh::Sphere,
+        // The electrodes as the smallest mesh, which keeps a rebuild of tens
+        // of thousands quick; the row's electrodes as larger cubes around them.
+        const Chart3D::SeriesLook look{highlight ? Chart3D::Mesh::Cube : Chart3D::Mesh::Minimal,
                                        highlight ? 0.13f : 0.08f, kClickedColour};
         std::vector<QVector3D> points;
         points.reserve(model.subsets[std::size_t(s)].size());

@@ -371,6 +371,20 @@ TEST_F(ViewLatLongFrm3D, PicksWithAltOrCtrlAndMergesThePickedElectrodesInSpace)
     EXPECT_FALSE(Has(Subset(Scatter3DModel::Potential), {20, 7, 2}));
 }
 
+TEST_F(ViewLatLongFrm3D, RebuildsTheViewAfterTheAutomaticMerge)
+{
+    auto dialog = std::make_unique<ScriptedDialog<int>>();
+    dialog->answer = [](int& metres) {
+        metres = 5;
+        return true;
+    };
+    form.SetMergeDistanceDialog(std::move(dialog));
+    form.MergeElectrodeAutoButton->click();
+    EXPECT_EQ(host.edits, 1);
+    EXPECT_FALSE(Has(Subset(Scatter3DModel::Current), {12.345f, 7, 1.5f}));
+    EXPECT_TRUE(Has(Subset(Scatter3DModel::Current), {60, 7, 0}));
+}
+
 TEST_F(ViewLatLongFrm3D, HidesTheRemoteChosenInSpace)
 {
     form.Button1->click();
