@@ -75,14 +75,20 @@ void Scatter3DNodes(benchmark::State& state)
     }
 }
 
-void HighlightRow(benchmark::State& state)
+// The map shown in mode 1 over the survey.
+void ShowNodes(TViewLatLongFrm& map, NodeSurvey& survey)
 {
-    NodeSurvey survey;
-    TViewLatLongFrm map;
     map.SetHost(&survey);
     map.resize(1000, 800);
     map.SetViewMode(1);
     map.show();
+}
+
+void HighlightRow(benchmark::State& state)
+{
+    NodeSurvey survey;
+    TViewLatLongFrm map;
+    ShowNodes(map, survey);
     map.FormResize();
     int row = 0;
     for (auto _ : state) {
@@ -100,10 +106,7 @@ void Rebuild3DView(benchmark::State& state)
     }
     NodeSurvey survey;
     TViewLatLongFrm map;
-    map.SetHost(&survey);
-    map.resize(1000, 800);
-    map.SetViewMode(1);
-    map.show();
+    ShowNodes(map, survey);
     map.RadioGroup1Item3D->click();
     for (auto _ : state) {
         map.Build3DView();
