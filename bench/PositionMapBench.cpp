@@ -1,10 +1,15 @@
 // The position map on a full data set: 64000 kept rows of four electrodes
 // each among 20000 distinct positions (200 lines of 100 electrodes), filled in
-// mode 1, the 3D view's model, and the highlight of one grid row while the map is shown.
+// mode 1, the 3D view's model, the highlight of one grid row while the map is
+// shown, and a rebuild of the 3D view drawn (on a display with OpenGL:
+// QT_QPA_PLATFORM=xcb under xvfb-run).
 #include "common/TKytralVorlex.h"
 #include "positioning/PositionMap.h"
 #include "positioning/Scatter3DModel.h"
+#include "platform/forms/Chart3D.h"
 #include "positioning/forms/TViewLatLongFrm.h"
+
+#include <QRadioButton>
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -70,14 +75,20 @@ void Scatter3DNodes(benchmark::State& state)
     }
 }
 
-void HighlightRow(benchmark::State& state)
+// The map shown in mode 1 over the survey.
+void ShowNodes(TViewLatLongFrm& map, NodeSurvey& survey)
 {
-    NodeSurvey survey;
-    TViewLatLongFrm map;
     map.SetHost(&survey);
     map.resize(1000, 800);
     map.SetViewMode(1);
     map.show();
+}
+
+void HighlightRow(benchmark::State& state)
+{
+    NodeSurvey survey;
+    TViewLatLongFrm map;
+    ShowNodes(map, survey);
     map.FormResize();
     int row = 0;
     for (auto _ : state) {
@@ -86,8 +97,27 @@ void HighlightRow(benchmark::State& state)
     }
 }
 
+// What a pick or a merge costs: the view rebuilt and its next frame drawn.
+void Rebuild3DView(benchmark::State& state)
+{
+    if (!Chart3D::OpenGLAvailable()) {
+        state.SkipWithError("no OpenGL windows on this platform");
+        return;
+    }
+    NodeSurvey survey;
+    TViewLatLongFrm map;
+    ShowNodes(map, survey);
+    map.RadioGroup1Item3D->click();
+    for (auto _ : state) {
+        map.Build3DView();
+        const QImage image = map.Pe3do1->Render(QSize(1000, 700));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 BENCHMARK(FillNodes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Scatter3DNodes)->Unit(benchmark::kMillisecond);
 BENCHMARK(HighlightRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(Rebuild3DView)->Unit(benchmark::kMillisecond);
 
 }  // namespace

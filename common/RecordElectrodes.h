@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/TQuintMesure.h"
+#include "common/TXYZPoint.h"
 
 #include <array>
 
@@ -13,6 +14,12 @@ struct Electrode {
 
 // A, B, M and N, in that order.
 inline std::array<Electrode, 4> Electrodes(TQuintMesure& r)
+{
+    return {{{r.xA, r.yA, r.zA}, {r.xB, r.yB, r.zB}, {r.xM, r.yM, r.zM}, {r.xN, r.yN, r.zN}}};
+}
+
+// The positions of A, B, M and N, in that order.
+inline std::array<TXYZPoint, 4> ElectrodePositions(const TQuintMesure& r)
 {
     return {{{r.xA, r.yA, r.zA}, {r.xB, r.yB, r.zB}, {r.xM, r.yM, r.zM}, {r.xN, r.yN, r.zN}}};
 }

@@ -1,6 +1,7 @@
 #include "positioning/Scatter3DModel.h"
 
 #include "common/DistinctPositions.h"
+#include "common/RecordElectrodes.h"
 #include "common/RowLoops.h"
 
 #include <algorithm>
@@ -33,8 +34,7 @@ Scatter3DModel BuildScatter3DModel(const TKytral& data, const TRowKeepList& rows
     DistinctPositions drawn;
     bool first = true;
     ForEachKeptRow(data, rows, [&](int, const TQuintMesure& r) {
-        const std::array<TXYZPoint, 4> electrodes = {
-            {{r.xA, r.yA, r.zA}, {r.xB, r.yB, r.zB}, {r.xM, r.yM, r.zM}, {r.xN, r.yN, r.zN}}};
+        const std::array<TXYZPoint, 4> electrodes = ElectrodePositions(r);
         for (std::size_t k = 0; k < electrodes.size(); ++k) {
             const TXYZPoint& p = electrodes[k];
             if (AtRemote(hiddenRemote, p.x, p.y))

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -22,6 +23,31 @@ void SetAxisTitle(QValue3DAxis* axis, const QString& title)
     axis->setTitle(title);
     axis->setTitleVisible(true);
 }
+
+QAbstract3DSeries::Mesh MeshOf(Chart3D::Mesh mesh)
+{
+    switch (mesh) {
+    case Chart3D::Mesh::Cube:
+        return QAbstract3DSeries::MeshCube;
+    case Chart3D::Mesh::Minimal:
+        break;
+    }
+    return QAbstract3DSeries::MeshMinimal;
+}
+
+void SetFixedRange(QValue3DAxis* axis, const Chart3D::AxisRange& range)
+{
+    axis->setAutoAdjustRange(false);
+    if (range.upper > range.lower)
+        axis->setRange(range.lower, range.upper);
+    else
+        axis->setRange(range.lower - 1.0f, range.lower + 1.0f);
+}
+
+// The graph's own proportions: a box twice as wide as high, its floor fitted
+// to the x and z ranges.
+constexpr float kDefaultAspectRatio = 2.0f;
+constexpr float kDefaultHorizontalAspectRatio = 0.0f;
 
 }  // namespace
 
@@ -81,14 +107,21 @@ void Chart3D::Reset()
         return;
     for (QScatter3DSeries* series : m_series) {
         m_graph->removeSeries(series);
-        delete series;
+        // A click's selection may still be on its way from this series.
+        series->deleteLater();
     }
     m_series.clear();
+    m_followsItemSize.clear();
+    ++m_generation;
     m_graph->setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
     m_graph->scene()->activeCamera()->setCameraPosition(0.0f, 0.0f, 100.0f);
+    for (QValue3DAxis* axis : {m_graph->axisX(), m_graph->axisY(), m_graph->axisZ()})
+        axis->setAutoAdjustRange(true);
+    m_graph->setAspectRatio(kDefaultAspectRatio);
+    m_graph->setHorizontalAspectRatio(kDefaultHorizontalAspectRatio);
 }
 
-int Chart3D::AddSeries(const QColor& colour, const std::vector<QVector3D>& points)
+int Chart3D::AddSeries(const QColor& colour, const std::vector<QVector3D>& points, const SeriesLook& look)
 {
     if (!m_graph)
         return -1;
@@ -99,21 +132,32 @@ int Chart3D::AddSeries(const QColor& colour, const std::vector<QVector3D>& point
     auto* proxy = new QScatterDataProxy;
     proxy->resetArray(data);
     auto* series = new QScatter3DSeries(proxy);
-    series->setMesh(QAbstract3DSeries::MeshMinimal);
+    series->setMesh(MeshOf(look.mesh));
     series->setMeshSmooth(false);
-    series->setItemSize(m_itemSize);
+    series->setItemSize(look.size > 0 ? look.size : m_itemSize);
     series->setBaseColor(colour);
     series->setColorStyle(Q3DTheme::ColorStyleUniform);
     series->setItemLabelVisible(false);
-    series->setSingleHighlightColor(QColor(255, 255, 0));
+    series->setSingleHighlightColor(look.selectedColour);
     const int index = int(m_series.size());
-    connect(series, &QScatter3DSeries::selectedItemChanged, this, [this, index](int item) {
-        if (item >= 0 && OnPointClicked)
-            OnPointClicked(index, item);
-    });
+    // Queued: the selection is made while the graph draws, where removing its
+    // series would pull them from under it.
+    connect(
+        series, &QScatter3DSeries::selectedItemChanged, this,
+        [this, index, generation = m_generation](int item) {
+            if (item >= 0 && generation == m_generation && OnPointClicked)
+                OnPointClicked(index, item);
+        },
+        Qt::QueuedConnection);
     m_series.push_back(series);
+    m_followsItemSize.push_back(look.size <= 0);
     m_graph->addSeries(series);
     return index;
+}
+
+int Chart3D::AddSeries(const QColor& colour, const std::vector<QVector3D>& points)
+{
+    return AddSeries(colour, points, SeriesLook());
 }
 
 void Chart3D::SetAxisTitles(const QString& x, const QString& y, const QString& z)
@@ -139,6 +183,32 @@ void Chart3D::SetZoom(float percent)
         m_graph->scene()->activeCamera()->setZoomLevel(percent);
 }
 
+float Chart3D::ViewRotation() const
+{
+    return m_graph ? m_graph->scene()->activeCamera()->xRotation() : 0.0f;
+}
+
+float Chart3D::ViewHeight() const
+{
+    return m_graph ? m_graph->scene()->activeCamera()->yRotation() : 0.0f;
+}
+
+float Chart3D::Zoom() const
+{
+    return m_graph ? m_graph->scene()->activeCamera()->zoomLevel() : 0.0f;
+}
+
+void Chart3D::SetCubicRanges(const AxisRange& x, const AxisRange& y, const AxisRange& z)
+{
+    if (!m_graph)
+        return;
+    SetFixedRange(m_graph->axisX(), x);
+    SetFixedRange(m_graph->axisY(), y);
+    SetFixedRange(m_graph->axisZ(), z);
+    m_graph->setAspectRatio(1.0);
+    m_graph->setHorizontalAspectRatio(1.0);
+}
+
 void Chart3D::SetGridVisible(bool visible, const QColor& gridColour)
 {
     if (!m_graph)
@@ -150,8 +220,9 @@ void Chart3D::SetGridVisible(bool visible, const QColor& gridColour)
 void Chart3D::SetItemSize(float size)
 {
     m_itemSize = size;
-    for (QScatter3DSeries* series : m_series)
-        series->setItemSize(size);
+    for (std::size_t i = 0; i < m_series.size(); ++i)
+        if (m_followsItemSize[i])
+            m_series[i]->setItemSize(size);
 }
 
 QImage Chart3D::Render(const QSize& size)
@@ -161,18 +232,31 @@ QImage Chart3D::Render(const QSize& size)
     return m_graph->renderToImage(0, size);
 }
 
-void Chart3D::PickAt(const QPoint& position)
+void Chart3D::PickAt(const QPoint& position, Qt::KeyboardModifiers modifiers)
 {
+    m_pressModifiers = modifiers;
     if (m_graph)
         m_graph->scene()->setSelectionQueryPosition(position);
 }
 
 bool Chart3D::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_graph && event->type() == QEvent::Wheel) {
+    if (watched != m_graph)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Wheel:
         if (OnWheel)
             OnWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
         return true;
+    case QEvent::MouseButtonPress:
+        m_pressModifiers = static_cast<QMouseEvent*>(event)->modifiers();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (OnReleased)
+            OnReleased(static_cast<QMouseEvent*>(event)->modifiers());
+        break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }

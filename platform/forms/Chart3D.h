@@ -29,10 +29,25 @@ public:
     static bool OpenGLAvailable();
     bool HasView() const { return m_graph != nullptr; }
 
-    // Removes every series and sets the look back: rotation, height, axis
-    // titles, no shadows, the zoom at 100.
+    // How the points of one series are drawn.
+    enum class Mesh { Minimal, Cube };
+    struct SeriesLook {
+        Mesh mesh = Mesh::Minimal;
+        // A fraction of the graph, 0..1; 0 takes the view's item size.
+        float size = 0;
+        // The colour of the point a click selected.
+        QColor selectedColour = QColor(255, 255, 0);
+    };
+    struct AxisRange {
+        float lower = 0;
+        float upper = 0;
+    };
+
+    // Removes every series and sets the look back: rotation, height, no
+    // shadows, the zoom at 100, each axis fitted to its data.
     void Reset();
     // Adds a series of points in one colour; its index, in the order added.
+    int AddSeries(const QColor& colour, const std::vector<QVector3D>& points, const SeriesLook& look);
     int AddSeries(const QColor& colour, const std::vector<QVector3D>& points);
     int SeriesCount() const { return int(m_series.size()); }
     void SetAxisTitles(const QString& x, const QString& y, const QString& z);
@@ -40,6 +55,14 @@ public:
     void SetViewAngles(float rotation, float height);
     // Percent; 100 shows the whole graph.
     void SetZoom(float percent);
+    // What the user turned and zoomed the view to (0 without a view).
+    float ViewRotation() const;
+    float ViewHeight() const;
+    float Zoom() const;
+    // Fixes the range of each axis (x across, y upwards, z in depth) and draws
+    // them as the edges of a cube, so that equal spans are equal scales. An
+    // axis without a span is opened by 1 on each side. Reset fits them again.
+    void SetCubicRanges(const AxisRange& x, const AxisRange& y, const AxisRange& z);
     void SetGridVisible(bool visible, const QColor& gridColour);
     // Point size as a fraction of the graph, 0..1.
     void SetItemSize(float size);
@@ -47,11 +70,17 @@ public:
     // The view drawn into an image of the size; null without a view.
     QImage Render(const QSize& size);
     // Selects the point drawn at a position of the view (pixels of the view),
-    // as a click there does; the selection is made at the next frame.
-    void PickAt(const QPoint& position);
+    // as a click there with the modifiers held does; the selection is made at
+    // the next frame.
+    void PickAt(const QPoint& position, Qt::KeyboardModifiers modifiers = {});
+    // The keyboard modifiers held at the last press on the view.
+    Qt::KeyboardModifiers PressModifiers() const { return m_pressModifiers; }
 
-    // A click selected a point: its series and its index there.
+    // A click selected a point: its series and its index there. Called once
+    // the view has drawn, so it may rebuild the view.
     std::function<void(int series, int index)> OnPointClicked;
+    // A mouse button was released over the view, with these modifiers held.
+    std::function<void(Qt::KeyboardModifiers modifiers)> OnReleased;
     // The wheel turned over the view; the view itself does not zoom with it.
     std::function<void(int delta)> OnWheel;
 
@@ -66,5 +95,11 @@ private:
     QWidget* m_container = nullptr;
     QLabel* m_notice = nullptr;
     std::vector<QScatter3DSeries*> m_series;
+    // Per series: whether its points follow the view's item size.
+    std::vector<bool> m_followsItemSize;
+    // Counts the resets, so that a click still on its way from a series
+    // already removed is dropped.
+    unsigned m_generation = 0;
     float m_itemSize = 0.05f;
+    Qt::KeyboardModifiers m_pressModifiers;
 };

@@ -1,8 +1,10 @@
 #include "positioning/forms/TViewLatLongFrm.h"
 
+#include "common/RecordElectrodes.h"
 #include "common/TKytral.h"
 #include "platform/NumberFormat.h"
 #include "platform/forms/Chart.h"
+#include "platform/forms/Chart3D.h"
 #include "platform/forms/FormDialog.h"
 #include "positioning/forms/TMergeElectrodeAutoFrm.h"
 #include "platform/forms/GuardedCommand.h"
@@ -18,7 +20,9 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QVector3D>
 #include <algorithm>
+#include <cmath>
 
 TViewLatLongFrm* ViewLatLongFrm = nullptr;
 
@@ -92,6 +96,48 @@ bool PicksPoint(Qt::KeyboardModifiers modifiers)
     return modifiers & (Qt::AltModifier | Qt::ControlModifier);
 }
 
+// The view's axes: x across, the height upwards, y in depth.
+QVector3D ViewPosition(const TXYZPoint& p)
+{
+    return QVector3D(float(p.x), float(p.z), float(p.y));
+}
+
+Chart3D::AxisRange ViewRange(const Scatter3DModel::Range& range)
+{
+    return {float(range.lower), float(range.upper)};
+}
+
+QString TwoDecimals(double value)
+{
+    return FormatFloat(u"0.00", value, NumberSeparators::Regional());
+}
+
+// The view first looks at the survey from above one side, the surface
+// slanting away from the user.
+constexpr float kFirstRotation = 30.0f;
+constexpr float kFirstHeight = 25.0f;
+// A point selected by a click without Alt stands out in green.
+const QColor kClickedColour(0, 255, 0);
+
+// One series per subset, in the subsets' order, so that a series index is a
+// subset.
+void AddSubsets(Chart3D& view, const Scatter3DModel& model)
+{
+    for (int s = 0; s < Scatter3DModel::SubsetCount; ++s) {
+        const Scatter3DModel::Rgb rgb = Scatter3DModel::kColours[std::size_t(s)];
+        const bool highlight = s == Scatter3DModel::HighlightAB || s == Scatter3DModel::HighlightMN;
+        // The electrodes as the smallest mesh, which keeps a rebuild of tens
+        // of thousands quick; the row's electrodes as larger cubes around them.
+        const Chart3D::SeriesLook look{highlight ? Chart3D::Mesh::Cube : Chart3D::Mesh::Minimal,
+                                       highlight ? 0.13f : 0.08f, kClickedColour};
+        std::vector<QVector3D> points;
+        points.reserve(model.subsets[std::size_t(s)].size());
+        for (const TXYZPoint& p : model.subsets[std::size_t(s)])
+            points.push_back(ViewPosition(p));
+        view.AddSeries(QColor(rgb.red, rgb.green, rgb.blue), points, look);
+    }
+}
+
 }  // namespace
 
 TViewLatLongFrm::TViewLatLongFrm(Interaction* ui)
@@ -119,6 +165,7 @@ TViewLatLongFrm::TViewLatLongFrm(Interaction* ui)
 
     BuildPanel1();
     BuildChart();
+    Build3DPage();
     BuildPanel2();
     BuildRemotePanel();
 
@@ -169,8 +216,6 @@ void TViewLatLongFrm::BuildPanel1()
     RadioGroup1Item2D = new QRadioButton(QStringLiteral("2D"), RadioGroup1);
     RadioGroup1Item3D = new QRadioButton(QStringLiteral("3D"), RadioGroup1);
     RadioGroup1Item2D->setChecked(true);
-    // The 3D view comes with its own work.
-    RadioGroup1Item3D->setEnabled(false);
     auto* modes = new QHBoxLayout(RadioGroup1);
     modes->setContentsMargins(6, 0, 6, 0);
     modes->addWidget(RadioGroup1Item2D);
@@ -227,6 +272,22 @@ void TViewLatLongFrm::BuildChart()
     // The modifiers of a press, and the release, are seen before the chart's own handling.
     Chart1->Surface()->installEventFilter(this);
     connect(Chart1, &Chart::zoomed, this, GuardedSlot(m_ui, [this] { FormResize(); }));
+}
+
+void TViewLatLongFrm::Build3DPage()
+{
+    Pe3do1 = new Chart3D(TabSheet2);
+    Pe3do1->setObjectName(QStringLiteral("Pe3do1"));
+    auto* layout = new QVBoxLayout(TabSheet2);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Pe3do1);
+    Pe3do1->SetViewAngles(kFirstRotation, kFirstHeight);
+    Pe3do1->OnPointClicked = [this](int subset, int point) {
+        GuardedSlot(m_ui, [&] { Pe3do1DataHotSpot(subset, point, Pe3do1->PressModifiers()); })();
+    };
+    Pe3do1->OnReleased = [this](Qt::KeyboardModifiers modifiers) {
+        GuardedSlot(m_ui, [&] { Pe3do1MouseUp(modifiers); })();
+    };
 }
 
 void TViewLatLongFrm::BuildPanel2()
@@ -373,8 +434,35 @@ void TViewLatLongFrm::ResetSelectionColors()
     Chart1->Redraw();
 }
 
-void TViewLatLongFrm::HighlightMeasurement(int)
+void TViewLatLongFrm::HighlightMeasurement(int row)
 {
+    if (FViewMode != 1 || Is2D())
+        return;
+    const TKytral* data = m_host ? m_host->MapData() : nullptr;
+    const TQuintMesure* record = data ? data->Record(row) : nullptr;
+    if (!record)
+        return;
+    const std::array<TXYZPoint, 4> electrodes = ElectrodePositions(*record);
+    FHighlight.assign(electrodes.begin(), electrodes.end());
+    Build3DView();
+}
+
+void TViewLatLongFrm::Build3DView()
+{
+    const float rotation = Pe3do1->ViewRotation();
+    const float height = Pe3do1->ViewHeight();
+    const float zoom = std::round(Pe3do1->Zoom());
+    Pe3do1->Reset();
+    Pe3do1->SetViewAngles(rotation, height);
+    Pe3do1->SetZoom(zoom);
+    Pe3do1->SetAxisTitles(QStringLiteral("X Spacing"), QStringLiteral("Z Spacing"), QStringLiteral("Y Spacing"));
+
+    const TKytral* data = m_host ? m_host->MapData() : nullptr;
+    const std::optional<TMapPoint> hidden = HideRemoteAction->isChecked() ? FRemote : std::nullopt;
+    m_model3D = data ? BuildScatter3DModel(*data, m_host->MapRowKeep(), FSelection3D, FHighlight, hidden)
+                     : Scatter3DModel{};
+    AddSubsets(*Pe3do1, m_model3D);
+    Pe3do1->SetCubicRanges(ViewRange(m_model3D.x), ViewRange(m_model3D.z), ViewRange(m_model3D.y));
 }
 
 bool TViewLatLongFrm::ShowSelectedRow(int row)
@@ -441,6 +529,7 @@ void TViewLatLongFrm::FormShow()
     if (!Is2D()) {
         UnzoomButton->hide();
         PageControl1->setCurrentWidget(TabSheet2);
+        Build3DView();
     }
 }
 
@@ -467,6 +556,7 @@ void TViewLatLongFrm::RadioGroup1Click()
     if (!Is2D()) {
         PageControl1->setCurrentWidget(TabSheet2);
         UnzoomButton->hide();
+        Build3DView();
         return;
     }
     PageControl1->setCurrentWidget(TabSheet1);
@@ -478,9 +568,7 @@ void TViewLatLongFrm::RadioGroup1Click()
 void TViewLatLongFrm::Chart1ClickSeries(int series, int index, Qt::KeyboardModifiers modifiers)
 {
     const ChartPoint& point = Chart1->Point(series, index);
-    const NumberSeparators regional = NumberSeparators::Regional();
-    CoordinatesLabel->setText(FormatFloat(u"0.00", point.x, regional) + QStringLiteral(" / ") +
-                              FormatFloat(u"0.00", point.y, regional));
+    CoordinatesLabel->setText(TwoDecimals(point.x) + QStringLiteral(" / ") + TwoDecimals(point.y));
     FClickedX = point.x;
     FClickedY = point.y;
     if (FViewMode != 1)
@@ -514,12 +602,56 @@ void TViewLatLongFrm::Chart1MouseUp(Qt::KeyboardModifiers modifiers)
     ResetSelectionColors();
 }
 
+void TViewLatLongFrm::Pe3do1DataHotSpot(int subset, int point, Qt::KeyboardModifiers modifiers)
+{
+    if (subset < 0 || subset >= Scatter3DModel::SubsetCount)
+        return;
+    const std::vector<TXYZPoint>& points = m_model3D.subsets[std::size_t(subset)];
+    if (point < 0 || std::size_t(point) >= points.size())
+        return;
+    const TXYZPoint clicked = points[std::size_t(point)];
+    CoordinatesLabel->setText(TwoDecimals(clicked.x) + QStringLiteral(" / ") + TwoDecimals(clicked.y) +
+                              QStringLiteral(" / ") + TwoDecimals(clicked.z));
+    FClickedX = clicked.x;
+    FClickedY = clicked.z;
+    FClickedZ = clicked.y;
+    if (FViewMode != 1)
+        return;
+    if (SplitView1->isVisible()) {
+        FRemote = TMapPoint{float(clicked.x), float(clicked.y)};
+        StaticText2->setText(QStringLiteral("The new remote is : ") + TwoDecimals(clicked.x) + QStringLiteral(" / ") +
+                             TwoDecimals(clicked.y));
+        HideRemoteAction->setEnabled(true);
+        OkButton->show();
+    }
+    EditCoordsButton->show();
+    if (!PicksPoint(modifiers))
+        return;
+    const auto found = std::find(FSelection3D.begin(), FSelection3D.end(), clicked);
+    if (found != FSelection3D.end())
+        FSelection3D.erase(found);
+    else
+        FSelection3D.push_back(clicked);
+    Build3DView();
+}
+
+void TViewLatLongFrm::Pe3do1MouseUp(Qt::KeyboardModifiers modifiers)
+{
+    if (PicksPoint(modifiers) || FSelection3D.empty())
+        return;
+    FSelection3D.clear();
+    Build3DView();
+}
+
 void TViewLatLongFrm::EditCoordinateExecute()
 {
     if (!m_host)
         return;
-    if (!Is2D())
+    if (!Is2D()) {
+        m_host->ReplaceNodeSpacing(FClickedX, FClickedZ, FClickedY, true, true);
+        Build3DView();
         return;
+    }
     m_host->ReplaceNodeSpacing(FClickedX, FClickedY, 0, true, false);
     SetViewMode(FViewMode);
     FormResize();
@@ -562,14 +694,17 @@ void TViewLatLongFrm::HideRemoteActionExecute()
     }
     if (Is2D())
         SetViewMode(FViewMode);
+    else
+        Build3DView();
     FormResize();
 }
 
 void TViewLatLongFrm::RedrawMap()
 {
-    // The 3D view is drawn when it is chosen; until then only the chart is.
     if (Is2D())
         RefreshChart(FViewMode);
+    else
+        Build3DView();
 }
 
 void TViewLatLongFrm::MergeElectrodeAutoActionExecute()

@@ -4,6 +4,7 @@
 #include "platform/CommandDialog.h"
 #include "positioning/PositionMap.h"
 #include "positioning/PositionMapHost.h"
+#include "positioning/Scatter3DModel.h"
 
 #include <QWidget>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class Chart;
+class Chart3D;
 class Interaction;
 class QAction;
 class QCheckBox;
@@ -46,8 +48,13 @@ public:
     void RefreshChart(int mode);
     static void ShrinkAndCenter(QWidget& form);
     void ResetSelectionColors();
-    // The grid's selected row in the 3D view; the 3D view is not built yet.
+    // In mode 1 with "3D": the row's electrodes shown apart in the 3D view.
     void HighlightMeasurement(int row);
+    // The 3D view afresh from the data set, the selection, the highlight and
+    // the hidden remote, keeping the user's rotation, height and zoom.
+    void Build3DView();
+    // What the 3D view shows, also where no view can be drawn.
+    const Scatter3DModel& Model3D() const { return m_model3D; }
     // The grid's selection reaction: false for no row, which ends it; the
     // highlight of the row when the map is shown.
     bool ShowSelectedRow(int row);
@@ -59,6 +66,9 @@ public:
     void RadioGroup1Click();
     void Chart1ClickSeries(int series, int index, Qt::KeyboardModifiers modifiers);
     void Chart1MouseUp(Qt::KeyboardModifiers modifiers);
+    // A click on a point of a subset of the 3D view.
+    void Pe3do1DataHotSpot(int subset, int point, Qt::KeyboardModifiers modifiers);
+    void Pe3do1MouseUp(Qt::KeyboardModifiers modifiers);
     void EditCoordinateExecute();
     void DefineRemoteExecute();
     void OkButtonClick();
@@ -86,6 +96,7 @@ public:
     int Series1 = 0;
     int Series2 = 0;
     int Series3 = 0;
+    Chart3D* Pe3do1 = nullptr;
     QWidget* Panel2 = nullptr;
     QPushButton* EditCoordsButton = nullptr;
     QLabel* CoordinatesLabel = nullptr;
@@ -118,6 +129,7 @@ protected:
 private:
     void BuildPanel1();
     void BuildChart();
+    void Build3DPage();
     void BuildPanel2();
     void BuildRemotePanel();
     bool Is2D() const;
@@ -133,6 +145,7 @@ private:
     std::unique_ptr<TCommandDialog<int>> m_mergeDistance;
     // Held at the last press on the chart.
     Qt::KeyboardModifiers m_pressModifiers;
+    Scatter3DModel m_model3D;
 };
 
 // The one map window of the program, created hidden at start-up.

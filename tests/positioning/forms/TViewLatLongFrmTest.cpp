@@ -1,8 +1,9 @@
 #include "positioning/forms/TViewLatLongFrm.h"
 #include "positioning/forms/TMergeElectrodeAutoFrm.h"
 
-#include "common/TKytralVorlex.h"
 #include "platform/forms/Chart.h"
+#include "platform/forms/Chart3D.h"
+#include "tests/positioning/forms/FakeMapHost.h"
 #include "tests/support/KeepList.h"
 #include "tests/support/RegionalText.h"
 #include "tests/support/RenderReview.h"
@@ -12,30 +13,13 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
-
-class FakeMapHost : public PositionMapHost {
-public:
-    TKytral* MapData() override { return data.get(); }
-    const TRowKeepList& MapRowKeep() override { return rows; }
-    void ReplaceNodeSpacing(double x, double y, double z, bool presetXY, bool presetZ) override
-    {
-        replacements.push_back({x, y, z, double(presetXY), double(presetZ)});
-    }
-    bool EditElectrodes(const ElectrodeEdit& edit) override
-    {
-        ++edits;
-        return edit(*data, rows, NullProgress::Instance());
-    }
-
-    std::unique_ptr<TKytral> data = std::make_unique<TKytralVorlex>();
-    TRowKeepList rows;
-    std::vector<std::vector<double>> replacements;
-    int edits = 0;
-};
 
 // Two rows along x: A, B current electrodes, M, N potential ones; the first
 // row's A at (12.345, 7), the second row's B farther out, as a remote.
@@ -278,3 +262,142 @@ TEST_F(ViewLatLongFrm, MergeDialogOpensCentredOnTheMap)
     dialog.Take(metres);
     EXPECT_EQ(metres, 0);
 }
+
+// The 3D view where no OpenGL context can be made (these tests run on the
+// offscreen platform): the notice in its place, and the window's answers to
+// clicks, releases, the grid and the merges, all kept in its model.
+namespace {
+
+class ViewLatLongFrm3D : public ViewLatLongFrm {
+protected:
+    ViewLatLongFrm3D()
+    {
+        host.data->Record(0)->zA = 1.5f;
+        host.data->Record(0)->zN = 2.0f;
+        form.RadioGroup1Item3D->click();
+    }
+
+    const std::vector<TXYZPoint>& Subset(Scatter3DModel::Subset s) const { return form.Model3D().subsets[s]; }
+    static bool Has(const std::vector<TXYZPoint>& points, const TXYZPoint& p)
+    {
+        return std::find(points.begin(), points.end(), p) != points.end();
+    }
+    // A click on the point of the model at p.
+    void Click3D(const TXYZPoint& p, Qt::KeyboardModifiers modifiers = {})
+    {
+        for (int s = 0; s < Scatter3DModel::SubsetCount; ++s) {
+            const auto& points = Subset(Scatter3DModel::Subset(s));
+            const auto found = std::find(points.begin(), points.end(), p);
+            if (found != points.end()) {
+                form.Pe3do1DataHotSpot(s, int(found - points.begin()), modifiers);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no point at " << p.x << ", " << p.y << ", " << p.z;
+    }
+};
+
+TEST_F(ViewLatLongFrm3D, ShowsTheNoticeAndAnswersClicksFromItsModel)
+{
+    ASSERT_FALSE(Chart3D::OpenGLAvailable()) << "this test runs on the offscreen platform";
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet2);
+    EXPECT_FALSE(form.UnzoomButton->isVisible());
+    ASSERT_NE(form.Pe3do1->Notice(), nullptr);
+    EXPECT_TRUE(form.Pe3do1->Notice()->isVisible());
+    EXPECT_EQ(form.Pe3do1->Notice()->text(), Chart3D::NoOpenGLText);
+
+    // Row 1's A at (15, 7) was met first as row 0's M: drawn once, as M.
+    EXPECT_EQ(Subset(Scatter3DModel::Current).size(), 3u);
+    EXPECT_EQ(Subset(Scatter3DModel::Potential).size(), 4u);
+    EXPECT_TRUE(Subset(Scatter3DModel::Selected).empty());
+
+    Click3D({12.345f, 7, 1.5f});
+    EXPECT_EQ(form.CoordinatesLabel->text(), Regional("12.35 / 7.00 / 1.50"));
+    EXPECT_EQ(form.FClickedX, double(12.345f));
+    EXPECT_EQ(form.FClickedY, 1.5);
+    EXPECT_EQ(form.FClickedZ, 7.0);
+    ASSERT_TRUE(form.EditCoordsButton->isVisible());
+    form.EditCoordsButton->click();
+    ASSERT_EQ(host.replacements.size(), 1u);
+    EXPECT_EQ(host.replacements[0], (std::vector<double>{double(12.345f), 7, 1.5, 1, 1}));
+
+    EXPECT_TRUE(form.ShowSelectedRow(1));
+    EXPECT_EQ(Subset(Scatter3DModel::HighlightAB), (std::vector<TXYZPoint>{{15, 7, 0}, {60, 7, 0}}));
+    EXPECT_EQ(Subset(Scatter3DModel::HighlightMN), (std::vector<TXYZPoint>{{25, 7, 0}, {35, 7, 0}}));
+    EXPECT_EQ(form.Chart1->PointCount(form.Series2), 0);
+
+    // Back in 2D the grid's row is drawn on the chart again.
+    form.RadioGroup1Item2D->click();
+    EXPECT_TRUE(form.ShowSelectedRow(1));
+    EXPECT_EQ(form.Chart1->PointCount(form.Series2), 4);
+}
+
+TEST_F(ViewLatLongFrm3D, PicksWithAltOrCtrlAndMergesThePickedElectrodesInSpace)
+{
+    for (const Qt::KeyboardModifier picking : {Qt::AltModifier, Qt::ControlModifier}) {
+        SCOPED_TRACE(picking);
+        Click3D({30, 7, 0}, picking);
+        EXPECT_EQ(form.FSelection3D, (std::vector<TXYZPoint>{{30, 7, 0}}));
+        EXPECT_EQ(Subset(Scatter3DModel::Selected), (std::vector<TXYZPoint>{{30, 7, 0}}));
+        EXPECT_FALSE(Has(Subset(Scatter3DModel::Current), {30, 7, 0}));
+        form.Pe3do1MouseUp(picking);
+        Click3D({30, 7, 0}, picking);
+        EXPECT_TRUE(form.FSelection3D.empty());
+        EXPECT_TRUE(Has(Subset(Scatter3DModel::Current), {30, 7, 0}));
+    }
+
+    // A release without Alt ends the selection.
+    Click3D({30, 7, 0}, Qt::AltModifier);
+    form.Pe3do1MouseUp({});
+    EXPECT_TRUE(form.FSelection3D.empty());
+    EXPECT_TRUE(Subset(Scatter3DModel::Selected).empty());
+
+    ui.Expect(QStringLiteral("You must select at least 2 electrodes on the graph (Alt + left click on an "
+                             "electrode) to merge them"));
+    Click3D({15, 7, 0}, Qt::AltModifier);
+    form.MergeElectrodeButton->click();
+    EXPECT_EQ(host.edits, 0);
+
+    Click3D({20, 7, 2}, Qt::AltModifier);
+    form.MergeElectrodeButton->click();
+    EXPECT_EQ(host.edits, 1);
+    const TQuintMesure& first = *host.data->Record(0);
+    EXPECT_EQ(first.xM, 17.5f);
+    EXPECT_EQ(first.zM, 1.0f);  // the heights meet at their mean, unlike in plan
+    EXPECT_EQ(first.zN, 1.0f);
+    EXPECT_EQ(first.Ignored, 1);
+    EXPECT_TRUE(form.FSelection3D.empty());
+    EXPECT_TRUE(Has(Subset(Scatter3DModel::Potential), {17.5f, 7, 1}));
+    EXPECT_FALSE(Has(Subset(Scatter3DModel::Potential), {20, 7, 2}));
+}
+
+TEST_F(ViewLatLongFrm3D, RebuildsTheViewAfterTheAutomaticMerge)
+{
+    auto dialog = std::make_unique<ScriptedDialog<int>>();
+    dialog->answer = [](int& metres) {
+        metres = 5;
+        return true;
+    };
+    form.SetMergeDistanceDialog(std::move(dialog));
+    form.MergeElectrodeAutoButton->click();
+    EXPECT_EQ(host.edits, 1);
+    EXPECT_FALSE(Has(Subset(Scatter3DModel::Current), {12.345f, 7, 1.5f}));
+    EXPECT_TRUE(Has(Subset(Scatter3DModel::Current), {60, 7, 0}));
+}
+
+TEST_F(ViewLatLongFrm3D, HidesTheRemoteChosenInSpace)
+{
+    form.Button1->click();
+    Click3D({60, 7, 0});
+    EXPECT_EQ(form.StaticText2->text(), QStringLiteral("The new remote is : ") + Regional("60.00 / 7.00"));
+    form.OkButton->click();
+    EXPECT_TRUE(form.HideRemote->isChecked());
+    EXPECT_FALSE(Has(Subset(Scatter3DModel::Current), {60, 7, 0}));
+    EXPECT_EQ(form.Model3D().x.upper - form.Model3D().x.lower, 35 - double(12.345f));
+
+    // The hidden remote is left out of the grid's row too.
+    EXPECT_TRUE(form.ShowSelectedRow(1));
+    EXPECT_EQ(Subset(Scatter3DModel::HighlightAB), (std::vector<TXYZPoint>{{15, 7, 0}}));
+}
+
+}  // namespace
