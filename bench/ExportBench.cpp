@@ -1,4 +1,5 @@
 // The export writers on 64000 kept rows.
+#include "exports/InversionExport.h"
 #include "exports/Res2dinvExport.h"
 #include "exports/Res3dinvExport.h"
 #include "exports/Res3dinvGrid.h"
@@ -121,6 +122,17 @@ void ExportRes3dinvRandom2000(benchmark::State& state)
     state.counters["yLines"] = count("y-location of grid-lines\r\n", "\r\n");
 }
 
+// The inversion options dialog filled in its 3-D layout: the array list, the
+// IP check and the remote detection over 64000 kept rows.
+void PrepareInversionExport64000(benchmark::State& state)
+{
+    KeptSurvey& survey = Survey64000();
+    std::size_t arrays = 0;
+    for (auto _ : state)
+        arrays = PrepareInversionExport(*survey.data, survey.rows, false, QStringLiteral("/d/grid.bin")).arrays.size();
+    state.counters["arrays"] = double(arrays);
+}
+
 // Every one of the 80 columns shown, the widest spreadsheet.
 void ExportSpreadsheet64000(benchmark::State& state)
 {
@@ -152,5 +164,6 @@ BENCHMARK(ExportSurfer64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportRes2dinvTopography64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CollectGridElectrodes5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportRes3dinvRandom2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrepareInversionExport64000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
