@@ -1,18 +1,30 @@
 // The export writers on 64000 kept rows.
+#include "exports/InversionExport.h"
 #include "exports/Res2dinvExport.h"
+#include "exports/Res3dinvExport.h"
+#include "exports/Res3dinvGrid.h"
 #include "common/SpreadsheetExport.h"
 #include "exports/ColumnExports.h"
 #include "exports/SurferExport.h"
 #include "mainwindow/ColumnCaptions.h"
 
 #include "bench/ElectrodeGridSurvey.h"
+#include "tests/support/SurveyBuilder.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <map>
+#include <utility>
 
 namespace {
 
 struct KeptSurvey {
-    KeptSurvey() : data(ElectrodeGridSurvey()), rows(std::size_t(data->RecordCount())) {}
+    KeptSurvey() : KeptSurvey(ElectrodeGridSurvey()) {}
+    explicit KeptSurvey(std::unique_ptr<TKytral> survey)
+        : data(std::move(survey)), rows(std::size_t(data->RecordCount()))
+    {
+    }
     std::unique_ptr<TKytral> data;
     TRowKeepList rows;
 };
@@ -59,6 +71,68 @@ void ExportRes2dinvTopography64000(benchmark::State& state)
     state.counters["lines"] = lines;
 }
 
+// Dipole-dipole lines of 100 electrodes 1 m apart, 5 m between lines.
+KeptSurvey& ParallelLines(int lines, int levels)
+{
+    static std::map<std::pair<int, int>, KeptSurvey> surveys;
+    const auto key = std::pair{lines, levels};
+    if (!surveys.contains(key)) {
+        std::unique_ptr<TKytral> data = std::make_unique<TKytralVorlex>();
+        SurveyBuilder().Electrodes(100, 1.0f).Levels(levels).Lines(lines, 5.0f).AppendTo(*data);
+        surveys.try_emplace(key, std::move(data));
+    }
+    return surveys.at(key);
+}
+
+// 63350 kept rows over 5000 distinct electrodes.
+void CollectGridElectrodes5000(benchmark::State& state)
+{
+    KeptSurvey& survey = ParallelLines(50, 14);
+    std::size_t electrodes = 0;
+    for (auto _ : state) {
+        TGridElectrodeCounts counts;
+        electrodes = CollectGridElectrodes(*survey.data, survey.rows, false, TRemoteElectrodes{false, false, false, false},
+                                           counts)
+                         .size();
+    }
+    state.counters["rows"] = double(survey.rows.size());
+    state.counters["electrodes"] = double(electrodes);
+}
+
+// 64000 kept rows over 2000 electrodes on a random grid.
+void ExportRes3dinvRandom2000(benchmark::State& state)
+{
+    KeptSurvey& survey = ParallelLines(20, 42);
+    TRes3dinvOptions options;
+    options.title = "Grid";
+    options.gridType = TGridType::Random;
+    options.includeIp = true;
+    options.topographyMode = 1;
+    int written = 0;
+    for (auto _ : state)
+        written = ExportRes3dinv(*survey.data, survey.rows, options);
+    const QByteArray text = survey.data->FTextStream.Bytes();
+    const auto count = [&](const char* from, const char* to) {
+        const qsizetype begin = text.indexOf(from) + qsizetype(std::strlen(from));
+        return double(text.mid(begin, text.indexOf(to, begin) - begin).count(' '));
+    };
+    state.counters["rows"] = double(survey.rows.size());
+    state.counters["written"] = written;
+    state.counters["xLines"] = count("x-location of grid-lines\r\n", "\r\n");
+    state.counters["yLines"] = count("y-location of grid-lines\r\n", "\r\n");
+}
+
+// The inversion options dialog filled in its 3-D layout: the array list, the
+// IP check and the remote detection over 64000 kept rows.
+void PrepareInversionExport64000(benchmark::State& state)
+{
+    KeptSurvey& survey = Survey64000();
+    std::size_t arrays = 0;
+    for (auto _ : state)
+        arrays = PrepareInversionExport(*survey.data, survey.rows, false, QStringLiteral("/d/grid.bin")).arrays.size();
+    state.counters["arrays"] = double(arrays);
+}
+
 // Every one of the 80 columns shown, the widest spreadsheet.
 void ExportSpreadsheet64000(benchmark::State& state)
 {
@@ -88,5 +162,8 @@ BENCHMARK(ExportSpreadsheet64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportVoxi64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportSurfer64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportRes2dinvTopography64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CollectGridElectrodes5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportRes3dinvRandom2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrepareInversionExport64000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

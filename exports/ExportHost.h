@@ -21,6 +21,8 @@ public:
     // Status panel 0, where a running export says so.
     virtual QString StatusText() const = 0;
     virtual void SetStatusText(const QString& text) = 0;
+    // Status panel 1: the current data file's path.
+    virtual QString FileNameText() const = 0;
     // Lets the window paint and handle what came meanwhile (user input aside).
     virtual void ProcessPendingEvents() = 0;
     virtual FileDialog& ExportDialog(TExportDialog which) = 0;

@@ -4,6 +4,7 @@
 
 #include "common/DistinctPoints.h"
 #include "common/PackedDegrees.h"
+#include "exports/InversionRows.h"
 #include "platform/StringList.h"
 #include "platform/CFormat.h"
 #include "platform/MemoryStream.h"
@@ -54,34 +55,6 @@ constexpr float kNoStep = 10000000000.0f;
 constexpr int kMaxBoreholes = 32;
 // Rows between two reports of the progress bar.
 constexpr int kProgressStep = 4096;
-
-// The inversion program's number for an array code.
-int ArrayNumber(int code)
-{
-    switch (code) {
-    case 0: return 3;
-    case 1: return 6;
-    case 2: return 2;
-    case 3: return 15;
-    case 4: case 5: case 11: return 7;
-    case 6: case 7: return 1;
-    case 8: return 13;
-    case 13: return 8;
-    case 15: return 10;
-    default: return 0;
-    }
-}
-
-// The rows the writer walks: from the first while a record and a keep-list
-// entry are there.
-int ScanLength(const TKytral& data, const TRowKeepList& rows)
-{
-    const int bound = int(std::min<std::size_t>(rows.size(), TKytral::kMaxRecords));
-    int length = 0;
-    while (length < bound && data.Record(length))
-        ++length;
-    return length;
-}
 
 float Abs(float v) { return std::fabs(v); }
 
@@ -145,7 +118,7 @@ public:
     Res2dinvWriter(TKytral& data, const TRowKeepList& rows, const TRes2dinvOptions& options,
                    const TRes2dinvDialogs& dialogs, TLoader loadTopography)
         : m_data(data), m_rows(rows), m_options(options), m_dialogs(dialogs), m_loadTopography(std::move(loadTopography)),
-          m_scan(ScanLength(data, rows)), m_allArrays(options.arrayCode == TRes2dinvOptions::kAllArrays),
+          m_scan(InversionRowCount(data, rows)), m_allArrays(options.arrayCode == TRes2dinvOptions::kAllArrays),
           m_farLimit(data.Geometry().longSpacing ? 9999998.0f : 99999.0f)
     {
     }
@@ -286,7 +259,7 @@ private:
                              m_working != Code::EquatorialDipoleDipole;
         if (general)
             m_text += "11\r\n";
-        const int number = ArrayNumber(m_working);
+        const int number = InversionArrayNumber(m_working);
         CFormatAppend(m_text, "%d\r\n", {(long long)number});
         if (number == 10)
             CFormatAppend(m_text, "%.2f\r\n", {double(m_largestOffset)});
@@ -818,16 +791,7 @@ private:
 int ExportRes2dinv(TKytral& data, const TRowKeepList& rows, const TRes2dinvOptions& options,
                    const TRes2dinvDialogs& dialogs)
 {
-    const auto load = [&]() -> std::optional<QByteArray> {
-        MemoryStream file;
-        try {
-            file.LoadFromFile(options.topographyFile);
-        } catch (const FileError& e) {
-            data.UserInteraction().ShowMessage(e.Text());
-            return std::nullopt;
-        }
-        return file.Bytes();
-    };
+    const auto load = [&] { return ReadInversionInput(data, options.topographyFile); };
     return Res2dinvWriter(data, rows, options, dialogs, load).Write();
 }
 
@@ -842,13 +806,14 @@ bool DetectRemoteElectrodes(const TKytral& data, const TRowKeepList& rows, TRemo
 {
     remote = {};
     const TQuintMesure* reference = nullptr;
-    const int scan = ScanLength(data, rows);
+    const int scan = InversionRowCount(data, rows);
     for (int row = 0; row < scan; ++row) {
         const TQuintMesure& r = *data.Record(row);
         if (!rows[std::size_t(row)].Kept || r.HasXyz == 0)
             continue;
         if (!reference) {
             reference = &r;
+            remote.referenceRow = row;
             continue;
         }
         const auto moved = [](float x1, float y1, float z1, float x2, float y2, float z2) {

@@ -73,6 +73,9 @@ int ExportRes2dinv(TKytral& data, const TRowKeepList& rows, const TRes2dinvOptio
 // such row).
 struct TRemoteElectrodes {
     bool a = true, b = true, m = true, n = true;
+    // The row the others were compared with (the first kept row with true
+    // coordinates): it holds the remote positions. -1 without such a row.
+    int referenceRow = -1;
 };
 bool DetectRemoteElectrodes(const TKytral& data, const TRowKeepList& rows, TRemoteElectrodes& remote);
 // Detection succeeded and found at least one remote electrode.

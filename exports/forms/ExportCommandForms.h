@@ -2,7 +2,9 @@
 
 #include "exports/ExportCommands.h"
 #include "exports/Res2dinvExport.h"
+#include "exports/InversionExport.h"
 #include "exports/forms/TInC2P2Frm.h"
+#include "exports/forms/TInputBoxFrm.h"
 #include "exports/forms/TWaterSurveysFrm.h"
 #include "platform/forms/FormDialog.h"
 
@@ -16,9 +18,13 @@ public:
     TExportCommands& Commands() { return m_commands; }
     // The dialogs the inversion file writer asks through.
     TRes2dinvDialogs Res2dinvDialogs() { return {m_remote, m_water}; }
+    // "Res2dinv" and "Res3dinv".
+    TInversionExportCommand& Inversion() { return m_inversion; }
 
 private:
     TExportCommands m_commands;
     TFormDialog<TInC2P2Frm, TRemoteElectrodeEntries, TInC2P2Frm::THelp> m_remote;
     TWaterSurveyFormDialog m_water;
+    TInputBoxDialog m_inputBox;
+    TInversionExportCommand m_inversion;
 };

@@ -1,5 +1,6 @@
 #include "mainwindow/forms/ApplicationForms.h"
 
+#include "exports/forms/TInputBoxFrm.h"
 #include "mainwindow/forms/TMainFrm.h"
 #include "plots/forms/TChooseIpFrm.h"
 #include "plots/forms/TGraphScaleFrm.h"
@@ -34,7 +35,7 @@ struct FormSlot {
 
 // The forms after the main window, in the order they are created.
 constexpr FormSlot kLaterForms[] = {
-    {"TInputBoxFrm", nullptr},
+    {"TInputBoxFrm", &CreateInputBoxFrm},
     {"TViewIpFrm", &CreateViewIpFrm},
     {"TViewGraphFrm", &CreateViewGraphFrm},
     {"TViewSoundingFrm", &CreateViewSoundingFrm},

@@ -241,6 +241,8 @@ void TMainFrm::BindBuiltHandlers()
                 [this](QObject*) { m_pelidrome->Command().ImportIPELIDROME1Click(); });
     for (const auto& [name, command] : TExportCommands::Handlers())
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_exports->Commands().*command)(); });
+    BindHandler(QStringLiteral("Res2dinv1Click"),
+                [this](QObject* sender) { m_exports->Inversion().Res2dinv1Click(CommandTag(sender)); });
     BindHandler(QStringLiteral("ImportGPS1Click"), [this](QObject*) { m_gpsImport->Command().ImportGPS1Click(); });
     for (const auto& [name, command] : TFilteringCommands::Handlers())
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) {

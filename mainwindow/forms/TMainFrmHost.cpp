@@ -170,6 +170,11 @@ void TMainFrm::THost::SetStatusText(const QString& text)
     m_form.SetStatusText(0, text);
 }
 
+QString TMainFrm::THost::FileNameText() const
+{
+    return m_form.StatusText(1);
+}
+
 FileDialog& TMainFrm::THost::ExportDialog(TExportDialog which)
 {
     switch (which) {

@@ -50,6 +50,7 @@ public:
 
     // ---- The export commands ----
     QString StatusText() const override;
+    QString FileNameText() const override;
     void SetStatusText(const QString& text) override;
     FileDialog& ExportDialog(TExportDialog which) override;
     char SpreadsheetSeparator() const override;

@@ -23,7 +23,9 @@ public:
     TColumnModel shownColumns;
     TColumnModel everyColumn;
 
+    QString fileText;
     QString StatusText() const override { return status; }
+    QString FileNameText() const override { return fileText; }
     void SetStatusText(const QString& text) override
     {
         status = text;

@@ -3,6 +3,7 @@
 #include "exports/ExportFrame.h"
 #include "platform/Cp1252.h"
 #include "tests/mainwindow/forms/MainFrmSetup.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SurveyBuilder.h"
 
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -47,7 +49,7 @@ TEST_F(MainFrmExport, SurferIsBoundAndLeavesUnsavedWorkUnsaved)
     ASSERT_NE(surfer, nullptr);
     EXPECT_TRUE(surfer->isEnabled());
     // The rows whose writers are still to come stay greyed.
-    for (const char* name : {"Res2dinv1", "TrackPcx51", "DCINV2D1"})
+    for (const char* name : {"Resixinterpex1", "TrackPcx51", "DCINV2D1"})
         EXPECT_FALSE(form->Command(QString::fromLatin1(name))->isEnabled()) << name;
 
     const QString target = dir.filePath(QStringLiteral("line1"));
@@ -98,4 +100,35 @@ TEST_F(MainFrmExport, AFailedWriteIsShownAndLeavesTheWindowIdle)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(form->IsSaved());
     EXPECT_TRUE(form->CommandEnabled(QStringLiteral("Surfer1")));
+}
+
+TEST_F(MainFrmExport, TheInversionCommandsAskTheirOptionsThenSave)
+{
+    auto form = WithUnsavedData();
+    const QString before = form->StatusText(0);
+    for (const char* name : {"Res2dinv1", "Res3dinv1"})
+        EXPECT_TRUE(form->Command(QString::fromLatin1(name))->isEnabled()) << name;
+    const QString target = dir.filePath(QStringLiteral("line1"));
+    WhenModalShown([](QWidget* dialog) {
+        auto* button = dialog->findChild<QPushButton*>(QStringLiteral("Res2dBtn"));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        button->click();
+    });
+    ui.ExpectSave(target);
+    form->Command(QStringLiteral("Res2dinv1"))->trigger();
+
+    // The default extension as the row spells it.
+    QFile written(target + QStringLiteral(".Dat"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readLine(), QByteArray("line.bin\r\n"));
+    EXPECT_TRUE(written.readAll().endsWith("0\r\n0\r\n0\r\n0\r\n"));
+    EXPECT_FALSE(form->IsSaved());
+    EXPECT_EQ(form->StatusText(0), before);
+    EXPECT_TRUE(ui.AllAnswered());
+
+    // Cancelled: nothing more is written.
+    WhenModalShown([](QWidget* dialog) { dialog->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click(); });
+    form->Command(QStringLiteral("Res3dinv1"))->trigger();
+    EXPECT_TRUE(ui.AllAnswered());
 }
