@@ -1,5 +1,6 @@
 #include "mainwindow/forms/TMainFrm.h"
 
+#include "mainwindow/forms/ImportForms.h"
 #include "mainwindow/forms/TMainFrmHost.h"
 #include "platform/forms/GuardedCommand.h"
 #include "processing/forms/FilteringCommands.h"
@@ -242,6 +243,9 @@ void TMainFrm::BindBuiltHandlers()
     for (const auto& [name, command] : TExportCommands::Handlers())
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_exports->Commands().*command)(); });
     BindHandler(QStringLiteral("ImportGPS1Click"), [this](QObject*) { m_gpsImport->Command().ImportGPS1Click(); });
+    BindHandler(QStringLiteral("Importtextfile1Click"),
+                [this](QObject* sender) { m_imports->Commands().Importtextfile1Click(CommandTag(sender)); });
+    BindHandler(QStringLiteral("ImportSequoraClick"), [this](QObject*) { m_imports->Commands().ImportSequoraClick(); });
     for (const auto& [name, command] : TFilteringCommands::Handlers())
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) {
             TFilteringCommands commands(*m_host, this);
