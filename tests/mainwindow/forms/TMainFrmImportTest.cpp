@@ -112,17 +112,18 @@ TEST_F(MainFrmImport, TextImportRunsTheConverterAndOpensOnlyWhatItWrote)
         bool converter;     // the stand-in is in the program folder
         bool writes;        // it writes the data file
         bool olderBinary;   // a data file of that name is there before
-        bool unsavedNo;     // the data are unsaved and the user answers No
+        int question;       // the data are unsaved and the user answers it (IdYes, IdNo), or 0
         bool cancel;        // the file dialog is cancelled
         Outcome outcome;
     } cases[] = {
-        {"Cancel in the file dialog", true, true, false, false, true, Outcome::Nothing},
-        {"the converter writes the data file", true, true, false, false, false, Outcome::Opened},
-        {"it replaces an older data file", true, true, true, false, false, Outcome::Opened},
-        {"it writes nothing, an older data file is there", true, false, true, false, false, Outcome::NoDataFile},
-        {"it exits without writing", true, false, false, false, false, Outcome::NoDataFile},
-        {"no converter in the folder", false, false, false, false, false, Outcome::NotStarted},
-        {"unsaved data, No to the question", true, true, false, true, false, Outcome::Nothing},
+        {"Cancel in the file dialog", true, true, false, 0, true, Outcome::Nothing},
+        {"the converter writes the data file", true, true, false, 0, false, Outcome::Opened},
+        {"it replaces an older data file", true, true, true, 0, false, Outcome::Opened},
+        {"it writes nothing, an older data file is there", true, false, true, 0, false, Outcome::NoDataFile},
+        {"it exits without writing", true, false, false, 0, false, Outcome::NoDataFile},
+        {"no converter in the folder", false, false, false, 0, false, Outcome::NotStarted},
+        {"unsaved data, No to the question", true, true, false, IdNo, false, Outcome::Nothing},
+        {"unsaved data, Yes: asked once", true, true, false, IdYes, false, Outcome::Opened},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,12 +145,12 @@ TEST_F(MainFrmImport, TextImportRunsTheConverterAndOpensOnlyWhatItWrote)
         }
 
         const auto form = Make(launcher);
-        if (c.unsavedNo)
+        if (c.question != 0)
             form->SetSaved(false);
         const Shown before = ShownBy(*form);
         ui.ExpectOpen(c.cancel ? std::nullopt : std::optional<QStringList>(QStringList{input}));
-        if (c.unsavedNo)
-            ui.Expect(QStringLiteral("Quit without saving ?"), IdNo);
+        if (c.question != 0)
+            ui.Expect(QStringLiteral("Quit without saving ?"), c.question);
         if (c.outcome == Outcome::NoDataFile)
             ui.Expect(ImportText::NoDataFile);
         if (c.outcome == Outcome::NotStarted)
