@@ -1,6 +1,7 @@
 #include "common/DataFileKinds.h"
 
 #include "common/TKytralLintor.h"
+#include "common/TKytralSequora.h"
 #include "common/TKytralVorlex.h"
 
 #include <algorithm>
@@ -106,6 +107,7 @@ bool HasOwnRecordLayout(int deviceType)
 
 TDataSetClasses::TDataSetClasses()
 {
+    Register(DeviceType::Sequora, [] { return std::make_unique<TKytralSequora>(); });
     Register(DeviceType::Lintor, [] { return std::make_unique<TKytralLintor>(); });
     Register(DeviceType::Vorlex, [] { return std::make_unique<TKytralVorlex>(); });
     // The ten-channel receiver's files hold native records.

@@ -68,9 +68,10 @@ QString DeviceCaption(int deviceType);
 // rather than the native records.
 bool HasOwnRecordLayout(int deviceType);
 
-// The data-set classes by device type. The native and Lintor classes are there
-// from the start; a family whose files hold the native record layout opens as
-// the base data set until its class is registered. The families that store
+// The data-set classes by device type. The native, sequence-document and
+// Lintor classes are there from the start; a family whose files hold the
+// native record layout opens as the base data set until its class is
+// registered. The families that store
 // their own record layouts (types 1, 2, 6, 7 and 10) open only through their
 // registered class: read as native records their files would give wrong
 // values, and saving them would write those values back.

@@ -1,10 +1,11 @@
 #include "download/TKytralK4SequoraII.h"
 
+#include "download/SequenceSurvey.h"
+
 #include "platform/AppError.h"
 #include "platform/Cp1252.h"
 #include "platform/Interaction.h"
 #include "platform/MemoryStream.h"
-#include "platform/NumberFormat.h"
 #include "platform/Progress.h"
 #include "platform/SafeFileName.h"
 
@@ -39,8 +40,6 @@ QString UnknownTimingCode(int code)
 namespace {
 
 constexpr uint8_t kFileMark = 0xA5;
-constexpr float kMdly = 160;
-constexpr float kChargeabilityOffset = 0.05f;
 constexpr double kLeastCurrent = 0.001;
 constexpr TK3mTiming kNoTiming{};
 const QString kWarningCaption = QStringLiteral("WARNING");
@@ -84,28 +83,8 @@ bool SequenceFits(const TSqxFile& sequence, const TK3mDataFile& file)
 
 QString CommentOf(const TSqxFile& sequence, const TK3mFileHeader& header)
 {
-    const NumberSeparators regional = NumberSeparators::Regional();
-    return Cp1252::FieldText(sequence.Title, 8) + QStringLiteral("\r\nArea : ") + FloatToText(header.Area, regional) +
-           QStringLiteral("\r\nLine : ") + FloatToText(header.Line, regional) +
-           QStringLiteral("\r\nStack min/Max : ") + QString::number(header.StackMin) + QStringLiteral(" / ") +
-           QString::number(header.StackMax) + QStringLiteral("\r\nQmax : ") + QString::number(header.Qmax) +
-           QStringLiteral("\r\n");
-}
-
-// The chargeability of the windows weighted by their widths, less the
-// instrument's offset once it is reached.
-float WeightedChargeability(const TQuintMesure& record)
-{
-    float sum = 0;
-    float widths = 0;
-    for (int k = 0; k < 4; ++k) {
-        sum += record.Mi[k] * record.TM[k];
-        widths += record.TM[k];
-    }
-    if (widths == 0)
-        return 0;
-    const float mean = sum / widths;
-    return mean >= kChargeabilityOffset ? mean - kChargeabilityOffset : mean;
+    return Cp1252::FieldText(sequence.Title, 8) +
+           SurveyCommentLines(header.Area, header.Line, header.StackMin, header.StackMax, header.Qmax);
 }
 
 void PlaceElectrodes(const TSqxFile& sequence, int row, TQuintMesure& record)
@@ -307,7 +286,7 @@ void TKytralK4SequoraII::BuildRecords(const TK3mDataFile& file, const TSqxFile* 
         const float k = i < file.QuadCount ? file.Quads[std::size_t(i)].K : 0.0f;
         record->ElArray = array;
         record->Time = timing.Time;
-        record->Mdly = kMdly;
+        record->Mdly = kSequenceMdly;
         record->HasXyz = 1;
         record->Sp = header.Sp;
         record->Vp = measure.Vp;

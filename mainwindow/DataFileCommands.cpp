@@ -102,7 +102,7 @@ void TDataFileCommands::Replace(std::unique_ptr<TKytral> data)
     m_window.DumpVersionField() = DumpVersion::None;
 }
 
-bool TDataFileCommands::LoadFile(const QString& name, bool noDialog)
+bool TDataFileCommands::LoadFile(const QString& name, bool noDialog, bool replaceAgreed)
 {
     OpenDialog.SetFilter(DataFileText::OpenTypes);
     OpenDialog.fileTypeIndex = 1;
@@ -129,11 +129,11 @@ bool TDataFileCommands::LoadFile(const QString& name, bool noDialog)
     if (kind == TFileKind::None)
         return false;
     if (kind == TFileKind::BIN)
-        return OpenBinary(file);
-    return OpenRaw(kind, file);
+        return OpenBinary(file, replaceAgreed);
+    return OpenRaw(kind, file, replaceAgreed);
 }
 
-bool TDataFileCommands::OpenBinary(const QString& file)
+bool TDataFileCommands::OpenBinary(const QString& file, bool replaceAgreed)
 {
     MemoryStream stream;
     if (!stream.LoadFromFile(file, TKytral::kMaxFileBytes)) {
@@ -148,7 +148,7 @@ bool TDataFileCommands::OpenBinary(const QString& file)
                                                    : DataFileText::UnvalidFile);
         return false;
     }
-    if (!ConfirmReplaceData())
+    if (!replaceAgreed && !ConfirmReplaceData())
         return false;
 
     m_window.RunLong([&] {
@@ -169,12 +169,12 @@ bool TDataFileCommands::OpenBinary(const QString& file)
     return true;
 }
 
-bool TDataFileCommands::OpenRaw(TFileKind kind, const QString& file)
+bool TDataFileCommands::OpenRaw(TFileKind kind, const QString& file, bool replaceAgreed)
 {
     const TRawFileReader* reader = m_readers.Find(kind);
     if (!reader)
         return false;
-    if (!ConfirmReplaceData())
+    if (!replaceAgreed && !ConfirmReplaceData())
         return false;
 
     MemoryStream stream;
@@ -215,6 +215,19 @@ bool TDataFileCommands::OpenRaw(TFileKind kind, const QString& file)
         m_window.RunReceiverViewer();
     }
     return true;
+}
+
+void TDataFileCommands::ShowImportedData(std::unique_ptr<TKytral> data, const QString& source)
+{
+    m_window.SetDeviceCaption(DeviceCaption(data->FDeviceType));
+    Replace(std::move(data));
+    // "Save" must not write the binary format over the imported file.
+    m_savePath.clear();
+    m_window.SetRecordingsCommandVisible(false);
+    m_window.EnableMenusAfterLoad();
+    m_window.SetFileNameText(source);
+    m_window.LastFile() = source;
+    m_window.RefreshDisplay(false);
 }
 
 void TDataFileCommands::TransformSpacingXyz()

@@ -111,9 +111,13 @@ public:
     TDataFileCommands(TDataFileWindow& window, const TRawFileReaders& readers, const TDataSetClasses& classes);
 
     // Opens a data file, with the open dialog first unless noDialog. A data set
-    // that is not saved is replaced only after the user agreed. True when the
-    // file was opened.
-    bool LoadFile(const QString& name, bool noDialog);
+    // that is not saved is replaced only after the user agreed (asked here
+    // unless replaceAgreed). True when the file was opened.
+    bool LoadFile(const QString& name, bool noDialog, bool replaceAgreed = false);
+    // Makes data, built by an import from source, the current data set. It is
+    // not saved: status panel 1 and the last file name the source, and "Save"
+    // asks for a name.
+    void ShowImportedData(std::unique_ptr<TKytral> data, const QString& source);
     // With toName and a name: writes the data set there and changes nothing
     // else (the autosave copy). Otherwise "Save as..." (toName), or "Save",
     // which asks like it when no file has been saved or opened.
@@ -152,8 +156,8 @@ public:
     FileDialog FileSaveDat{FileDialog::Kind::Save};
 
 private:
-    bool OpenBinary(const QString& file);
-    bool OpenRaw(TFileKind kind, const QString& file);
+    bool OpenBinary(const QString& file, bool replaceAgreed);
+    bool OpenRaw(TFileKind kind, const QString& file, bool replaceAgreed);
     // The save dialog until a name is chosen whose ".bin" form may be written;
     // empty on Cancel.
     QString ChooseBinaryName(FileDialog& dialog);

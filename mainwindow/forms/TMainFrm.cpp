@@ -7,6 +7,7 @@
 #include "mainwindow/MainSettings.h"
 #include "mainwindow/OutsidePrograms.h"
 #include "mainwindow/UpdateCheck.h"
+#include "mainwindow/forms/ImportForms.h"
 #include "mainwindow/forms/MeasurementGrid.h"
 #include "mainwindow/forms/TMainFrmHost.h"
 #include "platform/Help.h"
@@ -95,6 +96,7 @@ TMainFrm::TMainFrm(const TMainFrmSetup& setup)
 
     ReadSettings();
     SetUpHelpAndPrograms(setup);
+    m_imports = std::make_unique<TImportForms>(*m_host, *m_files, *m_launcher, m_programFolder, this);
     ShowPortImage();
     // The process keeps its normal priority here: a raised one would change
     // nothing the user sees.

@@ -36,6 +36,7 @@ class BusyScopePump;
 class DeviceChangeSource;
 class DeviceChangeWatch;
 class HttpFetcher;
+class TImportForms;
 class Interaction;
 class OutsidePrograms;
 class ProcessLauncher;
@@ -481,6 +482,8 @@ private:
     std::unique_ptr<TPelidromeImportForms> m_pelidrome;
     std::unique_ptr<TExportCommandForms> m_exports;
     std::unique_ptr<TGpsImportForms> m_gpsImport;
+    // Made once the launcher is known.
+    std::unique_ptr<TImportForms> m_imports;
     MakerSites m_sites;
     QString m_exeRunner;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;

@@ -1,5 +1,6 @@
 #include "mainwindow/forms/TMainFrm.h"
 
+#include "mainwindow/forms/ImportForms.h"
 #include "mainwindow/forms/TMainFrmHost.h"
 #include "platform/forms/GuardedCommand.h"
 #include "processing/forms/FilteringCommands.h"
@@ -244,6 +245,9 @@ void TMainFrm::BindBuiltHandlers()
     BindHandler(QStringLiteral("Res2dinv1Click"),
                 [this](QObject* sender) { m_exports->Inversion().Res2dinv1Click(CommandTag(sender)); });
     BindHandler(QStringLiteral("ImportGPS1Click"), [this](QObject*) { m_gpsImport->Command().ImportGPS1Click(); });
+    BindHandler(QStringLiteral("Importtextfile1Click"),
+                [this](QObject* sender) { m_imports->Commands().Importtextfile1Click(CommandTag(sender)); });
+    BindHandler(QStringLiteral("ImportSequoraClick"), [this](QObject*) { m_imports->Commands().ImportSequoraClick(); });
     for (const auto& [name, command] : TFilteringCommands::Handlers())
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) {
             TFilteringCommands commands(*m_host, this);

@@ -1,6 +1,7 @@
 #include "common/DataFileKinds.h"
 
 #include "common/TKytralLintor.h"
+#include "common/TKytralSequora.h"
 #include "common/TKytralVorlex.h"
 #include "platform/MemoryStream.h"
 
@@ -63,7 +64,7 @@ TEST(DataFileKinds, DeviceTypeClassesAndCaptions)
     } cases[] = {
         {1, "KYTRAL V9.xx", none},
         {2, "KYTRAL Tiko switch", none},
-        {3, "KYTRAL multi electodes", &typeid(TKytral)},
+        {3, "KYTRAL multi electodes", &typeid(TKytralSequora)},
         {4, "KYTRAL Lintor", &typeid(TKytralLintor)},
         {5, "KYTRAL multi electodes", &typeid(TKytral)},
         {6, "Tavik 6", none},

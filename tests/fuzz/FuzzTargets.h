@@ -58,6 +58,8 @@ int FuzzUsbHandshake(const uint8_t* data, std::size_t size);
 int FuzzRes2dinvTopography(const uint8_t* data, std::size_t size);
 // A topography list read into the 3-D inversion file of a small grid survey.
 int FuzzRes3dinvTopography(const uint8_t* data, std::size_t size);
+// A document of the sequence program imported into a data set.
+int FuzzSequoraDoc(const uint8_t* data, std::size_t size);
 
 using FuzzFunction = int (*)(const uint8_t* data, std::size_t size);
 
@@ -106,6 +108,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"usb_handshake", FuzzUsbHandshake},
     {"res2dinv_topography", FuzzRes2dinvTopography},
     {"res3dinv_topography", FuzzRes3dinvTopography},
+    {"sequora_doc", FuzzSequoraDoc},
 };
 
 // The target of a corpus folder; null for a name without one.
