@@ -39,11 +39,7 @@ private:
 
 QString ReplaceExtension(const QString& name, const QString& extension)
 {
-    const qsizetype start = FilePartStart(name);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    // A file part that only starts with a dot has a name, not an extension.
-    const qsizetype end = dot > start ? dot : name.size();
-    return name.left(end) + extension;
+    return WithoutExtension(name) + extension;
 }
 
 QString BinaryFileName(const QString& name)
@@ -123,17 +119,28 @@ bool TDataFileCommands::LoadFile(const QString& name, bool noDialog)
             return false;
         file = OpenDialog.fileName;
     }
+    return Open(file, TReplace::Ask);
+}
+
+bool TDataFileCommands::LoadWithoutAsking(const QString& file)
+{
+    return Open(file, TReplace::Unasked);
+}
+
+bool TDataFileCommands::Open(const QString& file, TReplace replace)
+{
     if (!QFileInfo(file).isFile())
         return false;
     const TFileKind kind = FileKindOf(file);
     if (kind == TFileKind::None)
         return false;
-    if (kind == TFileKind::BIN)
-        return OpenBinary(file);
-    return OpenRaw(kind, file);
+    const bool opened = kind == TFileKind::BIN ? OpenBinary(file, replace) : OpenRaw(kind, file, replace);
+    if (opened)
+        m_currentFile = file;
+    return opened;
 }
 
-bool TDataFileCommands::OpenBinary(const QString& file)
+bool TDataFileCommands::OpenBinary(const QString& file, TReplace replace)
 {
     MemoryStream stream;
     if (!stream.LoadFromFile(file, TKytral::kMaxFileBytes)) {
@@ -148,7 +155,7 @@ bool TDataFileCommands::OpenBinary(const QString& file)
                                                    : DataFileText::UnvalidFile);
         return false;
     }
-    if (!ConfirmReplaceData())
+    if (replace == TReplace::Ask && !ConfirmReplaceData())
         return false;
 
     m_window.RunLong([&] {
@@ -169,12 +176,12 @@ bool TDataFileCommands::OpenBinary(const QString& file)
     return true;
 }
 
-bool TDataFileCommands::OpenRaw(TFileKind kind, const QString& file)
+bool TDataFileCommands::OpenRaw(TFileKind kind, const QString& file, TReplace replace)
 {
     const TRawFileReader* reader = m_readers.Find(kind);
     if (!reader)
         return false;
-    if (!ConfirmReplaceData())
+    if (replace == TReplace::Ask && !ConfirmReplaceData())
         return false;
 
     MemoryStream stream;
@@ -246,6 +253,7 @@ QString TDataFileCommands::ChooseBinaryName(FileDialog& dialog)
 void TDataFileCommands::ForgetFileName()
 {
     m_savePath.clear();
+    m_currentFile.clear();
     m_window.SetFileNameText(QString());
 }
 

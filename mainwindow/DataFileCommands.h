@@ -114,6 +114,9 @@ public:
     // that is not saved is replaced only after the user agreed. True when the
     // file was opened.
     bool LoadFile(const QString& name, bool noDialog);
+    // Opens a data file in place of the data set without asking about
+    // unsaved data (the caller asked already). True when it was opened.
+    bool LoadWithoutAsking(const QString& file);
     // With toName and a name: writes the data set there and changes nothing
     // else (the autosave copy). Otherwise "Save as..." (toName), or "Save",
     // which asks like it when no file has been saved or opened.
@@ -140,6 +143,9 @@ public:
 
     // The file "Save" writes; empty when it has to ask.
     QString SavePath() const { return m_savePath; }
+    // The file the data set was last opened from; empty once a download or a
+    // recovery replaced the data. Saving does not change it.
+    QString CurrentFile() const { return m_currentFile; }
     // The data no longer come from the file shown (a recovery, a download):
     // the name goes, and "Save" asks for one again.
     void ForgetFileName();
@@ -152,8 +158,11 @@ public:
     FileDialog FileSaveDat{FileDialog::Kind::Save};
 
 private:
-    bool OpenBinary(const QString& file);
-    bool OpenRaw(TFileKind kind, const QString& file);
+    // Whether an open asks before it replaces unsaved data.
+    enum class TReplace { Ask, Unasked };
+    bool Open(const QString& file, TReplace replace);
+    bool OpenBinary(const QString& file, TReplace replace);
+    bool OpenRaw(TFileKind kind, const QString& file, TReplace replace);
     // The save dialog until a name is chosen whose ".bin" form may be written;
     // empty on Cancel.
     QString ChooseBinaryName(FileDialog& dialog);
@@ -164,4 +173,5 @@ private:
     const TRawFileReaders& m_readers;
     const TDataSetClasses& m_classes;
     QString m_savePath;
+    QString m_currentFile;
 };

@@ -56,6 +56,8 @@ int FuzzReceiveCommand(const uint8_t* data, std::size_t size);
 int FuzzUsbHandshake(const uint8_t* data, std::size_t size);
 // A topography file read into the inversion file of a small survey.
 int FuzzRes2dinvTopography(const uint8_t* data, std::size_t size);
+// A batch file run on a 50-row survey, its outputs kept in memory.
+int FuzzBatchFile(const uint8_t* data, std::size_t size);
 
 using FuzzFunction = int (*)(const uint8_t* data, std::size_t size);
 
@@ -103,6 +105,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"receive_command", FuzzReceiveCommand},
     {"usb_handshake", FuzzUsbHandshake},
     {"res2dinv_topography", FuzzRes2dinvTopography},
+    {"batchfile", FuzzBatchFile},
 };
 
 // The target of a corpus folder; null for a name without one.
