@@ -61,27 +61,37 @@ struct Rig {
     void Reload() { batch.LoadWithoutAsking(folder.filePath(QStringLiteral("line1.bin"))); }
 };
 
-void BatchEveryBlock64000(benchmark::State& state)
+void RunBatchFile(benchmark::State& state, const QByteArray& batchFile)
 {
-    Rig rig(kEveryBlock);
+    Rig rig(batchFile);
+    int progressSteps = 0;
     for (auto _ : state) {
+        rig.host.progress.positions = 0;
         TBatchProcessor(rig.host, rig.batch).RunBatch(rig.batch.current);
         state.PauseTiming();
+        progressSteps = rig.host.progress.positions;
         rig.Reload();
         state.ResumeTiming();
     }
-    state.counters["progress"] = rig.host.progress.positions;
+    // The progress positions one run reports.
+    state.counters["progress"] = progressSteps;
+}
+
+void BatchEveryBlock64000(benchmark::State& state)
+{
+    RunBatchFile(state, kEveryBlock);
+}
+
+// The batch file alone: read, the final refresh. What the automatic filter
+// block adds is the difference to the next one.
+void BatchEmpty64000(benchmark::State& state)
+{
+    RunBatchFile(state, {});
 }
 
 void BatchAutomaticFilter64000(benchmark::State& state)
 {
-    Rig rig("[AutomaticFilter]\nExecute=1\n");
-    for (auto _ : state) {
-        TBatchProcessor(rig.host, rig.batch).RunBatch(rig.batch.current);
-        state.PauseTiming();
-        rig.Reload();
-        state.ResumeTiming();
-    }
+    RunBatchFile(state, "[AutomaticFilter]\nExecute=1\n");
 }
 
 void AutomaticFilterAlone64000(benchmark::State& state)
@@ -99,6 +109,7 @@ void AutomaticFilterAlone64000(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BatchEveryBlock64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BatchEmpty64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BatchAutomaticFilter64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AutomaticFilterAlone64000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

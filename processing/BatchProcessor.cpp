@@ -302,6 +302,7 @@ void TBatchCommands::SelectBatch1Click()
     OpenDialog1.SetFilter(BatchText::OpenTypes);
     OpenDialog1.fileTypeIndex = 2;
     OpenDialog1.allowMultiple = false;
+    OpenDialog1.fileMustExist = false;
     OpenDialog1.folder = QFileInfo(batchFile).path();
     OpenDialog1.fileName = QFileInfo(batchFile).fileName();
     if (OpenDialog1.Execute(m_host.UserInteraction()))
