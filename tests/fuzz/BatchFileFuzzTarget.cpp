@@ -15,6 +15,7 @@
 #include "tests/fuzz/FuzzDoubles.h"
 #include "tests/fuzz/FuzzImages.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -27,7 +28,8 @@ class BatchRig final : public TProcessingHost, public TBatchHost {
 public:
     BatchRig()
     {
-        m_visible.fill(1);
+        // A few columns: the writer has targets of its own.
+        std::fill_n(m_visible.begin(), 4, 1);
         // Two lines of five levels; every seventh row raw, every fifth
         // overloaded, channels 1 to 4.
         for (int i = 0; i < kRows; ++i) {
