@@ -73,6 +73,9 @@ private:
             m_frame.RecomputeRho(m_data, Rows());
     }
 
+    // Blocks 1 to 5, and 8 to 14.
+    void RunRowRules() const;
+    void RunGeometry() const;
     void SpacingBlock(const char* section, bool multiply) const;
     void FilterValue() const;
     void RejectNode() const;
@@ -92,6 +95,29 @@ private:
 };
 
 void TBatchRun::Run()
+{
+    RunRowRules();
+    if (Switch("AutomaticFilter"))
+        TProcessingCommands(m_host).Oskaaverage1Click();
+    if (Switch("FilterValue"))
+        FilterValue();
+    RunGeometry();
+    if (Switch("RejectLevel"))
+        RejectNumbers("RejectLevel", "Level_", &TKytral::SetLevelKept);
+    if (Switch("RejectChannel"))
+        RejectNumbers("RejectChannel", "Channel_", &TKytral::SetChannelKept);
+    if (Switch("AdjustGpsPosition")) {
+        m_frame.Mirror();
+        m_data.AdjustGpsToMidpoint(Float("AdjustGpsPosition", QStringLiteral("XGps"), 0.0));
+    }
+    if (Switch("SaveFile"))
+        SaveFile();
+    if (Switch("ExportFile"))
+        ExportFile();
+    Refresh();
+}
+
+void TBatchRun::RunRowRules() const
 {
     if (Switch("TransformSpacing")) {
         m_frame.Mirror();
@@ -116,10 +142,10 @@ void TBatchRun::Run()
         m_frame.Mirror();
         m_data.AbsoluteRho(Rows());
     }
-    if (Switch("AutomaticFilter"))
-        TProcessingCommands(m_host).Oskaaverage1Click();
-    if (Switch("FilterValue"))
-        FilterValue();
+}
+
+void TBatchRun::RunGeometry() const
+{
     SpacingBlock("IncrementSpacing1", false);
     SpacingBlock("MultiplySpacing2", true);
     SpacingBlock("IncrementSpacing3", false);
@@ -130,19 +156,6 @@ void TBatchRun::Run()
         ReplaceNode();
     if (Switch("ReplaceNodeSpacingfromfile"))
         ReplaceNodeFromFile();
-    if (Switch("RejectLevel"))
-        RejectNumbers("RejectLevel", "Level_", &TKytral::SetLevelKept);
-    if (Switch("RejectChannel"))
-        RejectNumbers("RejectChannel", "Channel_", &TKytral::SetChannelKept);
-    if (Switch("AdjustGpsPosition")) {
-        m_frame.Mirror();
-        m_data.AdjustGpsToMidpoint(Float("AdjustGpsPosition", QStringLiteral("XGps"), 0.0));
-    }
-    if (Switch("SaveFile"))
-        SaveFile();
-    if (Switch("ExportFile"))
-        ExportFile();
-    Refresh();
 }
 
 void TBatchRun::SpacingBlock(const char* section, bool multiply) const
