@@ -29,6 +29,15 @@ QString UpperExtension(const QString& fileName)
     return fileName.mid(dot).toUpper();
 }
 
+QString WithoutExtension(const QString& fileName)
+{
+    const qsizetype start = std::max({fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')),
+                                      fileName.lastIndexOf(QLatin1Char(':'))}) +
+                            1;
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > start ? fileName.left(dot) : fileName;
+}
+
 TFileKind FileKindOf(const QString& fileName)
 {
     static const std::array<std::pair<const char*, TFileKind>, 5> kinds{{

@@ -39,11 +39,7 @@ private:
 
 QString ReplaceExtension(const QString& name, const QString& extension)
 {
-    const qsizetype start = FilePartStart(name);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    // A file part that only starts with a dot has a name, not an extension.
-    const qsizetype end = dot > start ? dot : name.size();
-    return name.left(end) + extension;
+    return WithoutExtension(name) + extension;
 }
 
 QString BinaryFileName(const QString& name)
@@ -102,7 +98,7 @@ void TDataFileCommands::Replace(std::unique_ptr<TKytral> data)
     m_window.DumpVersionField() = DumpVersion::None;
 }
 
-bool TDataFileCommands::LoadFile(const QString& name, bool noDialog, bool replaceAgreed)
+bool TDataFileCommands::LoadFile(const QString& name, bool noDialog)
 {
     OpenDialog.SetFilter(DataFileText::OpenTypes);
     OpenDialog.fileTypeIndex = 1;
@@ -123,17 +119,28 @@ bool TDataFileCommands::LoadFile(const QString& name, bool noDialog, bool replac
             return false;
         file = OpenDialog.fileName;
     }
+    return Open(file, TReplace::Ask);
+}
+
+bool TDataFileCommands::LoadWithoutAsking(const QString& file)
+{
+    return Open(file, TReplace::Unasked);
+}
+
+bool TDataFileCommands::Open(const QString& file, TReplace replace)
+{
     if (!QFileInfo(file).isFile())
         return false;
     const TFileKind kind = FileKindOf(file);
     if (kind == TFileKind::None)
         return false;
-    if (kind == TFileKind::BIN)
-        return OpenBinary(file, replaceAgreed);
-    return OpenRaw(kind, file, replaceAgreed);
+    const bool opened = kind == TFileKind::BIN ? OpenBinary(file, replace) : OpenRaw(kind, file, replace);
+    if (opened)
+        m_currentFile = file;
+    return opened;
 }
 
-bool TDataFileCommands::OpenBinary(const QString& file, bool replaceAgreed)
+bool TDataFileCommands::OpenBinary(const QString& file, TReplace replace)
 {
     MemoryStream stream;
     if (!stream.LoadFromFile(file, TKytral::kMaxFileBytes)) {
@@ -148,7 +155,7 @@ bool TDataFileCommands::OpenBinary(const QString& file, bool replaceAgreed)
                                                    : DataFileText::UnvalidFile);
         return false;
     }
-    if (!replaceAgreed && !ConfirmReplaceData())
+    if (replace == TReplace::Ask && !ConfirmReplaceData())
         return false;
 
     m_window.RunLong([&] {
@@ -169,12 +176,12 @@ bool TDataFileCommands::OpenBinary(const QString& file, bool replaceAgreed)
     return true;
 }
 
-bool TDataFileCommands::OpenRaw(TFileKind kind, const QString& file, bool replaceAgreed)
+bool TDataFileCommands::OpenRaw(TFileKind kind, const QString& file, TReplace replace)
 {
     const TRawFileReader* reader = m_readers.Find(kind);
     if (!reader)
         return false;
-    if (!replaceAgreed && !ConfirmReplaceData())
+    if (replace == TReplace::Ask && !ConfirmReplaceData())
         return false;
 
     MemoryStream stream;
@@ -221,8 +228,10 @@ void TDataFileCommands::ShowImportedData(std::unique_ptr<TKytral> data, const QS
 {
     m_window.SetDeviceCaption(DeviceCaption(data->FDeviceType));
     Replace(std::move(data));
-    // "Save" must not write the binary format over the imported file.
+    // "Save" must not write the binary format over the imported file, and a
+    // batch has no data file to name its result after.
     m_savePath.clear();
+    m_currentFile.clear();
     m_window.SetRecordingsCommandVisible(false);
     m_window.EnableMenusAfterLoad();
     m_window.SetFileNameText(source);
@@ -259,6 +268,7 @@ QString TDataFileCommands::ChooseBinaryName(FileDialog& dialog)
 void TDataFileCommands::ForgetFileName()
 {
     m_savePath.clear();
+    m_currentFile.clear();
     m_window.SetFileNameText(QString());
 }
 

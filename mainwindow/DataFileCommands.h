@@ -111,9 +111,12 @@ public:
     TDataFileCommands(TDataFileWindow& window, const TRawFileReaders& readers, const TDataSetClasses& classes);
 
     // Opens a data file, with the open dialog first unless noDialog. A data set
-    // that is not saved is replaced only after the user agreed (asked here
-    // unless replaceAgreed). True when the file was opened.
-    bool LoadFile(const QString& name, bool noDialog, bool replaceAgreed = false);
+    // that is not saved is replaced only after the user agreed. True when the
+    // file was opened.
+    bool LoadFile(const QString& name, bool noDialog);
+    // Opens a data file in place of the data set without asking about
+    // unsaved data (the caller asked already). True when it was opened.
+    bool LoadWithoutAsking(const QString& file);
     // Makes data, built by an import from source, the current data set. It is
     // not saved: status panel 1 and the last file name the source, and "Save"
     // asks for a name.
@@ -144,6 +147,9 @@ public:
 
     // The file "Save" writes; empty when it has to ask.
     QString SavePath() const { return m_savePath; }
+    // The file the data set was last opened from; empty once a download, a
+    // recovery or an import replaced the data. Saving does not change it.
+    QString CurrentFile() const { return m_currentFile; }
     // The data no longer come from the file shown (a recovery, a download):
     // the name goes, and "Save" asks for one again.
     void ForgetFileName();
@@ -156,8 +162,11 @@ public:
     FileDialog FileSaveDat{FileDialog::Kind::Save};
 
 private:
-    bool OpenBinary(const QString& file, bool replaceAgreed);
-    bool OpenRaw(TFileKind kind, const QString& file, bool replaceAgreed);
+    // Whether an open asks before it replaces unsaved data.
+    enum class TReplace { Ask, Unasked };
+    bool Open(const QString& file, TReplace replace);
+    bool OpenBinary(const QString& file, TReplace replace);
+    bool OpenRaw(TFileKind kind, const QString& file, TReplace replace);
     // The save dialog until a name is chosen whose ".bin" form may be written;
     // empty on Cancel.
     QString ChooseBinaryName(FileDialog& dialog);
@@ -168,4 +177,5 @@ private:
     const TRawFileReaders& m_readers;
     const TDataSetClasses& m_classes;
     QString m_savePath;
+    QString m_currentFile;
 };

@@ -74,7 +74,7 @@ void TImportCommands::Importtextfile1Click(int tag)
     const FileStamp after = FileStamp::Of(dataFile);
     // An older file of that name is not what this run was asked for.
     if (after.exists && after != before) {
-        m_files.LoadFile(dataFile, true, true);
+        m_files.LoadWithoutAsking(dataFile);
         return;
     }
     Interaction& ui = m_window.UserInteraction();

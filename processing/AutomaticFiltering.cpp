@@ -6,10 +6,6 @@
 
 #include <functional>
 
-namespace {
-
-// The Dev/M test means nothing for data without chargeabilities; kept and
-// ignored rows alike tell.
 bool NoIpValues(const TKytral& data)
 {
     for (int i = 0; i < data.RecordCount(); ++i) {
@@ -19,8 +15,6 @@ bool NoIpValues(const TKytral& data)
     }
     return true;
 }
-
-}  // namespace
 
 void RunAutomaticFilter(const TProcessingFrame& frame, const TAutomaticFilterSettings& settings)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+class TKytral;
 class TProcessingFrame;
 struct TAutomaticFilterSettings;
 
@@ -9,3 +10,7 @@ struct TAutomaticFilterSettings;
 // operation, so nothing replaces the data set meanwhile, and the data marked
 // unsaved once at the end. Nothing without a loaded data set.
 void RunAutomaticFilter(const TProcessingFrame& frame, const TAutomaticFilterSettings& settings);
+
+// No record, kept or ignored, holds a chargeability: the Dev/M test then means
+// nothing.
+bool NoIpValues(const TKytral& data);

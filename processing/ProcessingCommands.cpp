@@ -25,12 +25,18 @@ void MirrorClearingColeCole(TKytral& data, const TRowKeepList& rows, bool clear)
 
 }  // namespace
 
+TKytral::SpacingTransformResult TransformSpacing(TDataSetHost& host, TKytral& data, const TRowKeepList& rows)
+{
+    const TKytral::SpacingTransformResult result = data.TransformSpacingXyz(rows);
+    if (result.clearedLongSpacing)
+        host.SetLongSpacing(false);
+    return result;
+}
+
 void RunSpacingTransform(TDataSetHost& host, bool rightAfterParse)
 {
     TProcessingFrame(host).RunKeepingImageWhen([&host, rightAfterParse](TKytral& data, const TRowKeepList& rows) {
-        const TKytral::SpacingTransformResult result = data.TransformSpacingXyz(rows);
-        if (result.clearedLongSpacing)
-            host.SetLongSpacing(false);
+        const TKytral::SpacingTransformResult result = TransformSpacing(host, data, rows);
         return rightAfterParse && result.convertedRows == 0 && data.ParsedImageIsCanonical();
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/TKytral.h"
 #include "processing/ProcessingFrame.h"
 #include "processing/ProcessingHost.h"
 
@@ -18,6 +19,10 @@ inline const QString ColeColeQuestion = QStringLiteral("Compute Cole-Cole parame
 inline const QString ColeColeCaption =
     QStringLiteral("Warning : Erroneous data may appear if less than 10 IP windows are used");
 }  // namespace ProcessingText
+
+// The kept rows that still hold raw spacing values become positions;
+// "Long Spacing ( or UTM )" goes off when the transform switched it off.
+TKytral::SpacingTransformResult TransformSpacing(TDataSetHost& host, TKytral& data, const TRowKeepList& rows);
 
 // The spacing transform that ends every open: the kept rows that still hold
 // raw spacing values become positions, "Long Spacing ( or UTM )" goes off when

@@ -19,6 +19,7 @@
 #include "positioning/forms/GpsImportForms.h"
 #include "positioning/forms/PelidromeImportForms.h"
 #include "positioning/PositionMapHost.h"
+#include "processing/BatchProcessor.h"
 #include "processing/ProcessingCommands.h"
 #include "processing/forms/CorrectionCommandForms.h"
 #include "processing/forms/NodeCommandForms.h"
@@ -484,6 +485,7 @@ private:
     std::unique_ptr<TGpsImportForms> m_gpsImport;
     // Made once the launcher is known.
     std::unique_ptr<TImportForms> m_imports;
+    std::unique_ptr<TBatchCommands> m_batch;
     MakerSites m_sites;
     QString m_exeRunner;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;

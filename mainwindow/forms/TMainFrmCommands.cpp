@@ -248,6 +248,8 @@ void TMainFrm::BindBuiltHandlers()
     BindHandler(QStringLiteral("Importtextfile1Click"),
                 [this](QObject* sender) { m_imports->Commands().Importtextfile1Click(CommandTag(sender)); });
     BindHandler(QStringLiteral("ImportSequoraClick"), [this](QObject*) { m_imports->Commands().ImportSequoraClick(); });
+    for (const auto& [name, command] : TBatchCommands::Handlers())
+        BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_batch.get()->*command)(); });
     for (const auto& [name, command] : TFilteringCommands::Handlers())
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) {
             TFilteringCommands commands(*m_host, this);

@@ -22,6 +22,7 @@ void TMainFrm::BuildHost()
     m_pelidrome = std::make_unique<TPelidromeImportForms>(*m_host, m_files->OpenDialog, this);
     m_exports = std::make_unique<TExportCommandForms>(*m_host, this);
     m_gpsImport = std::make_unique<TGpsImportForms>(*m_host, m_files->OpenDialog, this);
+    m_batch = std::make_unique<TBatchCommands>(*m_host, *m_host);
     setAcceptDrops(true);
 }
 
@@ -264,4 +265,21 @@ QString& TMainFrm::THost::LastFile()
 uint32_t& TMainFrm::THost::DumpVersionField()
 {
     return m_form.FDumpVersion;
+}
+
+// ---- The batch ----
+
+QString TMainFrm::THost::CurrentFileName() const
+{
+    return m_form.m_files->CurrentFile();
+}
+
+bool TMainFrm::THost::LoadWithoutAsking(const QString& file)
+{
+    return m_form.m_files->LoadWithoutAsking(file);
+}
+
+QString& TMainFrm::THost::BatchFile()
+{
+    return m_form.FBatchFile;
 }

@@ -4,11 +4,13 @@
 #include "exports/ExportHost.h"
 #include "mainwindow/DataFileCommands.h"
 #include "mainwindow/forms/TMainFrm.h"
+#include "processing/BatchProcessor.h"
 #include "processing/ProcessingHost.h"
 
 // The window as its file, download, processing and export commands and plot
 // windows see it.
-class TMainFrm::THost final : public TDataFileWindow, public TDownloadWindow, public TProcessingHost, public TExportHost {
+class TMainFrm::THost final : public TDataFileWindow, public TDownloadWindow, public TProcessingHost, public TExportHost,
+                            public TBatchHost {
 public:
     explicit THost(TMainFrm& form) : m_form(form) {}
 
@@ -55,6 +57,11 @@ public:
     FileDialog& ExportDialog(TExportDialog which) override;
     char SpreadsheetSeparator() const override;
     TColumnModel ExportColumnModel(bool everyColumn) const override;
+
+    // ---- The batch ----
+    QString CurrentFileName() const override;
+    bool LoadWithoutAsking(const QString& file) override;
+    QString& BatchFile() override;
 
     // ---- The download commands ----
     QString FinishDownload(int leastSize) override;

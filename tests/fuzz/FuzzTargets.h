@@ -60,6 +60,8 @@ int FuzzRes2dinvTopography(const uint8_t* data, std::size_t size);
 int FuzzRes3dinvTopography(const uint8_t* data, std::size_t size);
 // A document of the sequence program imported into a data set.
 int FuzzSequoraDoc(const uint8_t* data, std::size_t size);
+// A batch file run on a 50-row survey, its outputs kept in memory.
+int FuzzBatchFile(const uint8_t* data, std::size_t size);
 
 using FuzzFunction = int (*)(const uint8_t* data, std::size_t size);
 
@@ -109,6 +111,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"res2dinv_topography", FuzzRes2dinvTopography},
     {"res3dinv_topography", FuzzRes3dinvTopography},
     {"sequora_doc", FuzzSequoraDoc},
+    {"batchfile", FuzzBatchFile},
 };
 
 // The target of a corpus folder; null for a name without one.

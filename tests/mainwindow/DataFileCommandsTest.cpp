@@ -217,6 +217,29 @@ TEST_F(DataFileCommandsTest, UnsavedDataAreReplacedOnlyAfterAYes)
     EXPECT_EQ(window.data->RecordCount(), 4);
 }
 
+TEST_F(DataFileCommandsTest, TheCurrentFileIsTheOneTheDataWereOpenedFrom)
+{
+    const QString first = DataFile(QStringLiteral("first.bin"), 2);
+    const QString next = DataFile(QStringLiteral("next.bin"), 4);
+    EXPECT_TRUE(commands.LoadFile(first, true));
+    EXPECT_EQ(commands.CurrentFile(), first);
+
+    window.ui.ExpectSave(Path(QStringLiteral("copy.bin")));
+    commands.SaveFile(true, QString());
+    EXPECT_EQ(commands.CurrentFile(), first) << "saving changes it not";
+
+    window.saved = false;
+    EXPECT_TRUE(commands.LoadWithoutAsking(next)) << "no question: the caller asked";
+    EXPECT_EQ(window.data->RecordCount(), 4);
+    EXPECT_EQ(commands.CurrentFile(), next);
+
+    EXPECT_FALSE(commands.LoadWithoutAsking(Path(QStringLiteral("missing.bin"))));
+    EXPECT_EQ(commands.CurrentFile(), next);
+
+    commands.ForgetFileName();
+    EXPECT_EQ(commands.CurrentFile(), QString()) << "a download or a recovery replaced the data";
+}
+
 TEST_F(DataFileCommandsTest, OpeningClearsTheDumpOfTheOldData)
 {
     const QString file = DataFile(QStringLiteral("next.bin"), 4);

@@ -207,6 +207,32 @@ TEST_F(MainFrmFile, SaveAfterTheRecoveryAsksForAName)
     EXPECT_FALSE(QFileInfo::exists(form->Session().Autosave().Path())) << "saved: the copy goes";
 }
 
+TEST_F(MainFrmFile, TheBatchWorksOnTheOpenedFileUntilARecoveryReplacesIt)
+{
+    auto form = Make();
+    form->LoadFile(DataFile(QStringLiteral("line1.bin"), 2), true);
+    form->FBatchFile = m_dir.filePath(QStringLiteral("Batch.ini"));
+    QFile batch(form->FBatchFile);
+    ASSERT_TRUE(batch.open(QIODevice::WriteOnly));
+    batch.write("[SaveFile]\nExecute=1\n");
+    batch.close();
+
+    form->Command(QStringLiteral("FileInUse1"))->trigger();
+    const QString saved = m_dir.filePath(QStringLiteral("line1_Batch.bin"));
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    EXPECT_EQ(form->StatusText(1), saved);
+    EXPECT_EQ(form->FLastFile, saved);
+    EXPECT_TRUE(form->IsSaved());
+
+    QDir().mkpath(m_dir.filePath(QStringLiteral("autosave")));
+    SurveyBuilder().Electrodes(8, 5.0f).Levels(2).Build()->SaveToFile(form->Session().Autosave().Path());
+    ui.Expect(QStringLiteral("recover"), IdYes);
+    form->FormShow();
+    ui.Expect(BatchText::NoFileName);
+    form->Command(QStringLiteral("FileInUse1"))->trigger();
+    EXPECT_TRUE(ui.AllAnswered());
+}
+
 TEST_F(MainFrmFile, TimeLapseThroughTheMenu)
 {
     auto form = Make();

@@ -209,10 +209,20 @@ TEST_F(MainFrmTest, TheCommandTreeFollowsTheTable)
 TEST_F(MainFrmTest, CommandsWithoutAnOperationStayOffAndSayNothing)
 {
     auto form = Make();
-    QAction* batch = form->Command(QStringLiteral("SelectBatch1"));
-    EXPECT_FALSE(batch->isEnabled());
-    batch->trigger();
-    EXPECT_TRUE(ui.Shown().empty());
+    // Any command whose operation is not built yet.
+    QAction* unbuilt = nullptr;
+    for (const TCommandSpec& spec : MainCommands()) {
+        if (*spec.handler && form->Command(QString::fromLatin1(spec.name)) &&
+            !form->HandlerBound(QString::fromLatin1(spec.handler))) {
+            unbuilt = form->Command(QString::fromLatin1(spec.name));
+            break;
+        }
+    }
+    if (unbuilt) {
+        EXPECT_FALSE(unbuilt->isEnabled());
+        unbuilt->trigger();
+        EXPECT_TRUE(ui.Shown().empty());
+    }
     form->EnableMenusAfterLoad();
     // A loaded data set turns on only what runs.
     for (const TCommandSpec& spec : MainCommands()) {
@@ -225,6 +235,14 @@ TEST_F(MainFrmTest, CommandsWithoutAnOperationStayOffAndSayNothing)
     EXPECT_TRUE(form->Menu(QStringLiteral("Processing1"))->menuAction()->isEnabled());
     EXPECT_TRUE(form->Command(QStringLiteral("Quitter1"))->isEnabled());
     EXPECT_TRUE(form->Command(QStringLiteral("LongSpacing1"))->isEnabled());
+}
+
+TEST_F(MainFrmTest, TheBatchCommandsRunUnderTheCommandGuard)
+{
+    auto form = Make();
+    ui.Expect(QStringLiteral("Batch file not found: "));
+    form->Command(QStringLiteral("FileInUse1"))->trigger();
+    EXPECT_TRUE(ui.AllAnswered());
 }
 
 TEST_F(MainFrmTest, HandlersFireFromMenusKeysAndButtons)
