@@ -1,6 +1,6 @@
 #include "exports/forms/ExportCommandForms.h"
 
 TExportCommandForms::TExportCommandForms(TExportHost& host, QWidget* owner)
-    : m_commands(host), m_remote(owner, [&host](int topic) { host.ShowHelp(topic); }), m_water(owner)
+    : m_arrays(owner), m_commands(host, &m_arrays), m_remote(owner, [&host](int topic) { host.ShowHelp(topic); }), m_water(owner)
 {
 }

@@ -3,6 +3,7 @@
 #include "exports/ExportCommands.h"
 #include "exports/Res2dinvExport.h"
 #include "exports/forms/TInC2P2Frm.h"
+#include "exports/forms/TSelectExportArrayFrm.h"
 #include "exports/forms/TWaterSurveysFrm.h"
 #include "platform/forms/FormDialog.h"
 
@@ -18,6 +19,7 @@ public:
     TRes2dinvDialogs Res2dinvDialogs() { return {m_remote, m_water}; }
 
 private:
+    TFormDialog<TSelectExportArrayFrm, TExportArraySelection> m_arrays;
     TExportCommands m_commands;
     TFormDialog<TInC2P2Frm, TRemoteElectrodeEntries, TInC2P2Frm::THelp> m_remote;
     TWaterSurveyFormDialog m_water;

@@ -52,6 +52,8 @@ public:
     QString StatusText() const override;
     void SetStatusText(const QString& text) override;
     FileDialog& ExportDialog(TExportDialog which) override;
+    QString DataFileText() const override;
+    QString OpenedFileName() const override;
     char SpreadsheetSeparator() const override;
     TColumnModel ExportColumnModel(bool everyColumn) const override;
 
