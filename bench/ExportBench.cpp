@@ -5,12 +5,16 @@
 #include "exports/Res3dinvGrid.h"
 #include "common/SpreadsheetExport.h"
 #include "exports/ColumnExports.h"
+#include "exports/GeosoftExport.h"
 #include "exports/SurferExport.h"
+#include "exports/UbcExport.h"
+#include "exports/VoltigramExport.h"
 #include "mainwindow/ColumnCaptions.h"
 
 #include "bench/ElectrodeGridSurvey.h"
 #include "tests/support/SurveyBuilder.h"
 
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -156,6 +160,35 @@ void ExportVoxi64000(benchmark::State& state)
     state.counters["bytes"] = double(survey.data->FTextStream.Size());
 }
 
+void ExportGeosoft64000(benchmark::State& state)
+{
+    KeptSurvey& survey = Survey64000();
+    int lines = 0;
+    for (auto _ : state)
+        lines = ExportGeosoft(*survey.data, survey.rows, ElectrodeArray::DipoleDipole);
+    state.counters["lines"] = lines;
+}
+
+// Both files written to disk.
+void ExportUbc64000(benchmark::State& state)
+{
+    KeptSurvey& survey = Survey64000();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("line1.dat"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ExportUbc(*survey.data, survey.rows, file, false));
+}
+
+// The 9800 electrodes of the grid numbered along x.
+void ExportVoltigram64000(benchmark::State& state)
+{
+    KeptSurvey& survey = Survey64000();
+    int included = 0;
+    for (auto _ : state)
+        included = ExportVoltigram(*survey.data, survey.rows, QStringLiteral("grid.bin")).included;
+    state.counters["rows"] = included;
+}
+
 }  // namespace
 
 BENCHMARK(ExportSpreadsheet64000)->Unit(benchmark::kMillisecond);
@@ -165,5 +198,8 @@ BENCHMARK(ExportRes2dinvTopography64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CollectGridElectrodes5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportRes3dinvRandom2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrepareInversionExport64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportGeosoft64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportUbc64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportVoltigram64000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

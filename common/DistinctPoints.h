@@ -22,22 +22,26 @@ public:
         m_firstInCell.reserve(expected);
     }
 
-    void Add(const TXYZPoint& p)
+    // Returns the index of the point p is one with: a point collected
+    // before, or p itself, added at the end.
+    int Add(const TXYZPoint& p)
     {
+        const int index = int(m_points.size());
         // A NaN coordinate equals nothing, so such a point is always new and
         // no later point can match it.
         if (std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z)) {
             m_points.push_back(p);
             m_next.push_back(-1);
-            return;
+            return index;
         }
-        if (Contains(p))
-            return;
+        if (const int found = Find(p); found >= 0)
+            return found;
         const Cell cell{CellOf(p.x), CellOf(p.y), CellOf(p.z)};
         auto [it, inserted] = m_firstInCell.try_emplace(cell, -1);
         m_next.push_back(it->second);
-        it->second = int(m_points.size());
+        it->second = index;
         m_points.push_back(p);
+        return index;
     }
 
     std::vector<TXYZPoint> Take() { return std::move(m_points); }
@@ -71,8 +75,10 @@ private:
         return int64_t(std::clamp(std::floor(v / kCellSize), -kCellLimit, kCellLimit));
     }
 
-    bool Contains(const TXYZPoint& p) const
+    // The earliest collected point equal to p; -1 for none.
+    int Find(const TXYZPoint& p) const
     {
+        int found = -1;
         const int64_t x0 = CellOf(p.x - kReach), x1 = CellOf(p.x + kReach);
         const int64_t y0 = CellOf(p.y - kReach), y1 = CellOf(p.y + kReach);
         const int64_t z0 = CellOf(p.z - kReach), z1 = CellOf(p.z + kReach);
@@ -83,13 +89,13 @@ private:
                     if (it == m_firstInCell.end())
                         continue;
                     for (int i = it->second; i >= 0; i = m_next[std::size_t(i)]) {
-                        if (m_points[std::size_t(i)] == p)
-                            return true;
+                        if (m_points[std::size_t(i)] == p && (found < 0 || i < found))
+                            found = i;
                     }
                 }
             }
         }
-        return false;
+        return found;
     }
 
     std::vector<TXYZPoint> m_points;

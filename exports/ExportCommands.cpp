@@ -1,8 +1,20 @@
 #include "exports/ExportCommands.h"
 
 #include "common/SpreadsheetExport.h"
+#include "common/TKytral.h"
 #include "exports/ColumnExports.h"
+#include "exports/GeosoftExport.h"
 #include "exports/SurferExport.h"
+#include "exports/UbcExport.h"
+#include "exports/VoltigramExport.h"
+#include "platform/FileDialog.h"
+#include "platform/Interaction.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -15,6 +27,28 @@ TExportCommandSpec SpreadsheetRow(char separator)
         spec.fileType = 1;
     }
     return spec;
+}
+
+// The dialog opens in the folder of the current data file when there is
+// one, in the documents folder otherwise.
+QString UbcFolder(const QString& dataFile)
+{
+    if (const qsizetype nameStart = FileNameStart(dataFile); nameStart > 0) {
+        const QString folder = dataFile.left(nameStart);
+        if (QDir(folder).exists())
+            return folder;
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+// A topography file that is there already is replaced only on Yes.
+bool MayWriteTopography(Interaction& ui, const QString& dataFile)
+{
+    const QString topography = UbcTopographyName(dataFile);
+    if (!QFileInfo::exists(topography))
+        return true;
+    return ui.AskYesNo(topography + QStringLiteral(" already exists.\nDo you want to replace it?"), ProgramTitle(),
+                       false);
 }
 
 }  // namespace
@@ -58,6 +92,61 @@ void TExportCommands::GeosoftVOXI()
                                 }});
 }
 
+void TExportCommands::Geosoft1Click()
+{
+    if (!m_arrays)
+        throw std::logic_error("the array export without its dialog");
+    TExportHost& host = m_frame.Host();
+    TExportArraySelection selection;
+    m_frame.Run("Geosoft1Click",
+                {.options =
+                     [&] {
+                         selection.names = ExportArrayChoices(*host.Data(), host.RowKeep());
+                         return m_arrays->Execute(selection) && selection.code >= 0;
+                     },
+                 .writer = [&](TKytral& data, const TRowKeepList& rows,
+                               const QString&) { return ExportGeosoft(data, rows, selection.code); }});
+}
+
+void TExportCommands::Voltigram1Click()
+{
+    TExportHost& host = m_frame.Host();
+    m_frame.Run("Voltigram1Click", {.options = {}, .writer = [&](TKytral& data, const TRowKeepList& rows, const QString&) {
+                                        TVoltigramCounts counts;
+                                        host.RunLong([&] { counts = ExportVoltigram(data, rows, host.OpenedFileName()); });
+                                        return ReportVoltigram(host.UserInteraction(), counts);
+                                    }});
+}
+
+void TExportCommands::DCINV2D1Click()
+{
+    RunUbc("DCINV2D1Click", false);
+}
+
+void TExportCommands::IPINV2D1Click()
+{
+    RunUbc("IPINV2D1Click", true);
+}
+
+void TExportCommands::RunUbc(const char* handler, bool ip)
+{
+    TExportHost& host = m_frame.Host();
+    host.ExportDialog(TExportDialog::SaveDat).folder = UbcFolder(host.DataFileText());
+    QStringList report;
+    m_frame.Run(handler, {.options = {}, .writer = [&](TKytral& data, const TRowKeepList& rows, const QString& target) {
+                              if (!MayWriteTopography(host.UserInteraction(), target))
+                                  return 0;
+                              host.RunLong([&] { report = ExportUbc(data, rows, target, ip); });
+                              return 1;
+                          }});
+    if (report.isEmpty())
+        return;
+    QString text = QStringLiteral("Created file : \n");
+    for (const QString& line : report)
+        text += line + QLatin1Char('\n');
+    host.UserInteraction().ShowMessage(text);
+}
+
 std::span<const std::pair<const char*, TExportCommands::THandler>> TExportCommands::Handlers()
 {
     static const std::pair<const char*, THandler> kHandlers[] = {
@@ -65,6 +154,10 @@ std::span<const std::pair<const char*, TExportCommands::THandler>> TExportComman
         {"SpreadsheetClick", &TExportCommands::SpreadsheetClick},
         {"AarhusWorkbench1Click", &TExportCommands::AarhusWorkbench1Click},
         {"GeosoftVOXI", &TExportCommands::GeosoftVOXI},
+        {"Geosoft1Click", &TExportCommands::Geosoft1Click},
+        {"Voltigram1Click", &TExportCommands::Voltigram1Click},
+        {"DCINV2D1Click", &TExportCommands::DCINV2D1Click},
+        {"IPINV2D1Click", &TExportCommands::IPINV2D1Click},
     };
     return kHandlers;
 }

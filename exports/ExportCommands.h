@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exports/ExportArrayChoice.h"
 #include "exports/ExportFrame.h"
 
 #include <span>
@@ -11,7 +12,10 @@ class TExportCommands {
 public:
     using THandler = void (TExportCommands::*)();
 
-    explicit TExportCommands(TExportHost& host) : m_frame(host) {}
+    // The array dialog serves "Geosoft..." alone.
+    explicit TExportCommands(TExportHost& host, TExportArrayDialog* arrays = nullptr) : m_frame(host), m_arrays(arrays)
+    {
+    }
 
     // "Surfer...".
     void Surfer1Click();
@@ -20,6 +24,14 @@ public:
     // "Aarhus Workbench..." and "Geosoft VOXI-IP...".
     void AarhusWorkbench1Click();
     void GeosoftVOXI();
+    // "Geosoft...": the one array the user picks among those kept.
+    void Geosoft1Click();
+    // "Voltigram...": the report comes before the save dialog.
+    void Voltigram1Click();
+    // "UBC" > "DCINV2D" and "IPINV2D": the file first; the writer creates it
+    // and its topography file and the user is told which it wrote.
+    void DCINV2D1Click();
+    void IPINV2D1Click();
 
     // The handlers above by the names the window's command table gives them;
     // the commands of the other rows stay greyed until theirs are added.
@@ -28,5 +40,8 @@ public:
     const TExportFrame& Frame() const { return m_frame; }
 
 private:
+    void RunUbc(const char* handler, bool ip);
+
     TExportFrame m_frame;
+    TExportArrayDialog* m_arrays;
 };

@@ -123,10 +123,14 @@ const TExportCommandSpec* FindExportCommand(std::string_view handler)
     return it == std::end(kCommands) ? nullptr : &*it;
 }
 
+qsizetype FileNameStart(const QString& path)
+{
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
+}
+
 QString ProposeExportName(const QString& lastName, TNameProposal rule)
 {
-    const qsizetype nameStart =
-        std::max(lastName.lastIndexOf(QLatin1Char('/')), lastName.lastIndexOf(QLatin1Char('\\'))) + 1;
+    const qsizetype nameStart = FileNameStart(lastName);
     const qsizetype point = lastName.lastIndexOf(QLatin1Char('.'));
     // A point at the start of the file part leaves no name before it.
     if (point > nameStart)
@@ -171,7 +175,7 @@ FileDialog& TExportFrame::PrepareDialog(const TExportCommandSpec& spec) const
     FileDialog& dialog = m_host.ExportDialog(spec.dialog);
     dialog.kind = FileDialog::Kind::Save;
     dialog.SetFilter(TypesOf(spec.dialog));
-    dialog.overwritePrompt = spec.dialog != TExportDialog::SaveDat;
+    dialog.overwritePrompt = true;
     dialog.defaultExtension = QString::fromLatin1(spec.defaultExtension);
     dialog.fileTypeIndex = spec.fileType;
     switch (spec.folder) {

@@ -85,6 +85,9 @@ std::span<const TExportCommandSpec> ExportCommandTable();
 // The row of a handler; null when none has that name.
 const TExportCommandSpec* FindExportCommand(std::string_view handler);
 
+// Where the file part of a path begins: after its last '/' or '\\'.
+qsizetype FileNameStart(const QString& path);
+
 // The dialog's next file name from its last one (see TNameProposal). Only the
 // file part is cut, so a point in a folder name stays.
 QString ProposeExportName(const QString& lastName, TNameProposal rule);

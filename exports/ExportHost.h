@@ -26,6 +26,10 @@ public:
     // Lets the window paint and handle what came meanwhile (user input aside).
     virtual void ProcessPendingEvents() = 0;
     virtual FileDialog& ExportDialog(TExportDialog which) = 0;
+    // The current data file as status panel 1 names it; empty for none.
+    virtual QString DataFileText() const = 0;
+    // The file name the open dialog holds: the data file last chosen there.
+    virtual QString OpenedFileName() const = 0;
     // Opens the help at a topic number.
     virtual void ShowHelp(int topic) = 0;
     // "Spreadsheet separator": ',', ';', ' ' or TAB.

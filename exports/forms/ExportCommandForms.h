@@ -5,6 +5,7 @@
 #include "exports/InversionExport.h"
 #include "exports/forms/TInC2P2Frm.h"
 #include "exports/forms/TInputBoxFrm.h"
+#include "exports/forms/TSelectExportArrayFrm.h"
 #include "exports/forms/TWaterSurveysFrm.h"
 #include "platform/forms/FormDialog.h"
 
@@ -22,6 +23,7 @@ public:
     TInversionExportCommand& Inversion() { return m_inversion; }
 
 private:
+    TFormDialog<TSelectExportArrayFrm, TExportArraySelection> m_arrays;
     TExportCommands m_commands;
     TFormDialog<TInC2P2Frm, TRemoteElectrodeEntries, TInC2P2Frm::THelp> m_remote;
     TWaterSurveyFormDialog m_water;

@@ -189,6 +189,16 @@ FileDialog& TMainFrm::THost::ExportDialog(TExportDialog which)
     return m_form.m_files->SaveDialog;
 }
 
+QString TMainFrm::THost::DataFileText() const
+{
+    return m_form.StatusText(1);
+}
+
+QString TMainFrm::THost::OpenedFileName() const
+{
+    return m_form.m_files->OpenDialog.fileName;
+}
+
 char TMainFrm::THost::SpreadsheetSeparator() const
 {
     return m_form.FSeparator;

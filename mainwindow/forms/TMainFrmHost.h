@@ -55,6 +55,8 @@ public:
     QString FileNameText() const override;
     void SetStatusText(const QString& text) override;
     FileDialog& ExportDialog(TExportDialog which) override;
+    QString DataFileText() const override;
+    QString OpenedFileName() const override;
     char SpreadsheetSeparator() const override;
     TColumnModel ExportColumnModel(bool everyColumn) const override;
 

@@ -106,8 +106,8 @@ TEST_F(ExportFrameRun, EveryCommandShowsItsDialogAsItsRowSays)
         {"TrackPcx51Click", 15, true, "trk", 12, current, false},
         {"Trackgpx1Click", 15, true, "gpx", 13, current, false},
         {"Trackkml1Click", 15, true, "Kml", 14, current, false},
-        {"DCINV2D1Click", 1, false, ".dat", 1, asLeft, false},
-        {"IPINV2D1Click", 1, false, ".dat", 1, asLeft, false},
+        {"DCINV2D1Click", 1, true, ".dat", 1, asLeft, false},
+        {"IPINV2D1Click", 1, true, ".dat", 1, asLeft, false},
     };
     ASSERT_EQ(ExportCommandTable().size(), std::size(cases));
     host.saveDatDialog.folder = asLeft;

@@ -5,6 +5,7 @@
 #include "common/SpreadsheetExport.h"
 #include "exports/ColumnExports.h"
 #include "exports/SurferExport.h"
+#include "exports/UbcExport.h"
 #include "mainwindow/ColumnCaptions.h"
 #include "platform/DateTime.h"
 
@@ -82,6 +83,12 @@ int main(int argc, char** argv)
         ExportColumns(*data, rows, TColumnLayout::Voxi);
         data->FTextStream.SaveToFile(voxi);
         WriteRows(voxi, kept);
+
+        // Every kept row is a dipole-dipole row with a current: each is a line.
+        const QString ubc = folder.filePath(QStringLiteral("ubc.dat"));
+        if (ExportUbc(*data, rows, ubc, false).size() != 2)
+            throw FileError(QStringLiteral("Cannot write %1").arg(ubc));
+        WriteRows(ubc, kept);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -20,6 +20,8 @@ public:
     FileDialog spreadSheetDialog{FileDialog::Kind::Save};
     FileDialog saveDatDialog{FileDialog::Kind::Save};
     char separator = ' ';
+    QString dataFileText;
+    QString openedFileName;
     TColumnModel shownColumns;
     TColumnModel everyColumn;
 
@@ -45,6 +47,8 @@ public:
         }
         return saveDialog;
     }
+    QString DataFileText() const override { return dataFileText; }
+    QString OpenedFileName() const override { return openedFileName; }
     char SpreadsheetSeparator() const override { return separator; }
     TColumnModel ExportColumnModel(bool every) const override { return every ? everyColumn : shownColumns; }
 };

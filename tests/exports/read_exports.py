@@ -71,6 +71,23 @@ def check_column_files(folder):
     assert table["Tx1X"].dtype == "float64", f"voxi.txt: Tx1X reads as {table['Tx1X'].dtype}"
 
 
+def check_ubc(folder):
+    """The inversion file after its name line: six numbers a line; its
+    topography file: a count line, then that many distance and z pairs."""
+    path = folder / "ubc.dat"
+    check_crlf(path)
+    assert path.read_bytes().startswith(b"!"), "ubc.dat: no name line"
+    table = pd.read_csv(path, sep=" ", skiprows=1, header=None, dtype=float)
+    assert table.shape == (expected_rows(path), 6), f"ubc.dat reads as {table.shape}"
+    topography = folder / "ubc_topo.dat"
+    check_crlf(topography)
+    count = pd.read_csv(topography, sep=" ", nrows=1, header=None, dtype=int)
+    assert count.shape == (1, 2) and count.iloc[0, 1] == 0, f"ubc_topo.dat count line {count.values.tolist()}"
+    points = pd.read_csv(topography, sep=" ", skiprows=1, header=None, names=["distance", "z"], dtype=float)
+    assert len(points) == count.iloc[0, 0] > 0, f"ubc_topo.dat: {len(points)} rows, {count.iloc[0, 0]} counted"
+    assert points["distance"].is_monotonic_increasing, "ubc_topo.dat: distances out of order"
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
@@ -78,7 +95,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([sys.argv[1], folder], check=True)
         folder = pathlib.Path(folder)
-        for check in (check_surfer, check_spreadsheets, check_column_files):
+        for check in (check_surfer, check_spreadsheets, check_column_files, check_ubc):
             check(folder)
             print(f"{check.__name__}: ok")
     return 0

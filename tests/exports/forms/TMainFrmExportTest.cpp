@@ -1,6 +1,7 @@
 #include "mainwindow/forms/TMainFrm.h"
 
 #include "exports/ExportFrame.h"
+#include "exports/forms/TSelectExportArrayFrm.h"
 #include "platform/Cp1252.h"
 #include "tests/mainwindow/forms/MainFrmSetup.h"
 #include "tests/support/ModalDialog.h"
@@ -12,8 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,7 +52,7 @@ TEST_F(MainFrmExport, SurferIsBoundAndLeavesUnsavedWorkUnsaved)
     ASSERT_NE(surfer, nullptr);
     EXPECT_TRUE(surfer->isEnabled());
     // The rows whose writers are still to come stay greyed.
-    for (const char* name : {"Resixinterpex1", "TrackPcx51", "DCINV2D1"})
+    for (const char* name : {"Resixinterpex1", "TrackPcx51", "Winsev1"})
         EXPECT_FALSE(form->Command(QString::fromLatin1(name))->isEnabled()) << name;
 
     const QString target = dir.filePath(QStringLiteral("line1"));
@@ -131,4 +134,44 @@ TEST_F(MainFrmExport, TheInversionCommandsAskTheirOptionsThenSave)
     WhenModalShown([](QWidget* dialog) { dialog->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click(); });
     form->Command(QStringLiteral("Res3dinv1"))->trigger();
     EXPECT_TRUE(ui.AllAnswered());
+}
+
+TEST_F(MainFrmExport, GeosoftOffersTheKeptArraysAndWritesTheOneChosen)
+{
+    auto form = WithUnsavedData();
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TSelectExportArrayFrm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (int i = 0; i < dialog->ComboBox1->count(); ++i)
+            offered << dialog->ComboBox1->itemText(i);
+        dialog->grab().save(dir.filePath(QStringLiteral("select_array.png")));
+        dialog->BitBtn1->click();
+    });
+    const QString target = dir.filePath(QStringLiteral("line1"));
+    ui.ExpectSave(target);
+    form->Command(QStringLiteral("GeosoftVOXIIP1"))->trigger();
+
+    EXPECT_TRUE(ui.AllAnswered());
+    EXPECT_EQ(offered, QStringList({QStringLiteral("Dipole dipole")}));
+    QFile written(target + QStringLiteral(".dat"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    written.readLine();
+    EXPECT_TRUE(written.readLine().startsWith("LINE:0 ARRAY:DPDP DIPOLE:5 UNITS:M")) << ui.Shown().size();
+    EXPECT_EQ(ui.FileDialogsShown().back().fileTypeIndex, 7);
+    EXPECT_FALSE(form->IsSaved());
+}
+
+TEST_F(MainFrmExport, VoltigramReportsBeforeItAsksForTheFile)
+{
+    auto form = WithUnsavedData();
+    const QString target = dir.filePath(QStringLiteral("line1"));
+    ui.Expect(QStringLiteral(" Points kept / "));
+    ui.ExpectSave(target);
+    form->Command(QStringLiteral("Voltigram1"))->trigger();
+    EXPECT_TRUE(ui.AllAnswered());
+    QFile written(target + QStringLiteral(".st0"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readLine(), "line.bin\r\n");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -1,5 +1,5 @@
 #include "mainwindow/forms/TOpenOrAddFrm.h"
-#include "mainwindow/forms/TSelectExportArrayFrm.h"
+#include "exports/forms/TSelectExportArrayFrm.h"
 #include "processing/forms/TSelectElectrodeFrm.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "mainwindow/forms/TSelectExportArrayFrm.h"
+#include "exports/forms/TSelectExportArrayFrm.h"
 
-#include "mainwindow/ExportArrayChoice.h"
+#include "exports/ExportArrayChoice.h"
 
 #include <QComboBox>
 #include <QEvent>

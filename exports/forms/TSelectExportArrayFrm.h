@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exports/ExportArrayChoice.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <optional>
@@ -20,6 +22,9 @@ public:
     // One item per name; OK only with at least one, the first selected.
     void SetChoices(const QStringList& names);
     std::optional<int> ChosenArray() const;
+    // The dialog of an export: Fill sets the choices, Take gives the code.
+    void Fill(const TExportArraySelection& selection) { SetChoices(selection.names); }
+    void Take(TExportArraySelection& selection) const { selection.code = ChosenArray().value_or(-1); }
 
     void FormActivate();
 

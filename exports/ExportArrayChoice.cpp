@@ -1,4 +1,4 @@
-#include "mainwindow/ExportArrayChoice.h"
+#include "exports/ExportArrayChoice.h"
 
 #include "common/RowLoops.h"
 #include "common/TKytral.h"
