@@ -1,6 +1,8 @@
 #pragma once
 
 #include "exports/ExportFrame.h"
+#include "exports/SoundingExport.h"
+#include "platform/CommandDialog.h"
 
 #include <span>
 #include <utility>
@@ -11,10 +13,23 @@ class TExportCommands {
 public:
     using THandler = void (TExportCommands::*)();
 
-    explicit TExportCommands(TExportHost& host) : m_frame(host) {}
+    // sounding: "Extract sounding", shown for "Spreadsheet sounding...".
+    TExportCommands(TExportHost& host, TCommandDialog<TSoundingEntries>& sounding)
+        : m_frame(host), m_soundingDialog(sounding)
+    {
+    }
 
     // "Surfer...".
     void Surfer1Click();
+    // "Resix...", "Resix IP...", "Ix1D...", "Ix1D IP..." and "Winsev...".
+    void Resixinterpex1Click();
+    void ResixIP1Click();
+    void IxRes1Click();
+    void IxResIP1Click();
+    void Winsev1Click();
+    // "Spreadsheet sounding...": the location and span first, then the
+    // sounding there, separated as the menu chose.
+    void SoundingClick();
     // "Spreadsheet...": the grid's columns, separated as the menu chose.
     void SpreadsheetClick();
     // "Aarhus Workbench..." and "Geosoft VOXI-IP...".
@@ -28,5 +43,10 @@ public:
     const TExportFrame& Frame() const { return m_frame; }
 
 private:
+    using TPlainWriter = void (*)(TKytral& data, const TRowKeepList& rows);
+    // An export whose writer needs nothing but the kept rows.
+    void RunPlain(const char* handler, TPlainWriter writer);
+
     TExportFrame m_frame;
+    TCommandDialog<TSoundingEntries>& m_soundingDialog;
 };

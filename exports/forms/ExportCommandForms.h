@@ -2,6 +2,7 @@
 
 #include "exports/ExportCommands.h"
 #include "exports/Res2dinvExport.h"
+#include "exports/forms/TExportSoundingFrm.h"
 #include "exports/forms/TInC2P2Frm.h"
 #include "exports/forms/TWaterSurveysFrm.h"
 #include "platform/forms/FormDialog.h"
@@ -18,6 +19,8 @@ public:
     TRes2dinvDialogs Res2dinvDialogs() { return {m_remote, m_water}; }
 
 private:
+    // Before the commands, which ask through it.
+    TFormDialog<TExportSoundingFrm, TSoundingEntries> m_sounding;
     TExportCommands m_commands;
     TFormDialog<TInC2P2Frm, TRemoteElectrodeEntries, TInC2P2Frm::THelp> m_remote;
     TWaterSurveyFormDialog m_water;
