@@ -6,6 +6,8 @@
 #include "common/SpreadsheetExport.h"
 #include "exports/ColumnExports.h"
 #include "exports/GeosoftExport.h"
+#include "exports/SoundingExport.h"
+#include "exports/SoundingFiles.h"
 #include "exports/SurferExport.h"
 #include "exports/UbcExport.h"
 #include "exports/VoltigramExport.h"
@@ -189,8 +191,50 @@ void ExportVoltigram64000(benchmark::State& state)
     state.counters["rows"] = included;
 }
 
+// A survey of one line of many levels, kept whole.
+struct KeptLine {
+    KeptLine(int electrodes, int array, int levels)
+    {
+        SurveyBuilder().Electrodes(electrodes, 1.0f).Array(array).Levels(levels).AppendTo(data);
+        rows.resize(std::size_t(data.RecordCount()));
+    }
+    TKytralVorlex data;
+    TRowKeepList rows;
+};
+
+// 64000 Wenner rows of 40 levels; the sounding at the middle of the line
+// takes a row of every level.
+void ExportSounding64000(benchmark::State& state)
+{
+    static KeptLine line(1662, 7, 40);
+    for (auto _ : state) {
+        ExportSounding(line.data, line.rows, {831.0f, 1.0f, false}, ';');
+        benchmark::DoNotOptimize(line.data.FTextStream.Data());
+    }
+    state.counters["rows"] = line.data.RecordCount();
+    state.counters["lines"] = double(line.data.FTextStream.Bytes().count('\n'));
+}
+
+// 64000 Schlumberger VES rows with true coordinates: each gives a line.
+void ExportSoundingFile64000(benchmark::State& state, void (*writer)(TKytral&, const TRowKeepList&))
+{
+    static KeptLine line(1623, 4, 40);
+    for (auto _ : state) {
+        writer(line.data, line.rows);
+        benchmark::DoNotOptimize(line.data.FTextStream.Data());
+    }
+    state.counters["rows"] = line.data.RecordCount();
+    state.counters["bytes"] = double(line.data.FTextStream.Size());
+}
+
 }  // namespace
 
+BENCHMARK(ExportSounding64000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportSoundingFile64000, Resix, ExportResix)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportSoundingFile64000, ResixIP, ExportResixIP)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportSoundingFile64000, Ix1D, ExportIx1D)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportSoundingFile64000, Ix1DIP, ExportIx1DIP)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportSoundingFile64000, Winsev, ExportWinsev)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportSpreadsheet64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportVoxi64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportSurfer64000)->Unit(benchmark::kMillisecond);

@@ -231,6 +231,22 @@ public:
         float depth = 0.0f;
         float rho = 0.0f;
     };
+    // A level of a sounding: the Rho of its rows, the first row that brought
+    // it in and its last row.
+    struct TSoundingLevel {
+        int level = 0;
+        double rhoSum = 0.0;
+        int rowCount = 0;
+        int firstRow = -1;
+        int lastRow = -1;
+        float MeanRho() const { return float(rhoSum / rowCount); }
+    };
+    // Which kept rows a sounding takes: the row and its mid point x.
+    using TSoundingWindow = std::function<bool(int row, float midX)>;
+    // The kept rows the window takes, grouped by level in one pass, levels
+    // ascending. Only a row without a remote electrode brings its level in;
+    // every taken row of a level that is in counts in its mean.
+    std::vector<TSoundingLevel> SoundingLevels(const TRowKeepList& rows, const TSoundingWindow& window) const;
     // Where the sounding of a row stands: its mid point less half its offset.
     float SoundingLocation(int row) const;
     // The sounding at a row's location: one pair per level of the kept rows

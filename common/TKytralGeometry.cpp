@@ -8,9 +8,9 @@
 #include "common/DistinctPoints.h"
 #include "common/RowLoops.h"
 #include "platform/Interaction.h"
+#include "platform/NumberFormat.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -506,10 +506,7 @@ int TKytral::MidYKey(float midY)
     // The product is rounded to float, so that a position given in decimals
     // lies in the band the user reads: 0.35 (stored just below it) gives 7, the
     // band shown as 0.35, where the exact product would give 6.
-    const double key = std::trunc(double(midY * 20.0f));
-    if (std::isnan(key))
-        return 0;
-    return int(std::clamp(key, double(INT_MIN), double(INT_MAX)));
+    return TruncateToInt(double(midY * 20.0f));
 }
 
 TKytral::BadPointScope::BadPointScope(const TKytral& data) : m_data(data)
@@ -538,47 +535,53 @@ float TKytral::SoundingLocation(int row) const
     return GetMidPointX(row) - MidpointOffset(row) / 2.0f;
 }
 
-std::vector<TKytral::TSoundingPair> TKytral::ExtractSounding(const TRowKeepList& rows, int row) const
+std::vector<TKytral::TSoundingLevel> TKytral::SoundingLevels(const TRowKeepList& rows,
+                                                             const TSoundingWindow& window) const
 {
-    if (!Record(row))
-        return {};
     const bool longSpacing = Geometry().longSpacing;
     const float unit = GetMinSpacing(rows, false);
-    const float loc = SoundingLocation(row);
-    // One pass: every level met in the window gathers its Rho sum and its
-    // last row; only rows without a remote electrode bring a level in, but
-    // every row of a level that is in counts in its mean.
-    struct Level {
-        double sum = 0.0;
-        int count = 0;
-        int lastRow = -1;
-        bool broughtIn = false;
-    };
-    std::vector<Level> levels(kKeyCount);
+    std::vector<TSoundingLevel> levels(kKeyCount);
     const int count = std::min(int(rows.size()), RecordCount());
     for (int r = 0; r < count; ++r) {
         if (!rows[std::size_t(r)].Kept)
             continue;
         const TQuintMesure& record = *Record(r);
-        const float mid = GetMidPointX(r);
-        const float half = MidpointOffset(r) / 2.0f + 0.001f;
-        if (!(loc - half <= mid && mid <= loc + half))
+        if (!window(r, GetMidPointX(r)))
             continue;
         const int key = GetLevel(r, unit);
         if (key < 0 || key >= kKeyCount)
             continue;
-        Level& level = levels[std::size_t(key)];
-        level.sum += record.Rho;
-        ++level.count;
+        TSoundingLevel& level = levels[std::size_t(key)];
+        level.rhoSum += record.Rho;
+        ++level.rowCount;
         level.lastRow = r;
-        if (CountsForMidPoint(record.xA, longSpacing) && CountsForMidPoint(record.xB, longSpacing) &&
-            CountsForMidPoint(record.xM, longSpacing) && CountsForMidPoint(record.xN, longSpacing))
-            level.broughtIn = true;
+        if (level.firstRow < 0 && CountsForMidPoint(record.xA, longSpacing) &&
+            CountsForMidPoint(record.xB, longSpacing) && CountsForMidPoint(record.xM, longSpacing) &&
+            CountsForMidPoint(record.xN, longSpacing))
+            level.firstRow = r;
     }
+    std::vector<TSoundingLevel> broughtIn;
+    for (int key = 0; key < kKeyCount; ++key) {
+        if (levels[std::size_t(key)].firstRow >= 0) {
+            broughtIn.push_back(levels[std::size_t(key)]);
+            broughtIn.back().level = key;
+        }
+    }
+    return broughtIn;
+}
+
+std::vector<TKytral::TSoundingPair> TKytral::ExtractSounding(const TRowKeepList& rows, int row) const
+{
+    if (!Record(row))
+        return {};
+    const float loc = SoundingLocation(row);
+    // Each row's own offset widens the window around the location.
+    const auto window = [&](int r, float mid) {
+        const float half = MidpointOffset(r) / 2.0f + 0.001f;
+        return loc - half <= mid && mid <= loc + half;
+    };
     std::vector<TSoundingPair> pairs;
-    for (const Level& level : levels) {
-        if (level.broughtIn)
-            pairs.push_back({GetPseudoDepth(level.lastRow), float(level.sum / level.count)});
-    }
+    for (const TSoundingLevel& level : SoundingLevels(rows, window))
+        pairs.push_back({GetPseudoDepth(level.lastRow), level.MeanRho()});
     return pairs;
 }

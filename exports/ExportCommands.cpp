@@ -4,6 +4,7 @@
 #include "common/TKytral.h"
 #include "exports/ColumnExports.h"
 #include "exports/GeosoftExport.h"
+#include "exports/SoundingFiles.h"
 #include "exports/SurferExport.h"
 #include "exports/UbcExport.h"
 #include "exports/VoltigramExport.h"
@@ -53,12 +54,60 @@ bool MayWriteTopography(Interaction& ui, const QString& dataFile)
 
 }  // namespace
 
+void TExportCommands::RunPlain(const char* handler, TPlainWriter writer)
+{
+    m_frame.Run(handler, {.options = {}, .writer = [writer](TKytral& data, const TRowKeepList& rows, const QString&) {
+                              writer(data, rows);
+                              return 1;
+                          }});
+}
+
 void TExportCommands::Surfer1Click()
 {
-    m_frame.Run("Surfer1Click", {.options = {}, .writer = [](TKytral& data, const TRowKeepList& rows, const QString&) {
-                                     ExportSurfer(data, rows);
-                                     return 1;
-                                 }});
+    RunPlain("Surfer1Click", ExportSurfer);
+}
+
+void TExportCommands::Resixinterpex1Click()
+{
+    RunPlain("Resixinterpex1Click", ExportResix);
+}
+
+void TExportCommands::ResixIP1Click()
+{
+    RunPlain("ResixIP1Click", ExportResixIP);
+}
+
+void TExportCommands::IxRes1Click()
+{
+    RunPlain("IxRes1Click", ExportIx1D);
+}
+
+void TExportCommands::IxResIP1Click()
+{
+    RunPlain("IxResIP1Click", ExportIx1DIP);
+}
+
+void TExportCommands::Winsev1Click()
+{
+    RunPlain("Winsev1Click", ExportWinsev);
+}
+
+void TExportCommands::SoundingClick()
+{
+    TExportHost& host = m_frame.Host();
+    TSoundingChoice choice;
+    // A fresh dialog each time: "0", "0", unchecked.
+    const auto options = [&] {
+        TSoundingEntries entries;
+        if (!m_soundingDialog.Execute(entries))
+            return false;
+        choice = SoundingChoiceOf(entries);
+        return true;
+    };
+    m_frame.Run("SoundingClick", {.options = options, .writer = [&](TKytral& data, const TRowKeepList& rows, const QString&) {
+                                      ExportSounding(data, rows, choice, host.SpreadsheetSeparator());
+                                      return 1;
+                                  }});
 }
 
 void TExportCommands::SpreadsheetClick()
@@ -151,6 +200,12 @@ std::span<const std::pair<const char*, TExportCommands::THandler>> TExportComman
 {
     static const std::pair<const char*, THandler> kHandlers[] = {
         {"Surfer1Click", &TExportCommands::Surfer1Click},
+        {"Resixinterpex1Click", &TExportCommands::Resixinterpex1Click},
+        {"ResixIP1Click", &TExportCommands::ResixIP1Click},
+        {"IxRes1Click", &TExportCommands::IxRes1Click},
+        {"IxResIP1Click", &TExportCommands::IxResIP1Click},
+        {"Winsev1Click", &TExportCommands::Winsev1Click},
+        {"SoundingClick", &TExportCommands::SoundingClick},
         {"SpreadsheetClick", &TExportCommands::SpreadsheetClick},
         {"AarhusWorkbench1Click", &TExportCommands::AarhusWorkbench1Click},
         {"GeosoftVOXI", &TExportCommands::GeosoftVOXI},

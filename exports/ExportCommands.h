@@ -2,6 +2,8 @@
 
 #include "exports/ExportArrayChoice.h"
 #include "exports/ExportFrame.h"
+#include "exports/SoundingExport.h"
+#include "platform/CommandDialog.h"
 
 #include <span>
 #include <utility>
@@ -12,13 +14,25 @@ class TExportCommands {
 public:
     using THandler = void (TExportCommands::*)();
 
-    // The array dialog serves "Geosoft..." alone.
-    explicit TExportCommands(TExportHost& host, TExportArrayDialog* arrays = nullptr) : m_frame(host), m_arrays(arrays)
+    // sounding: "Extract sounding", shown for "Spreadsheet sounding..."; the
+    // array dialog serves "Geosoft..." alone.
+    TExportCommands(TExportHost& host, TCommandDialog<TSoundingEntries>& sounding,
+                    TExportArrayDialog* arrays = nullptr)
+        : m_frame(host), m_arrays(arrays), m_soundingDialog(sounding)
     {
     }
 
     // "Surfer...".
     void Surfer1Click();
+    // "Resix...", "Resix IP...", "Ix1D...", "Ix1D IP..." and "Winsev...".
+    void Resixinterpex1Click();
+    void ResixIP1Click();
+    void IxRes1Click();
+    void IxResIP1Click();
+    void Winsev1Click();
+    // "Spreadsheet sounding...": the location and span first, then the
+    // sounding there, separated as the menu chose.
+    void SoundingClick();
     // "Spreadsheet...": the grid's columns, separated as the menu chose.
     void SpreadsheetClick();
     // "Aarhus Workbench..." and "Geosoft VOXI-IP...".
@@ -41,7 +55,11 @@ public:
 
 private:
     void RunUbc(const char* handler, bool ip);
+    using TPlainWriter = void (*)(TKytral& data, const TRowKeepList& rows);
+    // An export whose writer needs nothing but the kept rows.
+    void RunPlain(const char* handler, TPlainWriter writer);
 
     TExportFrame m_frame;
     TExportArrayDialog* m_arrays;
+    TCommandDialog<TSoundingEntries>& m_soundingDialog;
 };

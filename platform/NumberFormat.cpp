@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <string>
 
 NumberSeparators NumberSeparators::Regional()
@@ -351,4 +353,17 @@ float NarrowToFloat(double value)
     if (std::fabs(value) > kMax && std::isfinite(value))
         return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
     return float(value);
+}
+
+int TruncateToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(std::clamp(std::trunc(value), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
+}
+
+int SaturatingAbs(int value)
+{
+    return value == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : std::abs(value);
 }

@@ -47,6 +47,12 @@ std::optional<double> ParseFloat(QStringView text, const NumberSeparators& separ
 // sign instead of an undefined conversion.
 float NarrowToFloat(double value);
 
+// A value truncated toward zero to an int without an undefined conversion:
+// beyond the int range the nearest limit, NaN 0.
+int TruncateToInt(double value);
+// The absolute value of an int; that of the smallest int is the largest.
+int SaturatingAbs(int value);
+
 class NumberError : public AppError {
 public:
     using AppError::AppError;

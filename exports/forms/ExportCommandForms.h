@@ -3,6 +3,7 @@
 #include "exports/ExportCommands.h"
 #include "exports/Res2dinvExport.h"
 #include "exports/InversionExport.h"
+#include "exports/forms/TExportSoundingFrm.h"
 #include "exports/forms/TInC2P2Frm.h"
 #include "exports/forms/TInputBoxFrm.h"
 #include "exports/forms/TSelectExportArrayFrm.h"
@@ -24,6 +25,8 @@ public:
 
 private:
     TFormDialog<TSelectExportArrayFrm, TExportArraySelection> m_arrays;
+    // Before the commands, which ask through it.
+    TFormDialog<TExportSoundingFrm, TSoundingEntries> m_sounding;
     TExportCommands m_commands;
     TFormDialog<TInC2P2Frm, TRemoteElectrodeEntries, TInC2P2Frm::THelp> m_remote;
     TWaterSurveyFormDialog m_water;

@@ -7,6 +7,7 @@
 #include "exports/ExportCommands.h"
 #include "tests/exports/ExportTestHost.h"
 #include "tests/support/KeepList.h"
+#include "tests/support/ScriptedDialog.h"
 #include "tests/support/SurveyBuilder.h"
 #include "tests/support/RegionalText.h"
 
@@ -274,7 +275,8 @@ protected:
 
     QTemporaryDir dir;
     ExportTestHost host;
-    TExportCommands commands{host};
+    ScriptedDialog<TSoundingEntries> soundingDialog;
+    TExportCommands commands{host, soundingDialog};
 };
 
 }  // namespace

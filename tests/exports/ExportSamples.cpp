@@ -4,6 +4,7 @@
 // locale of its environment, as the program does.
 #include "common/SpreadsheetExport.h"
 #include "exports/ColumnExports.h"
+#include "exports/SoundingExport.h"
 #include "exports/SurferExport.h"
 #include "exports/UbcExport.h"
 #include "mainwindow/ColumnCaptions.h"
@@ -89,6 +90,11 @@ int main(int argc, char** argv)
         if (ExportUbc(*data, rows, ubc, false).size() != 2)
             throw FileError(QStringLiteral("Cannot write %1").arg(ubc));
         WriteRows(ubc, kept);
+        // Every one of the five levels has rows within 2.5 m of 30 m.
+        const QString sounding = folder.filePath(QStringLiteral("sounding.txt"));
+        ExportSounding(*data, rows, {30.0f, 5.0f, false}, ';');
+        data->FTextStream.SaveToFile(sounding);
+        WriteRows(sounding, 5);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -4,6 +4,7 @@
 #include "exports/ExportCommands.h"
 #include "tests/exports/ExportRows.h"
 #include "tests/exports/ExportTestHost.h"
+#include "tests/support/ScriptedDialog.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QDir>
@@ -149,7 +150,8 @@ protected:
     const QString file = dir.filePath(QStringLiteral("line1.dat"));
     const QString topography = dir.filePath(QStringLiteral("line1_topo.dat"));
     ExportTestHost host;
-    TExportCommands commands{host};
+    ScriptedDialog<TSoundingEntries> soundingDialog;
+    TExportCommands commands{host, soundingDialog};
 };
 
 }  // namespace

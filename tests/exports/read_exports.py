@@ -88,6 +88,20 @@ def check_ubc(folder):
     assert points["distance"].is_monotonic_increasing, "ubc_topo.dat: distances out of order"
 
 
+def check_sounding(folder):
+    """The sounding spreadsheet carries a point whatever the user's settings."""
+    path = folder / "sounding.txt"
+    check_crlf(path)
+    with open(path, newline="", encoding="cp1252") as f:
+        title = next(csv.reader(f))
+    assert title == ["Sounding location 30.00 / Span 5.00"], f"sounding.txt title {title}"
+    table = pd.read_csv(path, sep=";", skiprows=1, encoding="cp1252")
+    assert list(table.columns) == ["AB/2", "MN/2", "Av.Rho"], f"sounding.txt: {list(table.columns)}"
+    assert len(table) == expected_rows(path), f"sounding.txt: {len(table)} rows, {expected_rows(path)} expected"
+    for column in table.columns:
+        assert table[column].dtype == "float64", f"sounding.txt: column {column} reads as {table[column].dtype}"
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
@@ -95,7 +109,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([sys.argv[1], folder], check=True)
         folder = pathlib.Path(folder)
-        for check in (check_surfer, check_spreadsheets, check_column_files, check_ubc):
+        for check in (check_surfer, check_spreadsheets, check_column_files, check_ubc, check_sounding):
             check(folder)
             print(f"{check.__name__}: ok")
     return 0

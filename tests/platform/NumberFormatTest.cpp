@@ -188,3 +188,22 @@ TEST(NarrowToFloat, BeyondTheFloatRangeGivesInfinities)
     EXPECT_EQ(NarrowToFloat(0.1), 0.1f);
     EXPECT_EQ(NarrowToFloat(3.4028234e38), std::numeric_limits<float>::max());
 }
+
+TEST(TruncateToInt, TruncatesTowardZeroAndSaturatesAtTheIntRange)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        double value;
+        int expected;
+    } cases[] = {
+        {12345.67, 12345}, {-567.8, -567}, {-0.9, 0}, {2147483647.9, kMax}, {3e9, kMax}, {-2147483648.0, kMin},
+        {-3e9, kMin}, {std::numeric_limits<double>::infinity(), kMax}, {-std::numeric_limits<double>::infinity(), kMin},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TruncateToInt(c.value), c.expected) << c.value;
+    EXPECT_EQ(SaturatingAbs(-567), 567);
+    EXPECT_EQ(SaturatingAbs(kMax), kMax);
+    EXPECT_EQ(SaturatingAbs(kMin), kMax);
+}

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -52,7 +53,7 @@ TEST_F(MainFrmExport, SurferIsBoundAndLeavesUnsavedWorkUnsaved)
     ASSERT_NE(surfer, nullptr);
     EXPECT_TRUE(surfer->isEnabled());
     // The rows whose writers are still to come stay greyed.
-    for (const char* name : {"Resixinterpex1", "TrackPcx51", "Winsev1"})
+    for (const char* name : {"TrackPcx51", "Trackgpx1", "Trackkml1"})
         EXPECT_FALSE(form->Command(QString::fromLatin1(name))->isEnabled()) << name;
 
     const QString target = dir.filePath(QStringLiteral("line1"));
@@ -174,4 +175,58 @@ TEST_F(MainFrmExport, VoltigramReportsBeforeItAsksForTheFile)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readLine(), "line.bin\r\n");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainFrmExport, TheSoundingFilesAreBoundAndLeaveUnsavedWorkUnsaved)
+{
+    auto form = WithUnsavedData();
+    const struct {
+        const char* command;
+        const char* file;
+    } cases[] = {{"Resixinterpex1", "line1.rex"}, {"ResixIP1", "line1.rdp"}, {"IxRes1", "line1.dat"},
+                 {"IxResIP1", "line2.dat"},       {"Winsev1", "line1.ws3"}};
+    for (const auto& c : cases) {
+        QAction* command = form->Command(QString::fromLatin1(c.command));
+        ASSERT_NE(command, nullptr) << c.command;
+        EXPECT_TRUE(command->isEnabled()) << c.command;
+        const QString target = dir.filePath(QString::fromLatin1(c.file));
+        ui.ExpectSave(target);
+        command->trigger();
+        EXPECT_TRUE(QFileInfo::exists(target)) << c.command;
+    }
+    EXPECT_FALSE(form->IsSaved());
+    EXPECT_TRUE(ui.AllAnswered());
+}
+
+TEST_F(MainFrmExport, TheSoundingSpreadsheetAsksForTheLocationFirst)
+{
+    auto form = WithUnsavedData();
+    const QString statusBefore = form->StatusText(0);
+    QAction* sounding = form->Command(QStringLiteral("Sounding"));
+    ASSERT_NE(sounding, nullptr);
+    ASSERT_TRUE(sounding->isEnabled());
+
+    WhenModalShown([](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Extract sounding"));
+        dialog->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+    });
+    sounding->trigger();
+    EXPECT_EQ(form->StatusText(0), statusBefore);
+
+    // Dipole-dipole of 5 m dipoles: the first mid point of level 1 is at 7.5.
+    WhenModalShown([](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("XLocEdit"))->setText(QStringLiteral("7.5"));
+        dialog->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    });
+    const QString target = dir.filePath(QStringLiteral("sounding"));
+    ui.ExpectSave(target);
+    sounding->trigger();
+
+    QFile written(target + QStringLiteral(".txt"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readLine(), QByteArray("\"Sounding location 7.50 / Span 0.00\"\r\n"));
+    EXPECT_EQ(written.readAll().count('\n'), 2) << "the column names and one level";
+    EXPECT_FALSE(form->IsSaved());
+    EXPECT_EQ(form->StatusText(0), QString());
+    EXPECT_TRUE(ui.AllAnswered());
 }
