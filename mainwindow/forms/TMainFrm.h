@@ -7,6 +7,7 @@
 #include "exports/forms/ExportCommandForms.h"
 #include "mainwindow/ColumnCaptions.h"
 #include "mainwindow/DataFileCommands.h"
+#include "mainwindow/GpsTrackCommands.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MainSession.h"
 #include "platform/MakerSites.h"
@@ -16,6 +17,7 @@
 #include "platform/forms/BusyScope.h"
 #include "plots/PseudoSection.h"
 #include "plots/forms/TViewIpFrm.h"
+#include "positioning/forms/GoogleEarthForms.h"
 #include "positioning/forms/GpsImportForms.h"
 #include "positioning/forms/PelidromeImportForms.h"
 #include "positioning/PositionMapHost.h"
@@ -481,6 +483,9 @@ private:
     std::unique_ptr<TPelidromeImportForms> m_pelidrome;
     std::unique_ptr<TExportCommandForms> m_exports;
     std::unique_ptr<TGpsImportForms> m_gpsImport;
+    std::unique_ptr<TGpsTrackCommands> m_gpsTracks;
+    // Made once the launcher is known.
+    std::unique_ptr<TGoogleEarthForms> m_googleEarth;
     MakerSites m_sites;
     QString m_exeRunner;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;

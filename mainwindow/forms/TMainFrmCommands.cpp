@@ -242,6 +242,12 @@ void TMainFrm::BindBuiltHandlers()
     for (const auto& [name, command] : TExportCommands::Handlers())
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_exports->Commands().*command)(); });
     BindHandler(QStringLiteral("ImportGPS1Click"), [this](QObject*) { m_gpsImport->Command().ImportGPS1Click(); });
+    for (const auto& [name, command] : TGpsTrackCommands::Handlers())
+        BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_gpsTracks.get()->*command)(); });
+    BindHandler(QStringLiteral("ViewonGOOGLEEarth1Click"),
+                [this](QObject*) { m_googleEarth->Views().ViewonGOOGLEEarth1Click(); });
+    BindHandler(QStringLiteral("ViewWaypointonGoogleEarth1Click"),
+                [this](QObject*) { m_googleEarth->Views().ViewWaypointonGoogleEarth1Click(); });
     for (const auto& [name, command] : TFilteringCommands::Handlers())
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) {
             TFilteringCommands commands(*m_host, this);

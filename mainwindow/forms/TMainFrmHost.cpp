@@ -22,6 +22,7 @@ void TMainFrm::BuildHost()
     m_pelidrome = std::make_unique<TPelidromeImportForms>(*m_host, m_files->OpenDialog, this);
     m_exports = std::make_unique<TExportCommandForms>(*m_host, this);
     m_gpsImport = std::make_unique<TGpsImportForms>(*m_host, m_files->OpenDialog, this);
+    m_gpsTracks = std::make_unique<TGpsTrackCommands>(*m_host);
     setAcceptDrops(true);
 }
 

@@ -3,6 +3,7 @@
 #include "exports/ExportFrame.h"
 #include "platform/Cp1252.h"
 #include "tests/mainwindow/forms/MainFrmSetup.h"
+#include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SurveyBuilder.h"
 
@@ -47,7 +48,7 @@ TEST_F(MainFrmExport, SurferIsBoundAndLeavesUnsavedWorkUnsaved)
     ASSERT_NE(surfer, nullptr);
     EXPECT_TRUE(surfer->isEnabled());
     // The rows whose writers are still to come stay greyed.
-    for (const char* name : {"Res2dinv1", "TrackPcx51", "DCINV2D1"})
+    for (const char* name : {"Res2dinv1", "DCINV2D1"})
         EXPECT_FALSE(form->Command(QString::fromLatin1(name))->isEnabled()) << name;
 
     const QString target = dir.filePath(QStringLiteral("line1"));
@@ -62,6 +63,46 @@ TEST_F(MainFrmExport, SurferIsBoundAndLeavesUnsavedWorkUnsaved)
     EXPECT_TRUE(QFileInfo::exists(form->Session().Autosave().Path()));
     EXPECT_EQ(form->StatusText(0), QString());
     EXPECT_TRUE(ui.AllAnswered());
+}
+
+TEST_F(MainFrmExport, TrackCommandsAndGoogleEarthViewsAreBound)
+{
+    auto form = WithUnsavedData();
+    for (const char* name : {"TrackPcx51", "Trackgpx1", "Trackkml1", "ViewWaipointonGoogleEarth1"})
+        EXPECT_TRUE(form->Command(QString::fromLatin1(name))->isEnabled()) << name;
+
+    const QString target = dir.filePath(QStringLiteral("track.gpx"));
+    ui.ExpectSave(target);
+    form->Command(QStringLiteral("Trackgpx1"))->trigger();
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().endsWith("</gpx>\r\n"));
+    EXPECT_FALSE(form->IsSaved());
+    EXPECT_TRUE(ui.AllAnswered());
+}
+
+TEST_F(MainFrmExport, TheTrackViewOpensTheKmlBesideTheDataFileThroughTheLauncher)
+{
+    RecordingProcessLauncher launcher;
+    const QString file = dir.filePath(QStringLiteral("line.bin"));
+    SurveyBuilder()
+        .Electrodes(8, 5.0f)
+        .Levels(2)
+        .Each([](int row, TQuintMesure& record) {
+            record.Latitude = 4851.0f + float(row);
+            record.Longitude = 221.0f;
+        })
+        .Build()
+        ->SaveToFile(file);
+    TMainFrm form(TestMainFrmSetup(dir, ui, &launcher));
+    form.LoadFile(file, true);
+    form.SetSaved(true);
+    form.Command(QStringLiteral("ViewonGOOGLEEarth1"))->trigger();
+    const QString kml = dir.filePath(QStringLiteral("line.kml"));
+    EXPECT_TRUE(QFileInfo::exists(kml));
+    ASSERT_EQ(launcher.Calls().size(), 1u);
+    EXPECT_EQ(launcher.Calls()[0].program, kml);
+    EXPECT_TRUE(form.IsSaved());
 }
 
 TEST_F(MainFrmExport, TheSpreadsheetWritesTheGridsColumnsWithTheChosenSeparator)
