@@ -20,6 +20,7 @@
 #include "positioning/forms/GoogleEarthForms.h"
 #include "positioning/forms/GpsImportForms.h"
 #include "positioning/forms/PelidromeImportForms.h"
+#include "positioning/forms/TTrueGpsPosFrm.h"
 #include "positioning/PositionMapHost.h"
 #include "processing/ProcessingCommands.h"
 #include "processing/forms/CorrectionCommandForms.h"
@@ -484,6 +485,7 @@ private:
     std::unique_ptr<TExportCommandForms> m_exports;
     std::unique_ptr<TGpsImportForms> m_gpsImport;
     std::unique_ptr<TGpsTrackCommands> m_gpsTracks;
+    std::unique_ptr<TTrueGpsPositionsForms> m_utmConversion;
     // Made once the launcher is known.
     std::unique_ptr<TGoogleEarthForms> m_googleEarth;
     MakerSites m_sites;

@@ -244,6 +244,8 @@ void TMainFrm::BindBuiltHandlers()
     BindHandler(QStringLiteral("ImportGPS1Click"), [this](QObject*) { m_gpsImport->Command().ImportGPS1Click(); });
     for (const auto& [name, command] : TGpsTrackCommands::Handlers())
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_gpsTracks.get()->*command)(); });
+    BindHandler(QStringLiteral("trueGPSpositions1Click"),
+                [this](QObject*) { m_utmConversion->Command().trueGPSpositions1Click(); });
     BindHandler(QStringLiteral("ViewonGOOGLEEarth1Click"),
                 [this](QObject*) { m_googleEarth->Views().ViewonGOOGLEEarth1Click(); });
     BindHandler(QStringLiteral("ViewWaypointonGoogleEarth1Click"),

@@ -65,10 +65,11 @@ TEST_F(MainFrmExport, SurferIsBoundAndLeavesUnsavedWorkUnsaved)
     EXPECT_TRUE(ui.AllAnswered());
 }
 
-TEST_F(MainFrmExport, TrackCommandsAndGoogleEarthViewsAreBound)
+TEST_F(MainFrmExport, TrackCommandsGoogleEarthViewsAndGpsGeometryAreBound)
 {
     auto form = WithUnsavedData();
-    for (const char* name : {"TrackPcx51", "Trackgpx1", "Trackkml1", "ViewWaipointonGoogleEarth1"})
+    for (const char* name : {"TrackPcx51", "Trackgpx1", "Trackkml1", "ViewWaipointonGoogleEarth1", "trueGPSpositions1",
+                             "LatLongtoDisatnce1", "Recalage1"})
         EXPECT_TRUE(form->Command(QString::fromLatin1(name))->isEnabled()) << name;
 
     const QString target = dir.filePath(QStringLiteral("track.gpx"));
