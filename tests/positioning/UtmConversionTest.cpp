@@ -150,6 +150,16 @@ TEST(ConvertGpsToUtm, HeightsBetweenTwoAnchorsLieOnTheLineBetweenThem)
     EXPECT_EQ(survey.Row(1).zN, 50.0f);
 }
 
+TEST(ConvertGpsToUtm, TwoRowsAtOneFixMakeOneTrackPointAndOneAnchor)
+{
+    // Had the second row's x 5 become an anchor at height 20, x 1 would lie
+    // between two anchors and take 12.
+    Survey survey({Line{{0, 1, 2, 3}, {10, 10, 10, 10}}, Line{{5, 6, 7, 8}, {20, 20, 20, 20}}});
+    ASSERT_TRUE(ConvertGpsToUtm(*survey.data, survey.rows, false, false, 0));
+    EXPECT_EQ(survey.Row(0).zB, 10.0f);
+    EXPECT_EQ(survey.Row(1).zA, 20.0f);
+}
+
 TEST(ConvertGpsToUtm, RowsThatAreNotKeptStayAsTheyWere)
 {
     Survey survey({Line{{0, 5, 10, 15}}, Line{{20, 25, 30, 35}, {}, 4500, 500, 0, false}});
