@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(Names, GoogleEarthFile,
                                          NameCase{"/data/v1.2/line", "/data/v1.2/line.kml"},
                                          NameCase{"/data/a.b.bin", "/data/a.b.kml"},
                                          NameCase{"", "/cache/VorlexII.kml"},
-                                         NameCase{"/data/.bin", "/cache/VorlexII.kml"}));
+                                         NameCase{"/data/.bin", "/cache/VorlexII.kml"}),
+                         [](const testing::TestParamInfo<NameCase>& info) { return "Name" + std::to_string(info.index); });
 
 struct ZoneCase {
     float latitude;
@@ -52,7 +54,8 @@ TEST_P(ZoneProposal, ComesFromTheFirstRow)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ZoneProposal,
                          testing::Values(ZoneCase{-3345.50f, 15130.25f, 56, "S"}, ZoneCase{0, 0, 31, "N"},
-                                         ZoneCase{4851, -10, 30, "N"}));
+                                         ZoneCase{4851, -10, 30, "N"}),
+                         [](const testing::TestParamInfo<ZoneCase>& info) { return "Row" + std::to_string(info.index); });
 
 // The window: its data set and keep list, its last file and the desktop.
 class GoogleEarthViews : public testing::Test {

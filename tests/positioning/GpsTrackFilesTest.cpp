@@ -4,6 +4,7 @@
 
 #include <GeographicLib/Constants.hpp>
 #include <cmath>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DegreesCase{4851.00f, 48.849998474121094, 48.84999722242355},
                     DegreesCase{-3345.50f, -33.75833511352539, -33.75833636522293},
                     DegreesCase{15130.25f, 151.50418090820312, 151.50417584180832},
-                    DegreesCase{-1.0f, -0.01666666567325592, -0.01666666567325592}, DegreesCase{0, 0, 0}));
+                    DegreesCase{-1.0f, -0.01666666567325592, -0.01666666567325592}, DegreesCase{0, 0, 0}),
+    [](const testing::TestParamInfo<DegreesCase>& info) { return "Packed" + std::to_string(info.index); });
 
 TEST(GpsTrackFiles, ARowWithoutARecordReadsZero)
 {

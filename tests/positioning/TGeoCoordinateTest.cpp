@@ -3,6 +3,7 @@
 #include <GeographicLib/Constants.hpp>
 #include <GeographicLib/UTMUPS.hpp>
 #include <cmath>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,7 +54,10 @@ TEST_P(LongitudeFold, IsFoldedOnceThenLeftToTheLibrary)
 INSTANTIATE_TEST_SUITE_P(Edges, LongitudeFold,
                          testing::Values(LongitudeCase{180, -180}, LongitudeCase{-180, -180}, LongitudeCase{540, 180},
                                          LongitudeCase{190, -170}, LongitudeCase{-190, 170},
-                                         LongitudeCase{730, 10}, LongitudeCase{2.35, 2.35}));
+                                         LongitudeCase{730, 10}, LongitudeCase{2.35, 2.35}),
+                         [](const testing::TestParamInfo<LongitudeCase>& info) {
+                             return "Longitude" + std::to_string(info.index);
+                         });
 
 TEST(TGeoCoordinate, EqualityComparesLatitudeAndLongitudeExactly)
 {
