@@ -150,16 +150,38 @@ void AppendIconStyle(QByteArray& out, const char* icon)
 
 enum class WaypointStyle { Point, Current };
 
+// A placemark's numbers as they are written: "longitude,latitude" and the
+// elevation, each "%f".
+QByteArray LongitudeLatitudeText(const DecimalPosition& position)
+{
+    return CFormat("%f,%f", {position.longitude, position.latitude});
+}
+
+QByteArray ElevationText(double z)
+{
+    return CFormat("%f", {z});
+}
+
 // The two styles' placemarks differ in their style and their indent.
-void AppendPlacemark(QByteArray& out, WaypointStyle style, double longitude, double latitude, double z)
+void AppendPlacemark(QByteArray& out, WaypointStyle style, const QByteArray& longitudeLatitude,
+                     const QByteArray& elevation)
 {
     const bool point = style == WaypointStyle::Point;
-    const QByteArray tabs(point ? 6 : 7, '\t');
-    out += QByteArray("<Placemark>\r\n<styleUrl>#") + (point ? "bt" : "bt2") + "</styleUrl>\r\n" + tabs +
-           "<name></name>\r\n" + tabs + "<Point>\r\n";
-    CFormatAppend(out, "<coordinates>%f,%f,%f</coordinates>\r\n</Point>\r\n", {longitude, latitude, z});
-    out += tabs + "</Placemark>\r\n";
+    const QByteArrayView tabs = point ? "\t\t\t\t\t\t" : "\t\t\t\t\t\t\t";
+    for (const QByteArrayView part :
+         {QByteArrayView("<Placemark>\r\n<styleUrl>#"), QByteArrayView(point ? "bt" : "bt2"),
+          QByteArrayView("</styleUrl>\r\n"), tabs, QByteArrayView("<name></name>\r\n"), tabs,
+          QByteArrayView("<Point>\r\n<coordinates>"), QByteArrayView(longitudeLatitude), QByteArrayView(","),
+          QByteArrayView(elevation), QByteArrayView("</coordinates>\r\n</Point>\r\n"), tabs,
+          QByteArrayView("</Placemark>\r\n")})
+        out.append(part);
 }
+
+// An electrode's position in degrees, with its text.
+struct ProjectedPoint {
+    DecimalPosition position;
+    QByteArray text;
+};
 
 // Electrode positions read as UTM coordinates of one zone: each (x, y) is
 // handed to the library once, a refused one remembered as refused.
@@ -167,16 +189,17 @@ class ProjectedPoints {
 public:
     ProjectedPoints(int zone, const QString& hemisphere) : m_zone(zone), m_hemisphere(hemisphere) {}
 
-    std::optional<DecimalPosition> Find(float x, float y)
+    std::optional<ProjectedPoint> Find(float x, float y)
     {
         const std::uint64_t key = (std::uint64_t(std::bit_cast<std::uint32_t>(x)) << 32) | std::bit_cast<std::uint32_t>(y);
         const auto known = m_points.find(key);
         if (known != m_points.end())
             return known->second;
-        std::optional<DecimalPosition> position;
+        std::optional<ProjectedPoint> position;
         try {
             const TGeoCoordinate point(m_zone, m_hemisphere, x, y);
-            position = DecimalPosition{point.GetLatitude(), point.GetLongitude()};
+            const DecimalPosition degrees{point.GetLatitude(), point.GetLongitude()};
+            position = ProjectedPoint{degrees, LongitudeLatitudeText(degrees)};
         } catch (const std::exception&) {
         }
         m_points.emplace(key, position);
@@ -186,7 +209,7 @@ public:
 private:
     int m_zone;
     QString m_hemisphere;
-    std::unordered_map<std::uint64_t, std::optional<DecimalPosition>> m_points;
+    std::unordered_map<std::uint64_t, std::optional<ProjectedPoint>> m_points;
 };
 
 // The rows the writers walk: up to the first slot without a record.
@@ -319,8 +342,8 @@ void ExportKmlWaypoints(TKytral& data, const TRowKeepList& rows, const QString& 
                 const DecimalPosition position = DecimalOf(record);
                 const TGeoCoordinate point(position.latitude, position.longitude);
                 if (pointList.Add(point.GetLatitude(), point.GetLongitude()))
-                    AppendPlacemark(out, WaypointStyle::Point, position.longitude, position.latitude,
-                                    MeanElectrodeZ(record));
+                    AppendPlacemark(out, WaypointStyle::Point, LongitudeLatitudeText(position),
+                                    ElevationText(MeanElectrodeZ(record)));
             });
         } catch (...) {
             // The document up to the last point written stays in the stream.
@@ -336,7 +359,11 @@ void ExportKmlWaypoints(TKytral& data, const TRowKeepList& rows, const QString& 
     const int count = RowsWithRecords(data, rows);
     const int threads = std::min(ProcessorThreadCount(), 1 + count / 4096);
     std::vector<ProjectedPoints> converters(std::size_t(std::max(threads, 1)), ProjectedPoints(zone, hemisphere));
-    std::vector<std::array<std::optional<DecimalPosition>, 4>> converted(static_cast<std::size_t>(count));
+    struct ConvertedRow {
+        std::array<std::optional<ProjectedPoint>, 4> electrodes;
+        QByteArray elevation;
+    };
+    std::vector<ConvertedRow> converted(static_cast<std::size_t>(count));
     // M, N (potential), A, B (current).
     const auto electrodes = [](const TQuintMesure& r) {
         return std::array<std::pair<float, float>, 4>{{{r.xM, r.yM}, {r.xN, r.yN}, {r.xA, r.yA}, {r.xB, r.yB}}};
@@ -345,27 +372,29 @@ void ExportKmlWaypoints(TKytral& data, const TRowKeepList& rows, const QString& 
         0, count, threads,
         [&](int thread, int row) {
             if (rows[std::size_t(row)].Kept) {
-                const auto positions = electrodes(*data.Record(row));
+                const TQuintMesure& record = *data.Record(row);
+                ConvertedRow& done = converted[std::size_t(row)];
+                const auto positions = electrodes(record);
                 for (std::size_t k = 0; k < 4; ++k)
-                    converted[std::size_t(row)][k] =
-                        converters[std::size_t(thread)].Find(positions[k].first, positions[k].second);
+                    done.electrodes[k] = converters[std::size_t(thread)].Find(positions[k].first, positions[k].second);
+                done.elevation = ElevationText(MeanElectrodeZ(record));
             }
             return true;
         },
         [&](int row) {
             if (!rows[std::size_t(row)].Kept)
                 return true;
-            const double z = MeanElectrodeZ(*data.Record(row));
+            const ConvertedRow& done = converted[std::size_t(row)];
             for (std::size_t k = 0; k < 4; ++k) {
-                const std::optional<DecimalPosition>& position = converted[std::size_t(row)][k];
-                if (!position) {
+                const std::optional<ProjectedPoint>& point = done.electrodes[k];
+                if (!point) {
                     failed = true;
                     continue;
                 }
                 const WaypointStyle style = k < 2 ? WaypointStyle::Point : WaypointStyle::Current;
                 DistinctPoints& list = style == WaypointStyle::Point ? pointList : currentList;
-                if (list.Add(position->latitude, position->longitude))
-                    AppendPlacemark(out, style, position->longitude, position->latitude, z);
+                if (list.Add(point->position.latitude, point->position.longitude))
+                    AppendPlacemark(out, style, point->text, done.elevation);
             }
             return true;
         });
