@@ -8,6 +8,9 @@
 #include "processing/AutomaticFiltering.h"
 
 #include <QDir>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -45,6 +48,18 @@ float RoundingStep(const QString& text)
 {
     const std::optional<double> step = ParseFloat(text, NumberSeparators::Regional());
     return step ? float(*step) : 1.0f;
+}
+
+int SegmentLength(const QString& text)
+{
+    const std::optional<double> value = ParseFloat(text, NumberSeparators::Regional());
+    const float length = value ? NarrowToFloat(*value) : 100.0f;
+    // 2^31 is the first float beyond the int range.
+    if (!(length < 2147483648.0f))
+        return std::isnan(length) ? 0 : std::numeric_limits<int>::max();
+    if (length <= -2147483648.0f)
+        return std::numeric_limits<int>::min();
+    return int(length);
 }
 
 void TProcessingCommands::TransformspacingXYZ1Click()
@@ -177,6 +192,37 @@ void TProcessingCommands::Oskaaverage1Click()
         RunAutomaticFilter(m_frame, settings);
 }
 
+void TProcessingCommands::LatLongtoDisatnce1Click()
+{
+    QString text = ProcessingText::TrackDefault;
+    if (!m_host.UserInteraction().InputQuery(ProcessingText::TrackCaption, ProcessingText::TrackPrompt, text))
+        return;
+    const int segmentLength = SegmentLength(text);
+    m_frame.Run([segmentLength](TKytral& data, const TRowKeepList& rows) {
+        data.LatLongToDistance(segmentLength, rows);
+        return true;
+    });
+}
+
+void TProcessingCommands::Recalage1Click()
+{
+    QString text = ProcessingText::MidpointDefault;
+    if (!m_host.UserInteraction().InputQuery(ProcessingText::MidpointCaption, ProcessingText::MidpointPrompt, text))
+        return;
+    const std::optional<double> value = ParseFloat(text, NumberSeparators::Regional());
+    if (!value || !m_frame.Guard())
+        return;
+    const float firstGpsX = NarrowToFloat(*value);
+    try {
+        // The work takes every record, not the kept rows: no mirror step.
+        m_frame.RunWholeSet([firstGpsX](TKytral& data, const TRowKeepList&) {
+            data.AdjustGpsToMidpoint(firstGpsX);
+            return true;
+        });
+    } catch (...) {
+    }
+}
+
 std::span<const std::pair<const char*, TProcessingCommands::THandler>> TProcessingCommands::Handlers()
 {
     using C = TProcessingCommands;
@@ -193,6 +239,8 @@ std::span<const std::pair<const char*, TProcessingCommands::THandler>> TProcessi
         {"Roundnodespacing1Click", &C::Roundnodespacing1Click},
         {"ComputeColeColeparameters1Click", &C::ComputeColeColeparameters1Click},
         {"Oskaaverage1Click", &C::Oskaaverage1Click},
+        {"LatLongtoDisatnce1Click", &C::LatLongtoDisatnce1Click},
+        {"Recalage1Click", &C::Recalage1Click},
     };
     return kHandlers;
 }

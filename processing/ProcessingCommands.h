@@ -15,6 +15,12 @@ inline const QString PleaseWait = QStringLiteral("Please wait during processing 
 inline const QString RoundingCaption = QStringLiteral("Merge node spacing");
 inline const QString RoundingPrompt = QStringLiteral("Rounding value:");
 inline const QString RoundingDefault = QStringLiteral("1");
+inline const QString TrackCaption = QStringLiteral("Adjust X and Z along GPS track");
+inline const QString TrackPrompt = QStringLiteral("Enter the segment length to split the track (m)");
+inline const QString TrackDefault = QStringLiteral("100");
+inline const QString MidpointCaption = QStringLiteral("Adjust GPS position of midpoint");
+inline const QString MidpointPrompt = QStringLiteral("Enter the first X position of the GPS :");
+inline const QString MidpointDefault = QStringLiteral("0");
 inline const QString ColeColeQuestion = QStringLiteral("Compute Cole-Cole parameters and clear unvalidated point");
 inline const QString ColeColeCaption =
     QStringLiteral("Warning : Erroneous data may appear if less than 10 IP windows are used");
@@ -37,6 +43,11 @@ void RunSpacingTransform(TDataSetHost& host, bool rightAfterParse = false);
 // always did; a step that is no positive finite number is refused later, by
 // the data set.
 float RoundingStep(const QString& text);
+
+// The segment length typed in, in whole metres: a text that is no number
+// gives 100; the value is taken as a float, then truncated toward zero, and
+// one beyond the range of an int is held at its end.
+int SegmentLength(const QString& text);
 
 // The Processing and Advanced commands that have no dialog of their own.
 // Each does nothing without a loaded data set, and runs its work inside the
@@ -70,6 +81,13 @@ public:
     // "Automatic filtering", with the settings of "Filter.ini" in the
     // program's folder, read afresh at each run.
     void Oskaaverage1Click();
+    // "Adjust X, Z along GPS track...": the along-track distances of the kept
+    // rows from their GPS positions, the track split by the length asked.
+    void LatLongtoDisatnce1Click();
+    // "Adjust GPS position of midpoint....": every record's GPS position and
+    // heights moved to its mid point from the first GPS x asked. A text that
+    // is no number, and any failure of the work, end it without a word.
+    void Recalage1Click();
 
     // The handlers above by the names the window's command table gives them
     // (the spacing transform has no command of its own: every open runs it).

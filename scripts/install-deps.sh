@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-datavisualization-dev
   libqcustomplot-dev libqcustomplot2.1-qt6
   libgeographiclib-dev geographiclib-tools
-  gpsbabel
+  gpsbabel libxml2-utils
   libftdi1-dev libudev-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsodium-dev

@@ -7,6 +7,7 @@
 #include "exports/forms/ExportCommandForms.h"
 #include "mainwindow/ColumnCaptions.h"
 #include "mainwindow/DataFileCommands.h"
+#include "mainwindow/GpsTrackCommands.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MainSession.h"
 #include "platform/MakerSites.h"
@@ -16,8 +17,10 @@
 #include "platform/forms/BusyScope.h"
 #include "plots/PseudoSection.h"
 #include "plots/forms/TViewIpFrm.h"
+#include "positioning/forms/GoogleEarthForms.h"
 #include "positioning/forms/GpsImportForms.h"
 #include "positioning/forms/PelidromeImportForms.h"
+#include "positioning/forms/TTrueGpsPosFrm.h"
 #include "positioning/PositionMapHost.h"
 #include "processing/BatchProcessor.h"
 #include "processing/ProcessingCommands.h"
@@ -486,6 +489,10 @@ private:
     // Made once the launcher is known.
     std::unique_ptr<TImportForms> m_imports;
     std::unique_ptr<TBatchCommands> m_batch;
+    std::unique_ptr<TGpsTrackCommands> m_gpsTracks;
+    std::unique_ptr<TTrueGpsPositionsForms> m_utmConversion;
+    // Made once the launcher is known.
+    std::unique_ptr<TGoogleEarthForms> m_googleEarth;
     MakerSites m_sites;
     QString m_exeRunner;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;

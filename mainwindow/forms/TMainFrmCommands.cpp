@@ -250,6 +250,14 @@ void TMainFrm::BindBuiltHandlers()
     BindHandler(QStringLiteral("ImportSequoraClick"), [this](QObject*) { m_imports->Commands().ImportSequoraClick(); });
     for (const auto& [name, command] : TBatchCommands::Handlers())
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_batch.get()->*command)(); });
+    for (const auto& [name, command] : TGpsTrackCommands::Handlers())
+        BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_gpsTracks.get()->*command)(); });
+    BindHandler(QStringLiteral("trueGPSpositions1Click"),
+                [this](QObject*) { m_utmConversion->Command().trueGPSpositions1Click(); });
+    BindHandler(QStringLiteral("ViewonGOOGLEEarth1Click"),
+                [this](QObject*) { m_googleEarth->Views().ViewonGOOGLEEarth1Click(); });
+    BindHandler(QStringLiteral("ViewWaypointonGoogleEarth1Click"),
+                [this](QObject*) { m_googleEarth->Views().ViewWaypointonGoogleEarth1Click(); });
     for (const auto& [name, command] : TFilteringCommands::Handlers())
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) {
             TFilteringCommands commands(*m_host, this);

@@ -3,6 +3,7 @@
 #include "mainwindow/OutsidePrograms.h"
 #include "mainwindow/UpdateCheck.h"
 #include "mainwindow/forms/MeasurementGrid.h"
+#include "mainwindow/forms/TMainFrmHost.h"
 #include "platform/Help.h"
 #include "platform/HttpFetch.h"
 #include "platform/forms/SystemProcessLauncher.h"
@@ -21,6 +22,7 @@ void TMainFrm::SetUpHelpAndPrograms(const TMainFrmSetup& setup)
         m_ownLauncher = std::make_unique<SystemProcessLauncher>(m_exeRunner);
         m_launcher = m_ownLauncher.get();
     }
+    m_googleEarth = std::make_unique<TGoogleEarthForms>(*m_host, FLastFile, *m_launcher, this);
     HttpFetcher* fetcher = setup.fetcher;
     if (!fetcher) {
         m_ownFetcher = std::make_unique<QtHttpFetcher>();

@@ -23,6 +23,8 @@ void TMainFrm::BuildHost()
     m_exports = std::make_unique<TExportCommandForms>(*m_host, this);
     m_gpsImport = std::make_unique<TGpsImportForms>(*m_host, m_files->OpenDialog, this);
     m_batch = std::make_unique<TBatchCommands>(*m_host, *m_host);
+    m_gpsTracks = std::make_unique<TGpsTrackCommands>(*m_host);
+    m_utmConversion = std::make_unique<TTrueGpsPositionsForms>(*m_host, this);
     setAcceptDrops(true);
 }
 

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -80,6 +81,10 @@ TEST_F(ProcessingCommandsTest, EveryCommandNeedsALoadedDataSet)
         {"ComputeColeColeparameters1Click", &TProcessingCommands::ComputeColeColeparameters1Click, none,
          [](ScriptedInteraction& ui) { ui.Expect(ProcessingText::ColeColeQuestion, IdNo); }},
         {"Oskaaverage1Click", &TProcessingCommands::Oskaaverage1Click, none, none, false, 3},
+        {"LatLongtoDisatnce1Click", &TProcessingCommands::LatLongtoDisatnce1Click,
+         [](ScriptedInteraction& ui) { ui.ExpectInput(ProcessingText::TrackPrompt, QStringLiteral("50.9")); }, none},
+        {"Recalage1Click", &TProcessingCommands::Recalage1Click,
+         [](ScriptedInteraction& ui) { ui.ExpectInput(ProcessingText::MidpointPrompt, QStringLiteral("0")); }, none},
     };
     ASSERT_EQ(std::size(commandsTable), TProcessingCommands::Handlers().size());
 
@@ -383,6 +388,32 @@ TEST_F(ProcessingCommandsTest, TheSpacingTransformSwitchesLongSpacingOff)
     EXPECT_EQ(raw.HasXyz, 1);
     EXPECT_FALSE(host.LongSpacing());
     EXPECT_FALSE(host.saved) << "a freshly opened file is unsaved after the transform";
+}
+
+TEST_F(ProcessingCommandsTest, MidpointCommandEndsSilentlyOnATextThatIsNoNumber)
+{
+    host.Load(SmallSurvey());
+    const QByteArray before = RecordState(*host.data);
+    for (const std::optional<QString>& answer : {std::optional<QString>(QStringLiteral("x")), std::optional<QString>()}) {
+        host.ui.ExpectInput(ProcessingText::MidpointPrompt, answer);
+        commands.Recalage1Click();
+    }
+    EXPECT_TRUE(host.ui.AllAnswered());
+    EXPECT_TRUE(host.ui.Shown().empty());
+    EXPECT_EQ(RecordState(*host.data), before);
+    EXPECT_TRUE(host.saved);
+    EXPECT_EQ(host.refreshes, 0);
+}
+
+TEST(SegmentLength, IsTheFloatTypedTruncatedAndHeldInTheIntRange)
+{
+    const struct {
+        const char* text;
+        int length;
+    } cases[] = {{"50.9", 50},   {"-3", -3},  {"x", 100}, {"", 100}, {"1e12", std::numeric_limits<int>::max()},
+                 {"-1e12", std::numeric_limits<int>::min()}, {"-0.5", 0}, {"1e300", std::numeric_limits<int>::max()}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SegmentLength(QString::fromLatin1(c.text)), c.length) << c.text;
 }
 
 TEST(RoundingStep, TextThatIsNoNumberGivesOne)

@@ -2,9 +2,11 @@
 
 #include "exports/ExportFrame.h"
 #include "exports/forms/TSelectExportArrayFrm.h"
+#include "mainwindow/MainCommands.h"
 #include "platform/Cp1252.h"
 #include "tests/mainwindow/forms/MainFrmSetup.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SurveyBuilder.h"
 
@@ -52,9 +54,17 @@ TEST_F(MainFrmExport, SurferIsBoundAndLeavesUnsavedWorkUnsaved)
     QAction* surfer = form->Command(QStringLiteral("Surfer1"));
     ASSERT_NE(surfer, nullptr);
     EXPECT_TRUE(surfer->isEnabled());
-    // The rows whose writers are still to come stay greyed.
-    for (const char* name : {"TrackPcx51", "Trackgpx1", "Trackkml1"})
-        EXPECT_FALSE(form->Command(QString::fromLatin1(name))->isEnabled()) << name;
+    // Every row of the export table has its writer: no item it serves stays greyed.
+    for (const TExportCommandSpec& row : ExportCommandTable()) {
+        int items = 0;
+        for (const TCommandSpec& command : MainCommands()) {
+            if (command.HandlerName() != QLatin1String(row.handler))
+                continue;
+            ++items;
+            EXPECT_TRUE(form->Command(command.Name())->isEnabled()) << command.name;
+        }
+        EXPECT_GT(items, 0) << row.handler;
+    }
 
     const QString target = dir.filePath(QStringLiteral("line1"));
     ui.ExpectSave(target);
@@ -68,6 +78,47 @@ TEST_F(MainFrmExport, SurferIsBoundAndLeavesUnsavedWorkUnsaved)
     EXPECT_TRUE(QFileInfo::exists(form->Session().Autosave().Path()));
     EXPECT_EQ(form->StatusText(0), QString());
     EXPECT_TRUE(ui.AllAnswered());
+}
+
+TEST_F(MainFrmExport, TrackCommandsGoogleEarthViewsAndGpsGeometryAreBound)
+{
+    auto form = WithUnsavedData();
+    for (const char* name : {"TrackPcx51", "Trackgpx1", "Trackkml1", "ViewWaipointonGoogleEarth1", "trueGPSpositions1",
+                             "LatLongtoDisatnce1", "Recalage1"})
+        EXPECT_TRUE(form->Command(QString::fromLatin1(name))->isEnabled()) << name;
+
+    const QString target = dir.filePath(QStringLiteral("track.gpx"));
+    ui.ExpectSave(target);
+    form->Command(QStringLiteral("Trackgpx1"))->trigger();
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().endsWith("</gpx>\r\n"));
+    EXPECT_FALSE(form->IsSaved());
+    EXPECT_TRUE(ui.AllAnswered());
+}
+
+TEST_F(MainFrmExport, TheTrackViewOpensTheKmlBesideTheDataFileThroughTheLauncher)
+{
+    RecordingProcessLauncher launcher;
+    const QString file = dir.filePath(QStringLiteral("line.bin"));
+    SurveyBuilder()
+        .Electrodes(8, 5.0f)
+        .Levels(2)
+        .Each([](int row, TQuintMesure& record) {
+            record.Latitude = 4851.0f + float(row);
+            record.Longitude = 221.0f;
+        })
+        .Build()
+        ->SaveToFile(file);
+    TMainFrm form(TestMainFrmSetup(dir, ui, &launcher));
+    form.LoadFile(file, true);
+    form.SetSaved(true);
+    form.Command(QStringLiteral("ViewonGOOGLEEarth1"))->trigger();
+    const QString kml = dir.filePath(QStringLiteral("line.kml"));
+    EXPECT_TRUE(QFileInfo::exists(kml));
+    ASSERT_EQ(launcher.Calls().size(), 1u);
+    EXPECT_EQ(launcher.Calls()[0].program, kml);
+    EXPECT_TRUE(form.IsSaved());
 }
 
 TEST_F(MainFrmExport, TheSpreadsheetWritesTheGridsColumnsWithTheChosenSeparator)

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "common/DataSetHost.h"
+#include "platform/CommandDialog.h"
+
+#include <QString>
+
+class TKytral;
+
+namespace UtmConversionText {
+QString NoValidPosition(int rows);
+}  // namespace UtmConversionText
+
+// Rounds a coordinate to the whole metre, halves away from zero.
+float RoundToMetre(float value);
+
+// The electrodes of the kept rows placed on the GPS track and given as UTM
+// eastings and northings of their own standard zone (stored as floats,
+// rounded to the metre with round), their heights made consistent along the
+// line. Each row's reference is its smallest electrode x (its mid-point x
+// with midPoint); an electrode lies its x less the reference less distance
+// behind the row's GPS fix along the track, and keeps the first position
+// found for it. Nothing changes unless every kept row has a valid GPS
+// position and every coordinate could be computed; the user is told why.
+// True when the rows were converted.
+bool ConvertGpsToUtm(TKytral& data, const TRowKeepList& rows, bool round, bool midPoint, double distance);
+
+// The smallest absolute electrode x of the first kept row and of the kept
+// rows after it measured at the same date-time; 0 without a kept row.
+double ProposeGpsDistance(const TKytral& data, const TRowKeepList& rows);
+
+// What "Convert in UTM positions" shows and hands back.
+struct TTrueGpsPosValues {
+    // Metres between the GPS device and the closest electrode.
+    double distance = 0;
+    bool round = false;
+    // The GPS positions are the rows' mid points; the distance is not used.
+    bool midPoint = false;
+};
+
+// "Convert in UTM positions": the records sorted by their date-time (the
+// grid shown again, not marked unsaved), then the dialog; on OK the
+// conversion, the commit, and "Long Spacing ( or UTM )" checked.
+class TTrueGpsPositions {
+public:
+    TTrueGpsPositions(TDataSetHost& host, TCommandDialog<TTrueGpsPosValues>& dialog) : m_host(host), m_dialog(dialog)
+    {
+    }
+
+    void trueGPSpositions1Click();
+
+private:
+    TDataSetHost& m_host;
+    TCommandDialog<TTrueGpsPosValues>& m_dialog;
+};

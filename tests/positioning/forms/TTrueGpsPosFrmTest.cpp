@@ -1,0 +1,63 @@
+#include "positioning/forms/TTrueGpsPosFrm.h"
+
+#include "tests/support/ModalDialog.h"
+#include "tests/support/RenderReview.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TrueGpsPosFrm, ShowsTheProposalInWholeMetres)
+{
+    TTrueGpsPosFrm form(nullptr, 7.8);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Convert in UTM positions"));
+    EXPECT_EQ(form.DistanceEdit->value(), 7);
+    EXPECT_EQ(form.minimumHeight(), 179);
+    EXPECT_EQ(form.maximumHeight(), 179);
+    EXPECT_TRUE(form.RadioGroup1Distance->isChecked());
+    EXPECT_FALSE(form.IsMidPoint());
+    EXPECT_FALSE(form.Round->isChecked());
+    EXPECT_EQ(TTrueGpsPosFrm(nullptr, -2.7).DistanceEdit->value(), -2);
+    form.show();
+    KeepForReview(form.grab().toImage(), QStringLiteral("true-gps-pos"));
+}
+
+TEST(TrueGpsPosFrm, MidPointTurnsTheDistanceOff)
+{
+    TTrueGpsPosFrm form(nullptr, 5);
+    form.RadioGroup1MidPoint->click();
+    EXPECT_TRUE(form.IsMidPoint());
+    EXPECT_FALSE(form.DistanceEdit->isEnabled());
+    form.RadioGroup1Distance->click();
+    EXPECT_FALSE(form.IsMidPoint());
+    EXPECT_TRUE(form.DistanceEdit->isEnabled());
+}
+
+TEST(TrueGpsPosFrm, OkHandsBackTheChoicesAndCancelNothing)
+{
+    TTrueGpsPosDialog dialog(nullptr);
+    TTrueGpsPosValues values;
+    values.distance = 12.9;
+    WhenModalShown([](QWidget* modal) {
+        auto* form = qobject_cast<TTrueGpsPosFrm*>(modal);
+        ASSERT_NE(form, nullptr);
+        form->Round->setChecked(true);
+        form->RadioGroup1MidPoint->click();
+        form->OkButton->click();
+    });
+    ASSERT_TRUE(dialog.Execute(values));
+    EXPECT_EQ(values.distance, 12.0);
+    EXPECT_TRUE(values.round);
+    EXPECT_TRUE(values.midPoint);
+
+    WhenModalShown([](QWidget* modal) { qobject_cast<TTrueGpsPosFrm*>(modal)->CancelButton->click(); });
+    values.round = false;
+    EXPECT_FALSE(dialog.Execute(values));
+    EXPECT_FALSE(values.round);
+}
+
+}  // namespace
