@@ -38,6 +38,27 @@ float Atan2(float y, float x)
     return float(std::atan2(double(y), double(x)));
 }
 
+double Direction(double dy, double dx)
+{
+    return std::atan2(dy, dx);
+}
+
+// No direction between two equal points, whatever the signs of the zeros.
+double DirectionOrZero(double dy, double dx)
+{
+    return dy == 0.0 && dx == 0.0 ? 0.0 : std::atan2(dy, dx);
+}
+
+// The haversine distance with the sines and cosines taken in float.
+float HaversineMetresFloatTrig(float latitude1, float longitude1, float latitude2, float longitude2)
+{
+    const float latitudeSine = std::sin((latitude2 - latitude1) / 2);
+    const float longitudeSine = std::sin((longitude2 - longitude1) / 2);
+    const double h = double(latitudeSine) * latitudeSine +
+                     double(std::cos(latitude2)) * double(std::cos(latitude1)) * longitudeSine * longitudeSine;
+    return float(kEarthRadius * 2 * std::atan2(std::sqrt(h), std::sqrt(1.0 - h)));
+}
+
 using MidPointOf = float (TKytral::*)(int row) const;
 
 int UniqueMidPoints(const TKytral& data, float* midPoints, const TRowKeepList& rows, MidPointOf midPoint)
@@ -81,28 +102,44 @@ float DegreesMinutesForm(float degrees)
     return float(double(whole + minutes) * 100.0);
 }
 
-TGpsPointMatcher::TGpsPointMatcher(const TGpsFrame& frame, const std::vector<GpsPoint>& points) : m_frame(frame)
+TGpsPointMatcher::TGpsPointMatcher(const TGpsFrame& frame, const std::vector<GpsPoint>& points,
+                                   TGpsMatchRules rules)
+    : m_frame(frame), m_rules(rules)
 {
+    const bool topography = rules == TGpsMatchRules::Topography;
     const float refLatitude = DialogRadians(frame.refLatitude);
     const float refLongitude = DialogRadians(frame.refLongitude);
-    const float rotation = float(
-        std::atan2(double(DialogRadians(frame.dirLatitude) - refLatitude),
-                   double(DialogRadians(frame.dirLongitude) - refLongitude)) -
-        std::atan2(double(frame.dirY - frame.refY), double(frame.dirX - frame.refX)));
+    const auto direction = topography ? DirectionOrZero : Direction;
+    const float rotation = float(direction(double(DialogRadians(frame.dirLatitude) - refLatitude),
+                                           double(DialogRadians(frame.dirLongitude) - refLongitude)) -
+                                 direction(double(frame.dirY - frame.refY), double(frame.dirX - frame.refX)));
     m_byDistance.reserve(points.size());
     for (std::size_t j = 0; j < points.size(); ++j) {
         const float latitude = FileRadians(points[j].latitude);
         const float longitude = FileRadians(points[j].longitude);
-        const float distance = HaversineMetres(refLatitude, refLongitude, latitude, longitude);
+        const float distance = topography ? HaversineMetresFloatTrig(refLatitude, refLongitude, latitude, longitude)
+                                          : HaversineMetres(refLatitude, refLongitude, latitude, longitude);
         if (std::isnan(distance))
             continue;  // passes no distance test
-        // A point on the reference's meridian takes the atan2 of the
-        // differences too: straight north or south before the rotation.
-        const float bearing =
-            distance >= 0.001f ? float(double(Atan2(latitude - refLatitude, longitude - refLongitude)) - rotation)
-                               : 0.0f;
-        m_byDistance.push_back({distance, float(frame.refX + std::cos(double(bearing)) * distance),
-                                float(frame.refY + std::sin(double(bearing)) * distance), int(j)});
+        Projected projected{distance, 0.0f, 0.0f, int(j)};
+        if (topography) {
+            float bearing = 0.0f;
+            if (distance >= 0.001f)
+                bearing = longitude == refLongitude ? -rotation
+                                                    : Atan2(latitude - refLatitude, longitude - refLongitude) - rotation;
+            projected.x = frame.refX + distance * std::cos(bearing);
+            projected.y = frame.refY + distance * std::sin(bearing);
+        } else {
+            // A point on the reference's meridian takes the atan2 of the
+            // differences too: straight north or south before the rotation.
+            const float bearing =
+                distance >= 0.001f
+                    ? float(double(Atan2(latitude - refLatitude, longitude - refLongitude)) - rotation)
+                    : 0.0f;
+            projected.x = float(frame.refX + std::cos(double(bearing)) * distance);
+            projected.y = float(frame.refY + std::sin(double(bearing)) * distance);
+        }
+        m_byDistance.push_back(projected);
     }
     std::stable_sort(m_byDistance.begin(), m_byDistance.end(),
                      [](const Projected& a, const Projected& b) { return a.distance < b.distance; });
@@ -130,7 +167,8 @@ int TGpsPointMatcher::BestPoint(float x, float y) const
     for (const Projected* p : candidates) {
         const float offX = std::fabs(x - p->x);
         const float offY = std::fabs(y - p->y);
-        if (offX < bestDx && (offY < bestDy + kYSlack || y == 0.0f)) {
+        const bool yPassed = m_rules == TGpsMatchRules::Import && y == 0.0f;
+        if (offX < bestDx && (offY < bestDy + kYSlack || yPassed)) {
             bestDx = offX;
             bestDy = offY;
             best = p->index;

@@ -17,6 +17,7 @@
 #include "plots/PseudoSection.h"
 #include "plots/forms/TViewIpFrm.h"
 #include "positioning/forms/GpsImportForms.h"
+#include "positioning/forms/TopographyForms.h"
 #include "positioning/forms/PelidromeImportForms.h"
 #include "positioning/PositionMapHost.h"
 #include "processing/ProcessingCommands.h"
@@ -481,6 +482,7 @@ private:
     std::unique_ptr<TPelidromeImportForms> m_pelidrome;
     std::unique_ptr<TExportCommandForms> m_exports;
     std::unique_ptr<TGpsImportForms> m_gpsImport;
+    std::unique_ptr<TTopographyForms> m_topography;
     MakerSites m_sites;
     QString m_exeRunner;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;

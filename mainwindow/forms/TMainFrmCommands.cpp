@@ -242,6 +242,8 @@ void TMainFrm::BindBuiltHandlers()
     for (const auto& [name, command] : TExportCommands::Handlers())
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) { (m_exports->Commands().*command)(); });
     BindHandler(QStringLiteral("ImportGPS1Click"), [this](QObject*) { m_gpsImport->Command().ImportGPS1Click(); });
+    BindHandler(QStringLiteral("Inserttopograhy1Click"),
+                [this](QObject*) { m_topography->Command().Inserttopograhy1Click(); });
     for (const auto& [name, command] : TFilteringCommands::Handlers())
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) {
             TFilteringCommands commands(*m_host, this);

@@ -22,6 +22,7 @@ void TMainFrm::BuildHost()
     m_pelidrome = std::make_unique<TPelidromeImportForms>(*m_host, m_files->OpenDialog, this);
     m_exports = std::make_unique<TExportCommandForms>(*m_host, this);
     m_gpsImport = std::make_unique<TGpsImportForms>(*m_host, m_files->OpenDialog, this);
+    m_topography = std::make_unique<TTopographyForms>(*m_host, this);
     setAcceptDrops(true);
 }
 
@@ -100,9 +101,13 @@ void TMainFrm::THost::SetLongSpacing(bool checked)
 
 // ---- The processing commands ----
 
-void TMainFrm::THost::ShowBusyPanel(const QString& message)
+void TMainFrm::THost::ShowBusyPanel(const QString& message, const QString& progressCaption)
 {
     m_form.Label1->setText(message);
+    if (!progressCaption.isEmpty()) {
+        m_form.ProgressBarLbl->setText(progressCaption);
+        m_form.ProgressBar1->hide();
+    }
     m_form.SetStatusText(0, QString());
     m_form.DownloadGB->show();
     m_form.DownloadGB->raise();
@@ -113,6 +118,7 @@ void TMainFrm::THost::ShowBusyPanel(const QString& message)
 
 void TMainFrm::THost::HideBusyPanel()
 {
+    m_form.ProgressBar1->show();
     m_form.ProgressBarLbl->clear();
     m_form.StopDownload->show();
     m_form.DownloadGB->hide();

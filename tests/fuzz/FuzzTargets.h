@@ -56,6 +56,8 @@ int FuzzReceiveCommand(const uint8_t* data, std::size_t size);
 int FuzzUsbHandshake(const uint8_t* data, std::size_t size);
 // A topography file read into the inversion file of a small survey.
 int FuzzRes2dinvTopography(const uint8_t* data, std::size_t size);
+// A topography text file loaded into the editor's grid of a few nodes.
+int FuzzTopography(const uint8_t* data, std::size_t size);
 
 using FuzzFunction = int (*)(const uint8_t* data, std::size_t size);
 
@@ -91,6 +93,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"k3r", FuzzK3r},
     {"iab", FuzzIab},
     {"gpsfile", FuzzGpsFile},
+    {"topography", FuzzTopography},
     {"ledgrin_csv", FuzzLedgrinCsv},
     {"ledgrin_keyed", FuzzLedgrinKeyed},
     {"mapprofile", FuzzMapProfile},
