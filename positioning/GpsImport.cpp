@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -57,6 +58,29 @@ float HaversineMetresFloatTrig(float latitude1, float longitude1, float latitude
     const double h = double(latitudeSine) * latitudeSine +
                      double(std::cos(latitude2)) * double(std::cos(latitude1)) * longitudeSine * longitudeSine;
     return float(kEarthRadius * 2 * std::atan2(std::sqrt(h), std::sqrt(1.0 - h)));
+}
+
+// Where a point lands in the array by the import's rules: the bearing in
+// float, its sine and cosine in double. A point on the reference's meridian
+// takes the atan2 of the differences too: straight north or south before the
+// rotation.
+std::pair<float, float> ImportPosition(const TGpsFrame& frame, float distance, float dLatitude, float dLongitude,
+                                       float rotation)
+{
+    const float bearing = distance >= 0.001f ? float(double(Atan2(dLatitude, dLongitude)) - rotation) : 0.0f;
+    return {float(frame.refX + std::cos(double(bearing)) * distance),
+            float(frame.refY + std::sin(double(bearing)) * distance)};
+}
+
+// The same by the topography editor's rules: all in float, and a point on the
+// reference's meridian takes the bearing of the rotation alone.
+std::pair<float, float> TopographyPosition(const TGpsFrame& frame, float distance, float dLatitude,
+                                           float dLongitude, float rotation)
+{
+    float bearing = 0.0f;
+    if (distance >= 0.001f)
+        bearing = dLongitude == 0.0f ? -rotation : Atan2(dLatitude, dLongitude) - rotation;
+    return {frame.refX + distance * std::cos(bearing), frame.refY + distance * std::sin(bearing)};
 }
 
 using MidPointOf = float (TKytral::*)(int row) const;
@@ -110,6 +134,7 @@ TGpsPointMatcher::TGpsPointMatcher(const TGpsFrame& frame, const std::vector<Gps
     const float refLatitude = DialogRadians(frame.refLatitude);
     const float refLongitude = DialogRadians(frame.refLongitude);
     const auto direction = topography ? DirectionOrZero : Direction;
+    const auto position = topography ? TopographyPosition : ImportPosition;
     const float rotation = float(direction(double(DialogRadians(frame.dirLatitude) - refLatitude),
                                            double(DialogRadians(frame.dirLongitude) - refLongitude)) -
                                  direction(double(frame.dirY - frame.refY), double(frame.dirX - frame.refX)));
@@ -121,25 +146,8 @@ TGpsPointMatcher::TGpsPointMatcher(const TGpsFrame& frame, const std::vector<Gps
                                           : HaversineMetres(refLatitude, refLongitude, latitude, longitude);
         if (std::isnan(distance))
             continue;  // passes no distance test
-        Projected projected{distance, 0.0f, 0.0f, int(j)};
-        if (topography) {
-            float bearing = 0.0f;
-            if (distance >= 0.001f)
-                bearing = longitude == refLongitude ? -rotation
-                                                    : Atan2(latitude - refLatitude, longitude - refLongitude) - rotation;
-            projected.x = frame.refX + distance * std::cos(bearing);
-            projected.y = frame.refY + distance * std::sin(bearing);
-        } else {
-            // A point on the reference's meridian takes the atan2 of the
-            // differences too: straight north or south before the rotation.
-            const float bearing =
-                distance >= 0.001f
-                    ? float(double(Atan2(latitude - refLatitude, longitude - refLongitude)) - rotation)
-                    : 0.0f;
-            projected.x = float(frame.refX + std::cos(double(bearing)) * distance);
-            projected.y = float(frame.refY + std::sin(double(bearing)) * distance);
-        }
-        m_byDistance.push_back(projected);
+        const auto [x, y] = position(frame, distance, latitude - refLatitude, longitude - refLongitude, rotation);
+        m_byDistance.push_back({distance, x, y, int(j)});
     }
     std::stable_sort(m_byDistance.begin(), m_byDistance.end(),
                      [](const Projected& a, const Projected& b) { return a.distance < b.distance; });
