@@ -4,17 +4,15 @@
 #include "common/TKytralVorlex.h"
 #include "platform/Progress.h"
 #include "positioning/GpsImport.h"
+#include "tests/positioning/GpsLineEast.h"
 
 #include <benchmark/benchmark.h>
-#include <cmath>
 #include <memory>
 
 namespace {
 
 constexpr int kRows = 64000;
 constexpr int kPoints = 5000;
-constexpr double kRadius = 6378137.0;
-constexpr double kDegree = 3.141592653589793 / 180.0;
 
 std::unique_ptr<TKytral> Rows()
 {
@@ -33,11 +31,8 @@ std::unique_ptr<TKytral> Rows()
 std::vector<GpsPoint> Track()
 {
     std::vector<GpsPoint> points;
-    for (int j = 0; j < kPoints; ++j) {
-        const double metres = 0.2 * (kPoints - 1 - j);  // walked backwards: the best comes late in file order
-        const double half = std::asin(std::sin(metres / (2 * kRadius)) / std::cos(45.0 * kDegree));
-        points.push_back({45.0f, float(5.0 + 2 * half / kDegree), 0.0f});
-    }
+    for (int j = 0; j < kPoints; ++j)  // walked backwards: the best comes late in file order
+        points.push_back(GpsLineEast::PointAt(0.2 * (kPoints - 1 - j)));
     return points;
 }
 
@@ -46,13 +41,7 @@ void MatchRows(benchmark::State& state)
     const std::unique_ptr<TKytral> data = Rows();
     const TRowKeepList rows(kRows);
     const std::vector<GpsPoint> points = Track();
-    TGpsFrame frame;
-    frame.refLatitude = 45.0f;
-    frame.refLongitude = 5.0f;
-    frame.dirX = 999.8f;
-    frame.dirLatitude = 45.0f;
-    frame.dirLongitude = points.front().longitude;
-    frame.gpsError = 5.0f;
+    const TGpsFrame frame = GpsLineEast::Frame(999.8f, points.front().longitude);
     for (auto _ : state) {
         MatchRowsToGpsPoints(*data, rows, frame, points, NullProgress::Instance());
         benchmark::DoNotOptimize(data->Record(kRows - 1)->Longitude);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -36,6 +37,50 @@ float FileRadians(float degrees)
 float Atan2(float y, float x)
 {
     return float(std::atan2(double(y), double(x)));
+}
+
+double Direction(double dy, double dx)
+{
+    return std::atan2(dy, dx);
+}
+
+// No direction between two equal points, whatever the signs of the zeros.
+double DirectionOrZero(double dy, double dx)
+{
+    return dy == 0.0 && dx == 0.0 ? 0.0 : std::atan2(dy, dx);
+}
+
+// The haversine distance with the sines and cosines taken in float.
+float HaversineMetresFloatTrig(float latitude1, float longitude1, float latitude2, float longitude2)
+{
+    const float latitudeSine = std::sin((latitude2 - latitude1) / 2);
+    const float longitudeSine = std::sin((longitude2 - longitude1) / 2);
+    const double h = double(latitudeSine) * latitudeSine +
+                     double(std::cos(latitude2)) * double(std::cos(latitude1)) * longitudeSine * longitudeSine;
+    return float(kEarthRadius * 2 * std::atan2(std::sqrt(h), std::sqrt(1.0 - h)));
+}
+
+// Where a point lands in the array by the import's rules: the bearing in
+// float, its sine and cosine in double. A point on the reference's meridian
+// takes the atan2 of the differences too: straight north or south before the
+// rotation.
+std::pair<float, float> ImportPosition(const TGpsFrame& frame, float distance, float dLatitude, float dLongitude,
+                                       float rotation)
+{
+    const float bearing = distance >= 0.001f ? float(double(Atan2(dLatitude, dLongitude)) - rotation) : 0.0f;
+    return {float(frame.refX + std::cos(double(bearing)) * distance),
+            float(frame.refY + std::sin(double(bearing)) * distance)};
+}
+
+// The same by the topography editor's rules: all in float, and a point on the
+// reference's meridian takes the bearing of the rotation alone.
+std::pair<float, float> TopographyPosition(const TGpsFrame& frame, float distance, float dLatitude,
+                                           float dLongitude, float rotation)
+{
+    float bearing = 0.0f;
+    if (distance >= 0.001f)
+        bearing = dLongitude == 0.0f ? -rotation : Atan2(dLatitude, dLongitude) - rotation;
+    return {frame.refX + distance * std::cos(bearing), frame.refY + distance * std::sin(bearing)};
 }
 
 using MidPointOf = float (TKytral::*)(int row) const;
@@ -81,28 +126,28 @@ float DegreesMinutesForm(float degrees)
     return float(double(whole + minutes) * 100.0);
 }
 
-TGpsPointMatcher::TGpsPointMatcher(const TGpsFrame& frame, const std::vector<GpsPoint>& points) : m_frame(frame)
+TGpsPointMatcher::TGpsPointMatcher(const TGpsFrame& frame, const std::vector<GpsPoint>& points,
+                                   TGpsMatchRules rules)
+    : m_frame(frame), m_rules(rules)
 {
+    const bool topography = rules == TGpsMatchRules::Topography;
     const float refLatitude = DialogRadians(frame.refLatitude);
     const float refLongitude = DialogRadians(frame.refLongitude);
-    const float rotation = float(
-        std::atan2(double(DialogRadians(frame.dirLatitude) - refLatitude),
-                   double(DialogRadians(frame.dirLongitude) - refLongitude)) -
-        std::atan2(double(frame.dirY - frame.refY), double(frame.dirX - frame.refX)));
+    const auto direction = topography ? DirectionOrZero : Direction;
+    const auto position = topography ? TopographyPosition : ImportPosition;
+    const float rotation = float(direction(double(DialogRadians(frame.dirLatitude) - refLatitude),
+                                           double(DialogRadians(frame.dirLongitude) - refLongitude)) -
+                                 direction(double(frame.dirY - frame.refY), double(frame.dirX - frame.refX)));
     m_byDistance.reserve(points.size());
     for (std::size_t j = 0; j < points.size(); ++j) {
         const float latitude = FileRadians(points[j].latitude);
         const float longitude = FileRadians(points[j].longitude);
-        const float distance = HaversineMetres(refLatitude, refLongitude, latitude, longitude);
+        const float distance = topography ? HaversineMetresFloatTrig(refLatitude, refLongitude, latitude, longitude)
+                                          : HaversineMetres(refLatitude, refLongitude, latitude, longitude);
         if (std::isnan(distance))
             continue;  // passes no distance test
-        // A point on the reference's meridian takes the atan2 of the
-        // differences too: straight north or south before the rotation.
-        const float bearing =
-            distance >= 0.001f ? float(double(Atan2(latitude - refLatitude, longitude - refLongitude)) - rotation)
-                               : 0.0f;
-        m_byDistance.push_back({distance, float(frame.refX + std::cos(double(bearing)) * distance),
-                                float(frame.refY + std::sin(double(bearing)) * distance), int(j)});
+        const auto [x, y] = position(frame, distance, latitude - refLatitude, longitude - refLongitude, rotation);
+        m_byDistance.push_back({distance, x, y, int(j)});
     }
     std::stable_sort(m_byDistance.begin(), m_byDistance.end(),
                      [](const Projected& a, const Projected& b) { return a.distance < b.distance; });
@@ -130,7 +175,8 @@ int TGpsPointMatcher::BestPoint(float x, float y) const
     for (const Projected* p : candidates) {
         const float offX = std::fabs(x - p->x);
         const float offY = std::fabs(y - p->y);
-        if (offX < bestDx && (offY < bestDy + kYSlack || y == 0.0f)) {
+        const bool yPassed = m_rules == TGpsMatchRules::Import && y == 0.0f;
+        if (offX < bestDx && (offY < bestDy + kYSlack || yPassed)) {
             bestDx = offX;
             bestDy = offY;
             best = p->index;

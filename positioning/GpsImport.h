@@ -45,19 +45,28 @@ float DialogRadians(float degrees);
 // -1.25 -> -115), each step in float.
 float DegreesMinutesForm(float degrees);
 
+// How the matcher carries points into the array and which it accepts.
+// Import: the haversine sum in float, sines and cosines in double; a point on
+// the reference's meridian keeps the atan2 of its differences; y is not
+// looked at for a position at y = 0 exactly.
+// Topography: sines and cosines in float, the haversine sum and root in
+// double; a point on the reference's meridian has the bearing of the
+// rotation alone; y is always looked at.
+enum class TGpsMatchRules { Import, Topography };
+
 // The GPS point nearest to an array position, once the points are carried
 // into the array's frame. The frame turns the globe's direction from the
 // reference to the direction point (in the plane of latitude and longitude
 // radians) onto the array's. A point is considered when its distance from the
 // reference differs from the position's by less than the GPS error; the best
 // is the first, in file order, that comes closer in x while within 1 m of the
-// best y so far (y not looked at for a position at y = 0 exactly); the search
-// ends at a point within 0.1 m in both.
+// best y so far; the search ends at a point within 0.1 m in both.
 class TGpsPointMatcher {
 public:
     static constexpr int kNone = -1;
 
-    TGpsPointMatcher(const TGpsFrame& frame, const std::vector<GpsPoint>& points);
+    TGpsPointMatcher(const TGpsFrame& frame, const std::vector<GpsPoint>& points,
+                     TGpsMatchRules rules = TGpsMatchRules::Import);
 
     // The index of the best point for the position, kNone for none.
     int BestPoint(float x, float y) const;
@@ -71,6 +80,7 @@ private:
     };
 
     TGpsFrame m_frame;
+    TGpsMatchRules m_rules;
     // By distance, so a position only looks at the points its distance allows.
     std::vector<Projected> m_byDistance;
 };
@@ -89,6 +99,10 @@ struct TInsertGpsValues {
                                      QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                                      QStringLiteral("0"), QStringLiteral("0")};
     bool electrodeBrowse = true;
+    // The electrode picker's heading and rows (x, y, z texts); the picker
+    // keeps its own when there are none.
+    std::array<QString, 3> electrodeCaptions;
+    std::vector<std::array<QString, 3>> electrodes;
     // Set on OK.
     TGpsFrame frame;
 };

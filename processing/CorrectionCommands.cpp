@@ -75,30 +75,12 @@ std::optional<TKytral::TCableLayout> ReadCableLayout(const IniFile& ini)
     return layout;
 }
 
-bool TCorrectionCommands::MirrorPositionedRows()
-{
-    bool positioned = true;
-    m_host.RunLong([&] {
-        TKytral* data = m_host.Data();
-        const TRowKeepList& rows = m_host.RowKeep();
-        for (int row = 0; data && row < int(rows.size()); ++row) {
-            data->SetRowKept(row, rows[std::size_t(row)].Kept);
-            const TQuintMesure* record = data->Record(row);
-            if (record && record->HasXyz == 0) {
-                positioned = false;
-                return;
-            }
-        }
-    });
-    return positioned;
-}
-
 void TCorrectionCommands::Incrementspacing1Click()
 {
     if (!m_frame.Guard())
         return;
     Interaction& ui = m_host.UserInteraction();
-    if (!MirrorPositionedRows()) {
+    if (!m_frame.MirrorPositionedRows()) {
         ui.ShowMessage(CorrectionText::NeedsPositions);
         return;
     }

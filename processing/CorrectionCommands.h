@@ -125,10 +125,6 @@ public:
     static std::span<const std::pair<const char*, THandler>> Handlers();
 
 private:
-    // The mirror step, stopping at the first row that holds raw spacings;
-    // false then.
-    bool MirrorPositionedRows();
-
     TProcessingHost& m_host;
     TProcessingFrame m_frame;
     TDialogs m_dialogs;

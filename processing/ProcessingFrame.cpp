@@ -65,6 +65,24 @@ void TProcessingFrame::Mirror() const
     MirrorRowKeep(m_host.Data(), m_host.RowKeep());
 }
 
+bool TProcessingFrame::MirrorPositionedRows() const
+{
+    bool positioned = true;
+    m_host.RunLong([&] {
+        TKytral* data = m_host.Data();
+        const TRowKeepList& rows = m_host.RowKeep();
+        for (int row = 0; data && row < int(rows.size()); ++row) {
+            data->SetRowKept(row, rows[std::size_t(row)].Kept);
+            const TQuintMesure* record = data->Record(row);
+            if (record && record->HasXyz == 0) {
+                positioned = false;
+                return;
+            }
+        }
+    });
+    return positioned;
+}
+
 void TProcessingFrame::RebuildImage() const
 {
     if (TKytral* data = m_host.Data())

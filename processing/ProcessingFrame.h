@@ -38,6 +38,9 @@ public:
 
     // The steps, for commands that compose them differently.
     void Mirror() const;
+    // The mirror step, inside the window's long operation, stopping at the
+    // first row that still holds raw spacings (HasXyz 0); false then.
+    bool MirrorPositionedRows() const;
     void RebuildImage() const;
     void Commit(bool rebuildImage = true) const;
     // After an operation that moved electrodes or changed the current: the

@@ -14,8 +14,9 @@ class TProcessingHost : public virtual TDataSetHost {
 public:
     // The download panel as a busy panel: its message (in place of "Please
     // wait during data download ..."), status panel 0 emptied, its Cancel
-    // button hidden; painted before this returns.
-    virtual void ShowBusyPanel(const QString& message) = 0;
+    // button hidden; painted before this returns. A progress caption takes
+    // the place of the progress bar.
+    virtual void ShowBusyPanel(const QString& message, const QString& progressCaption = QString()) = 0;
     // Hides the panel and puts back its message, its Cancel button and the
     // progress bar at 0.
     virtual void HideBusyPanel() = 0;
@@ -33,7 +34,11 @@ public:
 // Shows the busy panel for its lifetime, so it is hidden again on every path.
 class TBusyPanelScope {
 public:
-    TBusyPanelScope(TProcessingHost& host, const QString& message) : m_host(host) { m_host.ShowBusyPanel(message); }
+    TBusyPanelScope(TProcessingHost& host, const QString& message, const QString& progressCaption = QString())
+        : m_host(host)
+    {
+        m_host.ShowBusyPanel(message, progressCaption);
+    }
     ~TBusyPanelScope() { m_host.HideBusyPanel(); }
     TBusyPanelScope(const TBusyPanelScope&) = delete;
     TBusyPanelScope& operator=(const TBusyPanelScope&) = delete;

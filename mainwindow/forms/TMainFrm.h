@@ -19,6 +19,7 @@
 #include "plots/forms/TViewIpFrm.h"
 #include "positioning/forms/GoogleEarthForms.h"
 #include "positioning/forms/GpsImportForms.h"
+#include "positioning/forms/TopographyForms.h"
 #include "positioning/forms/PelidromeImportForms.h"
 #include "positioning/forms/TTrueGpsPosFrm.h"
 #include "positioning/PositionMapHost.h"
@@ -493,6 +494,7 @@ private:
     std::unique_ptr<TTrueGpsPositionsForms> m_utmConversion;
     // Made once the launcher is known.
     std::unique_ptr<TGoogleEarthForms> m_googleEarth;
+    std::unique_ptr<TTopographyForms> m_topography;
     MakerSites m_sites;
     QString m_exeRunner;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;

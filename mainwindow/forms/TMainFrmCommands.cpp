@@ -258,6 +258,8 @@ void TMainFrm::BindBuiltHandlers()
                 [this](QObject*) { m_googleEarth->Views().ViewonGOOGLEEarth1Click(); });
     BindHandler(QStringLiteral("ViewWaypointonGoogleEarth1Click"),
                 [this](QObject*) { m_googleEarth->Views().ViewWaypointonGoogleEarth1Click(); });
+    BindHandler(QStringLiteral("Inserttopograhy1Click"),
+                [this](QObject*) { m_topography->Command().Inserttopograhy1Click(); });
     for (const auto& [name, command] : TFilteringCommands::Handlers())
         BindHandler(QString::fromLatin1(name), [this, command](QObject*) {
             TFilteringCommands commands(*m_host, this);

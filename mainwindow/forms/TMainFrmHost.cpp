@@ -25,6 +25,7 @@ void TMainFrm::BuildHost()
     m_batch = std::make_unique<TBatchCommands>(*m_host, *m_host);
     m_gpsTracks = std::make_unique<TGpsTrackCommands>(*m_host);
     m_utmConversion = std::make_unique<TTrueGpsPositionsForms>(*m_host, this);
+    m_topography = std::make_unique<TTopographyForms>(*m_host, this);
     setAcceptDrops(true);
 }
 
@@ -103,9 +104,13 @@ void TMainFrm::THost::SetLongSpacing(bool checked)
 
 // ---- The processing commands ----
 
-void TMainFrm::THost::ShowBusyPanel(const QString& message)
+void TMainFrm::THost::ShowBusyPanel(const QString& message, const QString& progressCaption)
 {
     m_form.Label1->setText(message);
+    if (!progressCaption.isEmpty()) {
+        m_form.ProgressBarLbl->setText(progressCaption);
+        m_form.ProgressBar1->hide();
+    }
     m_form.SetStatusText(0, QString());
     m_form.DownloadGB->show();
     m_form.DownloadGB->raise();
@@ -116,6 +121,7 @@ void TMainFrm::THost::ShowBusyPanel(const QString& message)
 
 void TMainFrm::THost::HideBusyPanel()
 {
+    m_form.ProgressBar1->show();
     m_form.ProgressBarLbl->clear();
     m_form.StopDownload->show();
     m_form.DownloadGB->hide();

@@ -26,7 +26,7 @@ public:
     void SetLongSpacing(bool checked) override;
 
     // ---- The processing commands ----
-    void ShowBusyPanel(const QString& message) override;
+    void ShowBusyPanel(const QString& message, const QString& progressCaption = QString()) override;
     void HideBusyPanel() override;
     QString ProgramFolder() const override;
     void ShowHelp(int topic) override;

@@ -284,9 +284,20 @@ void Chart::SetTicker(Axis axis)
         ticker->setSubTickCount(8);
         ticker->setTickCount(DecadeTickCount);
         shown->setTicker(ticker);
+    } else if (const double step = ModeOf(axis).tickStep; step > 0.0) {
+        auto ticker = QSharedPointer<FormattedTicker<QCPAxisTickerFixed>>::create(format);
+        ticker->setTickStep(step);
+        ticker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
+        shown->setTicker(ticker);
     } else {
         shown->setTicker(QSharedPointer<FormattedTicker<QCPAxisTicker>>::create(format));
     }
+}
+
+void Chart::SetTickStep(Axis axis, double step)
+{
+    ModeOf(axis).tickStep = step;
+    SetTicker(axis);
 }
 
 Chart::Range Chart::AxisRange(Axis axis) const
@@ -328,6 +339,15 @@ int Chart::AddPointSeries(const QString& name, PointStyle style)
         series->removeFromLegend();
     PlaceOnPointLayers();
     return int(m_pointSeries.size()) - 1;
+}
+
+void Chart::RemovePointSeries()
+{
+    for (ChartPointSeries* series : m_pointSeries)
+        m_plot->removePlottable(series);
+    m_pointSeries.clear();
+    m_seriesCursors.clear();
+    m_seriesPerLayer = 1;
 }
 
 void Chart::PlaceOnPointLayers()

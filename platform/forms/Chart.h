@@ -102,6 +102,9 @@ public:
     void SetGridVisible(Axis axis, bool visible);
     // How tick values are written; the library's own format when unset.
     void SetTickFormat(Axis axis, std::function<QString(double)> format);
+    // Ticks at the multiples of step (or of a multiple of it, where labels
+    // would crowd) on a linear axis; 0 lets the library choose again.
+    void SetTickStep(Axis axis, double step);
     // The tick positions as last drawn.
     std::vector<double> TickPositions(Axis axis) const;
 
@@ -113,6 +116,8 @@ public:
     // Points drawn each in its own colour. Changing one point's colour needs
     // only a repaint of the series, not a new fill.
     int AddPointSeries(const QString& name, PointStyle style);
+    // Removes every point series; the next one added is series 0 again.
+    void RemovePointSeries();
     void SetPoints(int series, std::vector<ChartPoint> points);
     int PointCount(int series) const;
     const ChartPoint& Point(int series, int index) const;
@@ -230,6 +235,7 @@ private:
     struct AxisMode {
         bool automaticFromZero = false;
         std::function<QString(double)> format;
+        double tickStep = 0.0;
         // The range of the last fill, which UnZoom returns to.
         Range home{0.0, 5.0};
     };

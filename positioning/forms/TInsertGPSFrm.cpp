@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -144,6 +145,21 @@ void TInsertGPSFrm::Fill(const TInsertGpsValues& values)
         fields[i]->setText(values.positions[i]);
     ElAXYBtn->setVisible(values.electrodeBrowse);
     ElBXYBtn->setVisible(values.electrodeBrowse);
+    if (!values.electrodes.empty())
+        FillElectrodePicker(values);
+}
+
+void TInsertGPSFrm::FillElectrodePicker(const TInsertGpsValues& values)
+{
+    QTableWidget* grid = FElectrodePicker->StringGrid1;
+    grid->setUpdatesEnabled(false);
+    grid->setHorizontalHeaderLabels({values.electrodeCaptions.begin(), values.electrodeCaptions.end()});
+    grid->setRowCount(int(values.electrodes.size()));
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        for (int column = 0; column < 3; ++column)
+            grid->setItem(row, column, new QTableWidgetItem(values.electrodes[std::size_t(row)][std::size_t(column)]));
+    }
+    grid->setUpdatesEnabled(true);
 }
 
 void TInsertGPSFrm::Take(TInsertGpsValues& values) const

@@ -70,6 +70,7 @@ private:
     QGroupBox* PointBox(const QString& title, int top, const QString& arrayText, QLineEdit*& x, QLineEdit*& y,
                         QLineEdit*& latitude, QLineEdit*& longitude, QPushButton*& xyBrowse,
                         QPushButton*& gpsBrowse);
+    void FillElectrodePicker(const TInsertGpsValues& values);
     void PickElectrode(QLineEdit* x, QLineEdit* y);
     void PickGpsPoint(QLineEdit* latitude, QLineEdit* longitude);
 

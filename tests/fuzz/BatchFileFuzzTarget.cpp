@@ -73,7 +73,7 @@ public:
     void RunLong(const std::function<void()>& work, bool) override { work(); }
     bool LongSpacing() const override { return m_geometry.longSpacing; }
     void SetLongSpacing(bool checked) override { m_geometry.longSpacing = checked; }
-    void ShowBusyPanel(const QString&) override {}
+    void ShowBusyPanel(const QString&, const QString&) override {}
     void HideBusyPanel() override {}
     // No "Filter.ini" there: its defaults hold.
     QString ProgramFolder() const override { return QStringLiteral("/nonexistent/vorlex"); }

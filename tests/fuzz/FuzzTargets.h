@@ -62,6 +62,8 @@ int FuzzRes3dinvTopography(const uint8_t* data, std::size_t size);
 int FuzzSequoraDoc(const uint8_t* data, std::size_t size);
 // A batch file run on a 50-row survey, its outputs kept in memory.
 int FuzzBatchFile(const uint8_t* data, std::size_t size);
+// A topography text file loaded into the editor's grid of a few nodes.
+int FuzzTopography(const uint8_t* data, std::size_t size);
 
 using FuzzFunction = int (*)(const uint8_t* data, std::size_t size);
 
@@ -97,6 +99,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"k3r", FuzzK3r},
     {"iab", FuzzIab},
     {"gpsfile", FuzzGpsFile},
+    {"topography", FuzzTopography},
     {"ledgrin_csv", FuzzLedgrinCsv},
     {"ledgrin_keyed", FuzzLedgrinKeyed},
     {"mapprofile", FuzzMapProfile},

@@ -2,6 +2,7 @@
 
 #include "common/TKytralVorlex.h"
 #include "platform/FileDialog.h"
+#include "tests/positioning/GpsLineEast.h"
 #include "tests/processing/DipoleLine.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/RegionalText.h"
@@ -48,14 +49,6 @@ float ExpectedStored(float degrees)
     return float(double(whole + minutes) * 100.0);
 }
 
-// The longitude east of the reference, at latitude, whose great-circle
-// distance is the given metres: the haversine solved for the longitude.
-double LongitudeEastBy(double latitude, double longitude, double metres)
-{
-    const double half = std::asin(std::sin(metres / (2 * kRadius)) / std::cos(latitude * kDegree));
-    return longitude + 2 * half / kDegree;
-}
-
 QByteArray Gpx(const std::vector<GpsPoint>& points)
 {
     QByteArray text = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" "
@@ -72,20 +65,13 @@ std::vector<GpsPoint> LineEastOfReference()
 {
     std::vector<GpsPoint> points;
     for (int k = 0; k <= 20; ++k)
-        points.push_back({45.0f, float(LongitudeEastBy(45.0, 5.0, 5.0 * k)), 0.0f});
+        points.push_back(GpsLineEast::PointAt(5.0 * k));
     return points;
 }
 
 TGpsFrame LineFrame(const std::vector<GpsPoint>& line)
 {
-    TGpsFrame frame;
-    frame.refLatitude = 45.0f;
-    frame.refLongitude = 5.0f;
-    frame.dirX = 100.0f;
-    frame.dirLatitude = 45.0f;
-    frame.dirLongitude = line.back().longitude;
-    frame.gpsError = 5.0f;
-    return frame;
+    return GpsLineEast::Frame(100.0f, line.back().longitude);
 }
 
 TEST(GpsImportTest, StoredFormIsDegreesAndMinutes)

@@ -48,6 +48,7 @@ public:
     // The busy panel: shown now, its message, and how often it was shown.
     bool panelShown = false;
     QString panelMessage;
+    QString panelCaption;
     int panelShows = 0;
     // Whether the saved mark and the refreshes came while the long operation ran.
     std::vector<bool> savedWhileBusy;
@@ -106,10 +107,11 @@ public:
     bool LongSpacing() const override { return geometry.longSpacing; }
     void SetLongSpacing(bool checked) override { geometry.longSpacing = checked; }
 
-    void ShowBusyPanel(const QString& message) override
+    void ShowBusyPanel(const QString& message, const QString& progressCaption = QString()) override
     {
         panelShown = true;
         panelMessage = message;
+        panelCaption = progressCaption;
         ++panelShows;
     }
     void HideBusyPanel() override

@@ -5,6 +5,7 @@
 #include "mainwindow/KeepFlags.h"
 #include "mainwindow/forms/MeasurementGrid.h"
 #include "mainwindow/forms/MeasurementGridModel.h"
+#include "positioning/forms/TTopographyFrm.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SurveyBuilder.h"
@@ -15,6 +16,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -196,6 +198,40 @@ TEST_F(MainFrmProcessing, ColeColeShowsTheBusyPanelWithoutCancel)
     EXPECT_FALSE(form->DownloadGB->isVisible());
     EXPECT_EQ(form->Label1->text(), QStringLiteral("Please wait during data download ..."));
     EXPECT_TRUE(form->StopDownload->isVisibleTo(form->DownloadGB));
+    EXPECT_FALSE(form->IsSaved());
+}
+
+TEST_F(MainFrmProcessing, InsertTopographyLeavesTheDownloadPanelAsADownloadNeedsIt)
+{
+    auto form = WithFile();
+    ASSERT_TRUE(Enabled(*form, "Inserttopograhy1"));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    bool editorShown = false;
+    bool panelWhileEditing = true;
+    // The busy panel pumps timers before the editor is up: wait for it.
+    QTimer waitForEditor;
+    waitForEditor.setInterval(10);
+    QObject::connect(&waitForEditor, &QTimer::timeout, [&] {
+        auto* editor = qobject_cast<TTopographyFrm*>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        waitForEditor.stop();
+        editorShown = true;
+        panelWhileEditing = form->DownloadGB->isVisible();
+        editor->BitBtn1->click();
+    });
+    waitForEditor.start();
+
+    form->Command(QStringLiteral("Inserttopograhy1"))->trigger();
+
+    EXPECT_TRUE(editorShown);
+    EXPECT_FALSE(panelWhileEditing);
+    EXPECT_FALSE(form->DownloadGB->isVisible());
+    EXPECT_EQ(form->Label1->text(), QStringLiteral("Please wait during data download ..."));
+    EXPECT_TRUE(form->ProgressBarLbl->text().isEmpty());
+    EXPECT_TRUE(form->StopDownload->isVisibleTo(form->DownloadGB));
+    EXPECT_TRUE(form->ProgressBar1->isVisible());
     EXPECT_FALSE(form->IsSaved());
 }
 

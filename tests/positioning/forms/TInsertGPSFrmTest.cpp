@@ -159,4 +159,18 @@ TEST_F(InsertGPSFrm, TheElectrodeBrowseButtonsCopyThePickedElectrode)
     EXPECT_EQ(form.Edit5->text(), QStringLiteral("0"));
 }
 
+TEST_F(InsertGPSFrm, TheElectrodeRowsHandedInFillThePicker)
+{
+    TInsertGpsValues values;
+    values.electrodeCaptions = {QStringLiteral("X spacing"), QStringLiteral("Y spacing"), QStringLiteral("Z spacing")};
+    values.electrodes = {{QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("1.00")},
+                         {QStringLiteral("5.00"), QStringLiteral("2.50"), QStringLiteral("3.00")}};
+    form.Fill(values);
+    const QTableWidget* grid = form.FElectrodePicker->StringGrid1;
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Y spacing"));
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("2.50"));
+    EXPECT_EQ(grid->item(1, 2)->text(), QStringLiteral("3.00"));
+}
+
 }  // namespace

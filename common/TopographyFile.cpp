@@ -1,0 +1,56 @@
+#include "common/TopographyFile.h"
+
+#include "platform/Cp1252.h"
+
+#include <limits>
+
+namespace TopographyFile {
+
+QByteArray Text(const std::vector<TRow>& rows)
+{
+    QByteArray text = Cp1252::Encode(Header) + "\r\n";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        text += QByteArray::number(qulonglong(i + 1));
+        for (const QString& cell : rows[i])
+            text += ',' + Cp1252::Encode(cell);
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::optional<qsizetype> FirstNodeLine(const QStringList& lines)
+{
+    const QChar hash(u'#');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (!line.contains(hash))
+            continue;
+        if (line.contains(u'X'))
+            return i + 1 < lines.size() ? std::optional<qsizetype>(i + 1) : std::nullopt;
+        if (!line.contains(u'A'))
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> LeadingInteger(const QString& field)
+{
+    qsizetype i = 0;
+    while (i < field.size() && field[i] <= QChar(u' '))
+        ++i;
+    bool negative = false;
+    if (i < field.size() && (field[i] == u'-' || field[i] == u'+'))
+        negative = field[i++] == u'-';
+    const qsizetype firstDigit = i;
+    qint64 value = 0;
+    for (; i < field.size() && field[i] >= u'0' && field[i] <= u'9'; ++i) {
+        value = value * 10 + (field[i].unicode() - u'0');
+        if (value > std::numeric_limits<int>::max())
+            return std::nullopt;
+    }
+    if (i == firstDigit)
+        return std::nullopt;
+    return int(negative ? -value : value);
+}
+
+}  // namespace TopographyFile

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+// The topography text file: a header line "#,X,Y,Z", then one line per node
+// "n,x,y,z" (n counted from 1), 8-bit text with CR LF line ends. The numbers
+// are kept as the texts the editor shows, so a file read back gives the same
+// texts.
+namespace TopographyFile {
+
+inline const QString Header = QStringLiteral("#,X,Y,Z");
+
+// The texts of one node: x, y and z.
+using TRow = std::array<QString, 3>;
+
+QByteArray Text(const std::vector<TRow>& rows);
+
+// Where the node lines start: after the first line holding "#" and "X". Lines
+// without "#" before it, and "#" lines holding "A" (a title of another
+// layout), are passed over; a "#" line holding neither ends the search.
+// Nothing when no header is found or no line follows it.
+std::optional<qsizetype> FirstNodeLine(const QStringList& lines);
+
+// The node number at the start of a field: blanks, an optional sign and
+// decimal digits, whatever follows. Nothing when no digit comes first or the
+// number is beyond an int.
+std::optional<int> LeadingInteger(const QString& field);
+
+}  // namespace TopographyFile
