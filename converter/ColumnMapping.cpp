@@ -174,8 +174,7 @@ void ColumnMapping::Tick(int column, bool checked)
         SetEntry(column, 0);
         return;
     }
-    const int ordinal = PositionWordOrdinal(column);
-    SetEntry(column, ordinal > 0 ? ordinal : AliasCode(m_fieldNames[column]));
+    SetEntry(column, ProposedCode(column));
     FreeOthers(column);
 }
 
@@ -189,8 +188,7 @@ void ColumnMapping::AutoMap(InputKind kind)
         }
         if (IsChecked(column))
             continue;
-        const int ordinal = PositionWordOrdinal(column);
-        const TDestinationField code = ordinal > 0 ? ordinal : AliasCode(m_fieldNames[column]);
+        const TDestinationField code = ProposedCode(column);
         if (code > 0 && !HeldByAnother(column, code))
             SetEntry(column, code);
     }
@@ -202,6 +200,12 @@ void ColumnMapping::Clear()
     m_profileLabel = NoProfileText();
     for (int column = 0; column < ColumnCount(); ++column)
         SetEntry(column, 0);
+}
+
+TDestinationField ColumnMapping::ProposedCode(int column) const
+{
+    const int ordinal = PositionWordOrdinal(column);
+    return ordinal > 0 ? ordinal : AliasCode(m_fieldNames[column]);
 }
 
 bool ColumnMapping::HeldByAnother(int column, TDestinationField code) const

@@ -82,6 +82,9 @@ public:
     void Clear();
 
 private:
+    // The code a column takes from its field name: its position ordinal, else
+    // its alias code, else 0.
+    TDestinationField ProposedCode(int column) const;
     bool HeldByAnother(int column, TDestinationField code) const;
     void FreeOthers(int column);
 

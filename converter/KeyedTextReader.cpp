@@ -65,6 +65,23 @@ public:
         return Step::Found;
     }
 
+    // Hands each field of the record begun to visit(name, value); End once
+    // the record is complete, Invalid when it is cut.
+    template <typename Visit>
+    Step Fields(Visit visit)
+    {
+        QStringView name;
+        QStringView value;
+        Step step = NextField(name, value);
+        while (step == Step::Found) {
+            visit(name, value);
+            step = AfterField();
+            if (step == Step::Found)
+                step = NextField(name, value);
+        }
+        return step;
+    }
+
     // After a field: whether the record goes on with another field.
     Step AfterField()
     {
@@ -146,18 +163,12 @@ std::optional<KeyedColumns> ReadKeyedText(QStringView text, Interaction& ui)
     }
     const qsizetype recordStart = scanner.Position() - 2;
     KeyedColumns columns;
-    QStringView name;
-    QStringView value;
-    KeyedScanner::Step step = scanner.NextField(name, value);
-    while (step == KeyedScanner::Step::Found) {
+    const KeyedScanner::Step step = scanner.Fields([&](QStringView name, QStringView value) {
         if (columns.fieldNames.size() < kMaxInputColumns) {
             columns.fieldNames.append(name.toString());
             columns.columnTexts.append(QStringLiteral("%1 = %2").arg(name, value));
         }
-        step = scanner.AfterField();
-        if (step == KeyedScanner::Step::Found)
-            step = scanner.NextField(name, value);
-    }
+    });
     if (step == KeyedScanner::Step::Invalid || columns.fieldNames.isEmpty()) {
         Refuse(ui);
         return std::nullopt;
@@ -178,16 +189,10 @@ bool ReadKeyedRecords(QStringView text, Interaction& ui, const KeyedRecordVisito
         if (record == KeyedScanner::Step::Invalid)
             return Refuse(ui);
         values.clear();
-        QStringView name;
-        QStringView value;
-        KeyedScanner::Step step = scanner.NextField(name, value);
-        while (step == KeyedScanner::Step::Found) {
+        const KeyedScanner::Step step = scanner.Fields([&](QStringView, QStringView value) {
             if (values.size() < std::size_t(kMaxInputColumns))
                 values.push_back(WithoutPercent(value));
-            step = scanner.AfterField();
-            if (step == KeyedScanner::Step::Found)
-                step = scanner.NextField(name, value);
-        }
+        });
         if (step == KeyedScanner::Step::Invalid)
             return Refuse(ui);
         onRecord(values);
