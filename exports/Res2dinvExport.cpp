@@ -21,21 +21,6 @@
 
 namespace {
 
-namespace Code {
-constexpr int DipoleDipole = 0;
-constexpr int PoleDipole = 1;
-constexpr int PolePole = 2;
-constexpr int SchlumbergerVes = 4;
-constexpr int SchlumbergerProfile = 5;
-constexpr int WennerVes = 6;
-constexpr int WennerProfile = 7;
-constexpr int HoleSurface = 8;
-constexpr int WaterFloating = 12;
-constexpr int EquatorialDipoleDipole = 13;
-constexpr int Underwater = 14;
-constexpr int PoleDipoleOffset = 15;
-}  // namespace Code
-
 namespace Text {
 const QString FactorUndefined = QStringLiteral("Electrode Separation factor undefined in line ");
 const QString TwoDepths = QStringLiteral("The borehole electrodes must lie at two depths at least");
@@ -63,18 +48,18 @@ float Abs(float v) { return std::fabs(v); }
 std::optional<float> RawSpacing(const TQuintMesure& r, int working)
 {
     switch (working) {
-    case Code::DipoleDipole:
-    case Code::PoleDipole:
+    case ElectrodeArray::DipoleDipole:
+    case ElectrodeArray::PoleDipole:
         return Abs(r.xM);
-    case Code::PolePole:
+    case ElectrodeArray::PolePole:
         return r.xA != r.xB ? Abs(r.xA - r.xB) : Abs(r.xM);
-    case Code::SchlumbergerVes:
+    case ElectrodeArray::SchlumbergerVes:
         return Abs(2.0f * r.xB);
-    case Code::SchlumbergerProfile:
+    case ElectrodeArray::SchlumbergerProfile:
         return Abs(2.0f * r.xM);
-    case Code::WennerVes:
+    case ElectrodeArray::WennerVes:
         return Abs(r.xA);
-    case Code::WennerProfile:
+    case ElectrodeArray::WennerProfile:
         return Abs(r.xB);
     default:
         return std::nullopt;
@@ -130,7 +115,7 @@ public:
         if (!FindWorkingCode() || !CountRows())
             return Finish(0);
         WriteHeader();
-        const bool boreholes = m_trueCoordinates && m_working == Code::HoleSurface;
+        const bool boreholes = m_trueCoordinates && m_working == ElectrodeArray::HoleSurface;
         if (m_failed || (boreholes && !WriteBoreholes()))
             return Finish(0);
         const int lines = WriteDataLines();
@@ -217,7 +202,7 @@ private:
                 float s = 0.0f;
                 if (r.HasXyz != 0) {
                     m_trueCoordinates = true;
-                    if (m_working == Code::EquatorialDipoleDipole) {
+                    if (m_working == ElectrodeArray::EquatorialDipoleDipole) {
                         s = Abs(r.yA - r.yB);
                         if (s < 0.0001f) {
                             m_dropped[std::size_t(row)] = true;
@@ -255,8 +240,8 @@ private:
     void WriteHeader()
     {
         CFormatAppend(m_text, "\r\n%13.2f\r\n", {double(m_unitSpacing)});
-        const bool general = m_trueCoordinates && m_working != Code::HoleSurface &&
-                             m_working != Code::EquatorialDipoleDipole;
+        const bool general = m_trueCoordinates && m_working != ElectrodeArray::HoleSurface &&
+                             m_working != ElectrodeArray::EquatorialDipoleDipole;
         if (general)
             m_text += "11\r\n";
         const int number = InversionArrayNumber(m_working);
@@ -265,14 +250,15 @@ private:
             CFormatAppend(m_text, "%.2f\r\n", {double(m_largestOffset)});
         if (!m_trueCoordinates) {
             CFormatAppend(m_text, "%d\r\n1\r\n", {(long long)m_count});
-        } else if (m_working == Code::EquatorialDipoleDipole) {
+        } else if (m_working == ElectrodeArray::EquatorialDipoleDipole) {
             CFormatAppend(m_text, "%13.2f\r\n%d\r\n1\r\n", {double(m_unitSpacing), (long long)m_count});
-        } else if (m_working == Code::HoleSurface) {
+        } else if (m_working == ElectrodeArray::HoleSurface) {
             CFormatAppend(m_text, "%d\r\n2\r\n", {(long long)m_count});
         } else {
             m_text += "Type of measurement (0=app. resistivity,1=resistance)\r\n";
             CFormatAppend(m_text, "%d\r\n", {(long long)m_options.measurementType});
-            if (m_working == Code::PoleDipole || m_working == Code::PolePole || m_working == Code::PoleDipoleOffset)
+            if (m_working == ElectrodeArray::PoleDipole || m_working == ElectrodeArray::PolePole ||
+                m_working == ElectrodeArray::PoleDipoleOffset)
                 WriteRemoteBlock();
             CFormatAppend(m_text, "%d\r\n", {(long long)m_count});
             m_text += m_options.xLocationMode == 0 ? " 2\r\n" : " 1\r\n";
@@ -286,7 +272,7 @@ private:
     void WriteRemoteBlock()
     {
         TRemoteElectrodeEntries entries;
-        entries.showP2 = m_working == Code::PolePole;
+        entries.showP2 = m_working == ElectrodeArray::PolePole;
         if (!m_dialogs.remote.Execute(entries) || !entries.exactFactor)
             return;
         try {
@@ -336,7 +322,7 @@ private:
 
     void AppendPositions(const TQuintMesure& r)
     {
-        if (m_working == Code::EquatorialDipoleDipole) {
+        if (m_working == ElectrodeArray::EquatorialDipoleDipole) {
             CFormatAppend(m_text, " %.2f %.2f", {double((r.xA + r.xM) / 2.0f), double(r.xM - r.xA)});
             return;
         }
@@ -344,7 +330,8 @@ private:
         const float zs[4] = {r.zA, r.zB, r.zM, r.zN};
         const int present = int(std::count_if(std::begin(xs), std::end(xs), [this](float x) { return Present(x); }));
         CFormatAppend(m_text, "%d ", {(long long)present});
-        const bool water = m_working == Code::WaterFloating || m_working == Code::Underwater;
+        const bool water =
+            m_working == ElectrodeArray::WaterFloatingNodes || m_working == ElectrodeArray::UnderwaterNodes;
         if (present == 4 && water) {
             // The water sections start their profile at the smallest x of
             // these lines, with the z of A of its row.
@@ -361,7 +348,8 @@ private:
                 CFormatAppend(m_text, " %.2f,0.0", {double(xs[e])});
             else if (present == 4 || Present(xs[e]))
                 CFormatAppend(m_text, " %.2f  %.2f",
-                              {double(xs[e]), present == 4 && m_working == Code::HoleSurface ? double(zs[e]) : 0.0});
+                              {double(xs[e]),
+                               present == 4 && m_working == ElectrodeArray::HoleSurface ? double(zs[e]) : 0.0});
         }
     }
 
@@ -383,36 +371,36 @@ private:
             number(absolute ? Abs(f) : f);
         };
         switch (m_working) {
-        case Code::DipoleDipole:
+        case ElectrodeArray::DipoleDipole:
             number((r.xA + r.xB) / 2.0f);
             number(Abs(r.xM));
             factor(r.xB - r.xA, r.xM, true);
             break;
-        case Code::PoleDipole:
+        case ElectrodeArray::PoleDipole:
             number(r.xB - r.xA > 0.0f ? (r.xA + r.xB + Abs(r.xM) / 2.0f) / 2.0f
                                       : (r.xA + r.xB - Abs(r.xM) / 2.0f) / 2.0f);
             number(Abs(r.xM));
             factor(r.xB - r.xA, Abs(r.xM), false);
             break;
-        case Code::PolePole:
+        case ElectrodeArray::PolePole:
             number((r.xA + r.xB) / 2.0f);
-            number(*RawSpacing(r, Code::PolePole));
+            number(*RawSpacing(r, ElectrodeArray::PolePole));
             break;
-        case Code::SchlumbergerVes:
+        case ElectrodeArray::SchlumbergerVes:
             number(r.xM);
             number(Abs(2.0f * r.xB));
             factor(r.xA - r.xB, 2.0f * r.xB, true);
             break;
-        case Code::SchlumbergerProfile:
+        case ElectrodeArray::SchlumbergerProfile:
             number(r.xA);
             number(Abs(2.0f * r.xM));
             factor(r.xB - r.xM, 2.0f * r.xM, true);
             break;
-        case Code::WennerVes:
+        case ElectrodeArray::WennerVes:
             number(r.xB);
             number(Abs(r.xA));
             break;
-        case Code::WennerProfile:
+        case ElectrodeArray::WennerProfile:
             number(r.xA);
             number(Abs(r.xB));
             break;
@@ -423,7 +411,7 @@ private:
 
     void AppendValue(const TQuintMesure& r)
     {
-        if (m_options.measurementType == 0 || !m_trueCoordinates || m_working == Code::EquatorialDipoleDipole)
+        if (m_options.measurementType == 0 || !m_trueCoordinates || m_working == ElectrodeArray::EquatorialDipoleDipole)
             CFormatAppend(m_text, " %.2f ", {double(r.Rho)});
         else if (Abs(r.In) <= 0.0001f)
             CFormatAppend(m_text, " %.2f ", {0.0});
@@ -657,9 +645,9 @@ private:
 
     bool WriteClosingSection(int lines)
     {
-        if (m_trueCoordinates && m_working == Code::WaterFloating)
+        if (m_trueCoordinates && m_working == ElectrodeArray::WaterFloatingNodes)
             return WriteWaterSection(lines);
-        if (m_trueCoordinates && m_working == Code::Underwater)
+        if (m_trueCoordinates && m_working == ElectrodeArray::UnderwaterNodes)
             return WriteUnderwaterSection();
         m_text += "0\r\n0\r\n0\r\n0\r\n";
         return true;
@@ -696,7 +684,7 @@ private:
         int profile = 1;
         for (int row = 0; row < m_scan; ++row) {
             const TQuintMesure& r = Record(row);
-            if (Kept(row) && r.ElArray == Code::WaterFloating && r.xA > last) {
+            if (Kept(row) && r.ElArray == ElectrodeArray::WaterFloatingNodes && r.xA > last) {
                 ++profile;
                 last = r.xA;
                 CFormatAppend(m_text, "%.2f  %.2f\r\n", {double(distance + r.xA), double(r.zA)});
@@ -722,7 +710,7 @@ private:
         int profile = 0;
         for (int row = 0; row < m_scan; ++row) {
             const TQuintMesure& r = Record(row);
-            if (!Kept(row) || r.ElArray != Code::Underwater || !(r.xA > last))
+            if (!Kept(row) || r.ElArray != ElectrodeArray::UnderwaterNodes || !(r.xA > last))
                 continue;
             if (!z0)
                 z0 = -r.zA;
