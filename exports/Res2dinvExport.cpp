@@ -10,7 +10,6 @@
 #include "platform/MemoryStream.h"
 #include "platform/Interaction.h"
 #include "platform/NumberFormat.h"
-#include "platform/Progress.h"
 #include "processing/CorrectionCommands.h"
 
 #include <algorithm>
@@ -38,8 +37,6 @@ inline QString TopographyNumber(int line, const QString& field)
 // A step no pair of borehole depths has set.
 constexpr float kNoStep = 10000000000.0f;
 constexpr int kMaxBoreholes = 32;
-// Rows between two reports of the progress bar.
-constexpr int kProgressStep = 4096;
 
 float Abs(float v) { return std::fabs(v); }
 
@@ -297,14 +294,10 @@ private:
 
     int WriteDataLines()
     {
-        ProgressReporter& progress = m_data.Progress();
-        progress.SetRange(0, m_scan);
         int lines = 0;
-        for (int row = 0; row < m_scan; ++row) {
-            if (row % kProgressStep == 0)
-                progress.SetPosition(row);
+        ForEachScannedRow(m_data, m_scan, [&](int row) {
             if (!Selected(row))
-                continue;
+                return;
             ++lines;
             const TQuintMesure& r = Record(row);
             if (m_trueCoordinates)
@@ -316,7 +309,7 @@ private:
                 CFormatAppend(m_text, " %.2f\r\n", {double(r.M)});
             else
                 m_text += "\r\n";
-        }
+        });
         return lines;
     }
 
