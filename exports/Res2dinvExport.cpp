@@ -4,6 +4,7 @@
 
 #include "common/DistinctPoints.h"
 #include "common/PackedDegrees.h"
+#include "common/RecordElectrodes.h"
 #include "exports/InversionRows.h"
 #include "platform/StringList.h"
 #include "platform/CFormat.h"
@@ -571,12 +572,8 @@ private:
         for (int row = 0; row < m_scan; ++row) {
             if (!Kept(row))
                 continue;
-            const TQuintMesure& r = Record(row);
-            const float electrodes[4][3] = {
-                {r.xA, r.yA, r.zA}, {r.xB, r.yB, r.zB}, {r.xM, r.yM, r.zM}, {r.xN, r.yN, r.zN}};
-            for (const auto& e : electrodes) {
-                m_waterX = std::min(m_waterX, e[0]);
-                const TXYZPoint p{e[0], e[1], e[2]};
+            for (const TXYZPoint& p : ElectrodePositions(Record(row))) {
+                m_waterX = std::min(m_waterX, float(p.x));
                 if (inRange(p.x) && inRange(p.y) && inRange(p.z))
                     points.Add(p);
             }

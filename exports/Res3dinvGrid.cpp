@@ -1,11 +1,13 @@
 #include "exports/Res3dinvGrid.h"
 
 #include "common/DistinctPoints.h"
+#include "common/RecordElectrodes.h"
 #include "common/TKytral.h"
 #include "exports/InversionRows.h"
 #include "exports/Res2dinvExport.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -173,7 +175,7 @@ std::vector<TXYZPoint> CollectGridElectrodes(const TKytral& data, const TRowKeep
             return;
         }
         ++counts.withCoordinates;
-        const TXYZPoint points[4] = {{r.xA, r.yA, r.zA}, {r.xB, r.yB, r.zB}, {r.xM, r.yM, r.zM}, {r.xN, r.yN, r.zN}};
+        const std::array<TXYZPoint, 4> points = ElectrodePositions(r);
         for (int e = 0; e < 4; ++e) {
             if (!skip[e] && UsableGridPosition(points[e], longSpacing))
                 electrodes.Add(points[e]);
