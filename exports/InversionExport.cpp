@@ -10,10 +10,9 @@
 
 namespace {
 
-// The file part of a path written with either kind of separator.
 QString FileNamePart(const QString& path)
 {
-    return path.mid(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+    return path.mid(FileNameStart(path));
 }
 
 const TInversionArrayItem* ChosenArray(const TInversionExportEntries& entries)

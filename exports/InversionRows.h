@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/Interaction.h"
 #include "platform/MemoryStream.h"
+#include "platform/Progress.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -19,6 +20,21 @@ inline int InversionRowCount(const TKytral& data, const TRowKeepList& rows)
     while (length < bound && data.Record(length))
         ++length;
     return length;
+}
+
+// Calls visit(row) for each of the first scan rows, the data set's progress
+// following them.
+template <typename Visit>
+void ForEachScannedRow(const TKytral& data, int scan, Visit visit)
+{
+    constexpr int kProgressStep = 4096;
+    ProgressReporter& progress = data.Progress();
+    progress.SetRange(0, scan);
+    for (int row = 0; row < scan; ++row) {
+        if (row % kProgressStep == 0)
+            progress.SetPosition(row);
+        visit(row);
+    }
 }
 
 // The inversion programs' number for an array code; 0 for the arrays they

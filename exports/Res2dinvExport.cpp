@@ -4,13 +4,13 @@
 
 #include "common/DistinctPoints.h"
 #include "common/PackedDegrees.h"
+#include "common/RecordElectrodes.h"
 #include "exports/InversionRows.h"
 #include "platform/StringList.h"
 #include "platform/CFormat.h"
 #include "platform/MemoryStream.h"
 #include "platform/Interaction.h"
 #include "platform/NumberFormat.h"
-#include "platform/Progress.h"
 #include "processing/CorrectionCommands.h"
 
 #include <algorithm>
@@ -20,21 +20,6 @@
 #include <vector>
 
 namespace {
-
-namespace Code {
-constexpr int DipoleDipole = 0;
-constexpr int PoleDipole = 1;
-constexpr int PolePole = 2;
-constexpr int SchlumbergerVes = 4;
-constexpr int SchlumbergerProfile = 5;
-constexpr int WennerVes = 6;
-constexpr int WennerProfile = 7;
-constexpr int HoleSurface = 8;
-constexpr int WaterFloating = 12;
-constexpr int EquatorialDipoleDipole = 13;
-constexpr int Underwater = 14;
-constexpr int PoleDipoleOffset = 15;
-}  // namespace Code
 
 namespace Text {
 const QString FactorUndefined = QStringLiteral("Electrode Separation factor undefined in line ");
@@ -53,8 +38,6 @@ inline QString TopographyNumber(int line, const QString& field)
 // A step no pair of borehole depths has set.
 constexpr float kNoStep = 10000000000.0f;
 constexpr int kMaxBoreholes = 32;
-// Rows between two reports of the progress bar.
-constexpr int kProgressStep = 4096;
 
 float Abs(float v) { return std::fabs(v); }
 
@@ -63,18 +46,18 @@ float Abs(float v) { return std::fabs(v); }
 std::optional<float> RawSpacing(const TQuintMesure& r, int working)
 {
     switch (working) {
-    case Code::DipoleDipole:
-    case Code::PoleDipole:
+    case ElectrodeArray::DipoleDipole:
+    case ElectrodeArray::PoleDipole:
         return Abs(r.xM);
-    case Code::PolePole:
+    case ElectrodeArray::PolePole:
         return r.xA != r.xB ? Abs(r.xA - r.xB) : Abs(r.xM);
-    case Code::SchlumbergerVes:
+    case ElectrodeArray::SchlumbergerVes:
         return Abs(2.0f * r.xB);
-    case Code::SchlumbergerProfile:
+    case ElectrodeArray::SchlumbergerProfile:
         return Abs(2.0f * r.xM);
-    case Code::WennerVes:
+    case ElectrodeArray::WennerVes:
         return Abs(r.xA);
-    case Code::WennerProfile:
+    case ElectrodeArray::WennerProfile:
         return Abs(r.xB);
     default:
         return std::nullopt;
@@ -130,7 +113,7 @@ public:
         if (!FindWorkingCode() || !CountRows())
             return Finish(0);
         WriteHeader();
-        const bool boreholes = m_trueCoordinates && m_working == Code::HoleSurface;
+        const bool boreholes = m_trueCoordinates && m_working == ElectrodeArray::HoleSurface;
         if (m_failed || (boreholes && !WriteBoreholes()))
             return Finish(0);
         const int lines = WriteDataLines();
@@ -217,7 +200,7 @@ private:
                 float s = 0.0f;
                 if (r.HasXyz != 0) {
                     m_trueCoordinates = true;
-                    if (m_working == Code::EquatorialDipoleDipole) {
+                    if (m_working == ElectrodeArray::EquatorialDipoleDipole) {
                         s = Abs(r.yA - r.yB);
                         if (s < 0.0001f) {
                             m_dropped[std::size_t(row)] = true;
@@ -255,8 +238,8 @@ private:
     void WriteHeader()
     {
         CFormatAppend(m_text, "\r\n%13.2f\r\n", {double(m_unitSpacing)});
-        const bool general = m_trueCoordinates && m_working != Code::HoleSurface &&
-                             m_working != Code::EquatorialDipoleDipole;
+        const bool general = m_trueCoordinates && m_working != ElectrodeArray::HoleSurface &&
+                             m_working != ElectrodeArray::EquatorialDipoleDipole;
         if (general)
             m_text += "11\r\n";
         const int number = InversionArrayNumber(m_working);
@@ -265,14 +248,15 @@ private:
             CFormatAppend(m_text, "%.2f\r\n", {double(m_largestOffset)});
         if (!m_trueCoordinates) {
             CFormatAppend(m_text, "%d\r\n1\r\n", {(long long)m_count});
-        } else if (m_working == Code::EquatorialDipoleDipole) {
+        } else if (m_working == ElectrodeArray::EquatorialDipoleDipole) {
             CFormatAppend(m_text, "%13.2f\r\n%d\r\n1\r\n", {double(m_unitSpacing), (long long)m_count});
-        } else if (m_working == Code::HoleSurface) {
+        } else if (m_working == ElectrodeArray::HoleSurface) {
             CFormatAppend(m_text, "%d\r\n2\r\n", {(long long)m_count});
         } else {
             m_text += "Type of measurement (0=app. resistivity,1=resistance)\r\n";
             CFormatAppend(m_text, "%d\r\n", {(long long)m_options.measurementType});
-            if (m_working == Code::PoleDipole || m_working == Code::PolePole || m_working == Code::PoleDipoleOffset)
+            if (m_working == ElectrodeArray::PoleDipole || m_working == ElectrodeArray::PolePole ||
+                m_working == ElectrodeArray::PoleDipoleOffset)
                 WriteRemoteBlock();
             CFormatAppend(m_text, "%d\r\n", {(long long)m_count});
             m_text += m_options.xLocationMode == 0 ? " 2\r\n" : " 1\r\n";
@@ -286,7 +270,7 @@ private:
     void WriteRemoteBlock()
     {
         TRemoteElectrodeEntries entries;
-        entries.showP2 = m_working == Code::PolePole;
+        entries.showP2 = m_working == ElectrodeArray::PolePole;
         if (!m_dialogs.remote.Execute(entries) || !entries.exactFactor)
             return;
         try {
@@ -311,14 +295,10 @@ private:
 
     int WriteDataLines()
     {
-        ProgressReporter& progress = m_data.Progress();
-        progress.SetRange(0, m_scan);
         int lines = 0;
-        for (int row = 0; row < m_scan; ++row) {
-            if (row % kProgressStep == 0)
-                progress.SetPosition(row);
+        ForEachScannedRow(m_data, m_scan, [&](int row) {
             if (!Selected(row))
-                continue;
+                return;
             ++lines;
             const TQuintMesure& r = Record(row);
             if (m_trueCoordinates)
@@ -330,13 +310,13 @@ private:
                 CFormatAppend(m_text, " %.2f\r\n", {double(r.M)});
             else
                 m_text += "\r\n";
-        }
+        });
         return lines;
     }
 
     void AppendPositions(const TQuintMesure& r)
     {
-        if (m_working == Code::EquatorialDipoleDipole) {
+        if (m_working == ElectrodeArray::EquatorialDipoleDipole) {
             CFormatAppend(m_text, " %.2f %.2f", {double((r.xA + r.xM) / 2.0f), double(r.xM - r.xA)});
             return;
         }
@@ -344,7 +324,8 @@ private:
         const float zs[4] = {r.zA, r.zB, r.zM, r.zN};
         const int present = int(std::count_if(std::begin(xs), std::end(xs), [this](float x) { return Present(x); }));
         CFormatAppend(m_text, "%d ", {(long long)present});
-        const bool water = m_working == Code::WaterFloating || m_working == Code::Underwater;
+        const bool water =
+            m_working == ElectrodeArray::WaterFloatingNodes || m_working == ElectrodeArray::UnderwaterNodes;
         if (present == 4 && water) {
             // The water sections start their profile at the smallest x of
             // these lines, with the z of A of its row.
@@ -361,7 +342,8 @@ private:
                 CFormatAppend(m_text, " %.2f,0.0", {double(xs[e])});
             else if (present == 4 || Present(xs[e]))
                 CFormatAppend(m_text, " %.2f  %.2f",
-                              {double(xs[e]), present == 4 && m_working == Code::HoleSurface ? double(zs[e]) : 0.0});
+                              {double(xs[e]),
+                               present == 4 && m_working == ElectrodeArray::HoleSurface ? double(zs[e]) : 0.0});
         }
     }
 
@@ -383,36 +365,36 @@ private:
             number(absolute ? Abs(f) : f);
         };
         switch (m_working) {
-        case Code::DipoleDipole:
+        case ElectrodeArray::DipoleDipole:
             number((r.xA + r.xB) / 2.0f);
             number(Abs(r.xM));
             factor(r.xB - r.xA, r.xM, true);
             break;
-        case Code::PoleDipole:
+        case ElectrodeArray::PoleDipole:
             number(r.xB - r.xA > 0.0f ? (r.xA + r.xB + Abs(r.xM) / 2.0f) / 2.0f
                                       : (r.xA + r.xB - Abs(r.xM) / 2.0f) / 2.0f);
             number(Abs(r.xM));
             factor(r.xB - r.xA, Abs(r.xM), false);
             break;
-        case Code::PolePole:
+        case ElectrodeArray::PolePole:
             number((r.xA + r.xB) / 2.0f);
-            number(*RawSpacing(r, Code::PolePole));
+            number(*RawSpacing(r, ElectrodeArray::PolePole));
             break;
-        case Code::SchlumbergerVes:
+        case ElectrodeArray::SchlumbergerVes:
             number(r.xM);
             number(Abs(2.0f * r.xB));
             factor(r.xA - r.xB, 2.0f * r.xB, true);
             break;
-        case Code::SchlumbergerProfile:
+        case ElectrodeArray::SchlumbergerProfile:
             number(r.xA);
             number(Abs(2.0f * r.xM));
             factor(r.xB - r.xM, 2.0f * r.xM, true);
             break;
-        case Code::WennerVes:
+        case ElectrodeArray::WennerVes:
             number(r.xB);
             number(Abs(r.xA));
             break;
-        case Code::WennerProfile:
+        case ElectrodeArray::WennerProfile:
             number(r.xA);
             number(Abs(r.xB));
             break;
@@ -423,7 +405,7 @@ private:
 
     void AppendValue(const TQuintMesure& r)
     {
-        if (m_options.measurementType == 0 || !m_trueCoordinates || m_working == Code::EquatorialDipoleDipole)
+        if (m_options.measurementType == 0 || !m_trueCoordinates || m_working == ElectrodeArray::EquatorialDipoleDipole)
             CFormatAppend(m_text, " %.2f ", {double(r.Rho)});
         else if (Abs(r.In) <= 0.0001f)
             CFormatAppend(m_text, " %.2f ", {0.0});
@@ -590,12 +572,8 @@ private:
         for (int row = 0; row < m_scan; ++row) {
             if (!Kept(row))
                 continue;
-            const TQuintMesure& r = Record(row);
-            const float electrodes[4][3] = {
-                {r.xA, r.yA, r.zA}, {r.xB, r.yB, r.zB}, {r.xM, r.yM, r.zM}, {r.xN, r.yN, r.zN}};
-            for (const auto& e : electrodes) {
-                m_waterX = std::min(m_waterX, e[0]);
-                const TXYZPoint p{e[0], e[1], e[2]};
+            for (const TXYZPoint& p : ElectrodePositions(Record(row))) {
+                m_waterX = std::min(m_waterX, float(p.x));
                 if (inRange(p.x) && inRange(p.y) && inRange(p.z))
                     points.Add(p);
             }
@@ -657,9 +635,9 @@ private:
 
     bool WriteClosingSection(int lines)
     {
-        if (m_trueCoordinates && m_working == Code::WaterFloating)
+        if (m_trueCoordinates && m_working == ElectrodeArray::WaterFloatingNodes)
             return WriteWaterSection(lines);
-        if (m_trueCoordinates && m_working == Code::Underwater)
+        if (m_trueCoordinates && m_working == ElectrodeArray::UnderwaterNodes)
             return WriteUnderwaterSection();
         m_text += "0\r\n0\r\n0\r\n0\r\n";
         return true;
@@ -696,7 +674,7 @@ private:
         int profile = 1;
         for (int row = 0; row < m_scan; ++row) {
             const TQuintMesure& r = Record(row);
-            if (Kept(row) && r.ElArray == Code::WaterFloating && r.xA > last) {
+            if (Kept(row) && r.ElArray == ElectrodeArray::WaterFloatingNodes && r.xA > last) {
                 ++profile;
                 last = r.xA;
                 CFormatAppend(m_text, "%.2f  %.2f\r\n", {double(distance + r.xA), double(r.zA)});
@@ -722,7 +700,7 @@ private:
         int profile = 0;
         for (int row = 0; row < m_scan; ++row) {
             const TQuintMesure& r = Record(row);
-            if (!Kept(row) || r.ElArray != Code::Underwater || !(r.xA > last))
+            if (!Kept(row) || r.ElArray != ElectrodeArray::UnderwaterNodes || !(r.xA > last))
                 continue;
             if (!z0)
                 z0 = -r.zA;

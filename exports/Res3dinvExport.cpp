@@ -8,7 +8,6 @@
 #include "platform/Interaction.h"
 #include "platform/MemoryStream.h"
 #include "platform/NumberFormat.h"
-#include "platform/Progress.h"
 
 #include <QByteArrayList>
 #include <algorithm>
@@ -21,7 +20,6 @@ namespace {
 
 // The array code of the header when no kept row has the chosen array.
 constexpr int kNoArray = 65535;
-constexpr int kProgressStep = 4096;
 
 // The points of a topography file: after its header line, "index,x,y,z" with
 // a point in every locale; empty lines are skipped. Nothing, with the text
@@ -259,15 +257,11 @@ private:
 
     int WriteDataRows()
     {
-        ProgressReporter& progress = m_data.Progress();
-        progress.SetRange(0, m_scan);
         int written = 0;
-        for (int row = 0; row < m_scan; ++row) {
-            if (row % kProgressStep == 0)
-                progress.SetPosition(row);
+        ForEachScannedRow(m_data, m_scan, [&](int row) {
             const TQuintMesure& r = Record(row);
             if (!Kept(row) || r.ElArray != m_options.arrayCode)
-                continue;
+                return;
             ++written;
             AppendElectrodes(r);
             AppendValue(r);
@@ -275,7 +269,7 @@ private:
                 CFormatAppend(m_text, " %.2f\r\n", {double(r.M)});
             else
                 m_text += "\r\n";
-        }
+        });
         return written;
     }
 

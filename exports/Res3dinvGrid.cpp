@@ -1,11 +1,13 @@
 #include "exports/Res3dinvGrid.h"
 
 #include "common/DistinctPoints.h"
+#include "common/RecordElectrodes.h"
 #include "common/TKytral.h"
 #include "exports/InversionRows.h"
 #include "exports/Res2dinvExport.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -18,7 +20,6 @@ constexpr std::size_t kLeastArbitraryLines = 5;
 constexpr double kGapRatio = 50.0;
 // Margin of the random grid's box on each side, metres.
 constexpr double kRandomMargin = 1.0;
-constexpr int kProgressStep = 4096;
 
 // One column or row position and the number of electrodes merged into it.
 struct MergedPosition {
@@ -164,26 +165,22 @@ std::vector<TXYZPoint> CollectGridElectrodes(const TKytral& data, const TRowKeep
     const bool skip[4] = {remoteApart && remote.a, remoteApart && remote.b, remoteApart && remote.m,
                           remoteApart && remote.n};
     const int scan = InversionRowCount(data, rows);
-    ProgressReporter& progress = data.Progress();
-    progress.SetRange(0, scan);
     DistinctPoints electrodes(1024);
-    for (int row = 0; row < scan; ++row) {
-        if (row % kProgressStep == 0)
-            progress.SetPosition(row);
+    ForEachScannedRow(data, scan, [&](int row) {
         if (!rows[std::size_t(row)].Kept)
-            continue;
+            return;
         const TQuintMesure& r = *data.Record(row);
         if (r.HasXyz == 0) {
             ++counts.withoutCoordinates;
-            continue;
+            return;
         }
         ++counts.withCoordinates;
-        const TXYZPoint points[4] = {{r.xA, r.yA, r.zA}, {r.xB, r.yB, r.zB}, {r.xM, r.yM, r.zM}, {r.xN, r.yN, r.zN}};
+        const std::array<TXYZPoint, 4> points = ElectrodePositions(r);
         for (int e = 0; e < 4; ++e) {
             if (!skip[e] && UsableGridPosition(points[e], longSpacing))
                 electrodes.Add(points[e]);
         }
-    }
+    });
     return electrodes.Take();
 }
 

@@ -1,6 +1,7 @@
 #include "exports/VoltigramExport.h"
 
 #include "common/DistinctPoints.h"
+#include "common/RecordElectrodes.h"
 #include "common/SpreadsheetExport.h"
 #include "common/TKytral.h"
 #include "platform/CFormat.h"
@@ -112,8 +113,7 @@ TVoltigramCounts ExportVoltigram(TKytral& data, const TRowKeepList& rows, const 
             ++counts.excluded;
             return;
         }
-        const std::array<TXYZPoint, 4> electrodes{TXYZPoint(r.xA, r.yA, r.zA), TXYZPoint(r.xB, r.yB, r.zB),
-                                                  TXYZPoint(r.xM, r.yM, r.zM), TXYZPoint(r.xN, r.yN, r.zN)};
+        const std::array<TXYZPoint, 4> electrodes = ElectrodePositions(r);
         TIncludedRow entry{row, {}};
         for (std::size_t e = 0; e < electrodes.size(); ++e) {
             const TXYZPoint& p = electrodes[e];
