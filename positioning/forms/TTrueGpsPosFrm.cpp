@@ -1,7 +1,5 @@
 #include "positioning/forms/TTrueGpsPosFrm.h"
 
-#include "platform/forms/FormDialog.h"
-
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,7 +9,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -29,7 +26,7 @@ int WholeMetres(double distance)
 
 }  // namespace
 
-TTrueGpsPosFrm::TTrueGpsPosFrm(QWidget* owner, double distance) : QDialog(owner)
+TTrueGpsPosFrm::TTrueGpsPosFrm(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("TrueGpsPosFrm"));
     setWindowTitle(QStringLiteral("Convert in UTM positions"));
@@ -47,7 +44,6 @@ TTrueGpsPosFrm::TTrueGpsPosFrm(QWidget* owner, double distance) : QDialog(owner)
     DistanceEdit = new QSpinBox(RadioGroup1);
     DistanceEdit->setObjectName(QStringLiteral("DistanceEdit"));
     DistanceEdit->setRange(-kMaxDistance, kMaxDistance);
-    DistanceEdit->setValue(WholeMetres(distance));
     DistanceEdit->setMinimumHeight(DistanceEdit->sizeHint().height());
     auto* items = new QGridLayout(RadioGroup1);
     items->addWidget(RadioGroup1Distance, 0, 0);
@@ -87,18 +83,14 @@ void TTrueGpsPosFrm::RadioGroup1Click()
     DistanceEdit->setEnabled(!FMidPoint);
 }
 
+void TTrueGpsPosFrm::Fill(const TTrueGpsPosValues& values)
+{
+    DistanceEdit->setValue(WholeMetres(values.distance));
+}
+
 void TTrueGpsPosFrm::Take(TTrueGpsPosValues& values) const
 {
     values.distance = double(DistanceEdit->value());
     values.round = Round->isChecked();
     values.midPoint = IsMidPoint();
-}
-
-bool TTrueGpsPosDialog::Execute(TTrueGpsPosValues& values)
-{
-    const auto form = std::make_unique<TTrueGpsPosFrm>(m_owner.data(), values.distance);
-    if (!ExecuteModalForm(*form))
-        return false;
-    form->Take(values);
-    return true;
 }

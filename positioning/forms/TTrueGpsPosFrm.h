@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/forms/FormDialog.h"
 #include "positioning/UtmConversion.h"
 
 #include <QDialog>
-#include <QPointer>
 
 class QCheckBox;
 class QGroupBox;
@@ -19,11 +19,12 @@ class TTrueGpsPosFrm : public QDialog {
     Q_OBJECT
 
 public:
-    // The distance shown truncated to whole metres.
-    TTrueGpsPosFrm(QWidget* owner, double distance);
+    explicit TTrueGpsPosFrm(QWidget* owner);
 
     void RadioGroup1Click();
     bool IsMidPoint() const { return FMidPoint; }
+    // The distance shown truncated to whole metres.
+    void Fill(const TTrueGpsPosValues& values);
     void Take(TTrueGpsPosValues& values) const;
 
     QGroupBox* RadioGroup1 = nullptr;
@@ -39,15 +40,7 @@ public:
     bool FMidPoint = false;
 };
 
-// The dialog over the owner window, built anew for each showing.
-class TTrueGpsPosDialog final : public TCommandDialog<TTrueGpsPosValues> {
-public:
-    explicit TTrueGpsPosDialog(QWidget* owner) : m_owner(owner) {}
-    bool Execute(TTrueGpsPosValues& values) override;
-
-private:
-    QPointer<QWidget> m_owner;
-};
+using TTrueGpsPosDialog = TFormDialog<TTrueGpsPosFrm, TTrueGpsPosValues>;
 
 // "Convert in UTM positions" with its dialog shown over the owner window.
 class TTrueGpsPositionsForms {

@@ -1,7 +1,5 @@
 #include "positioning/forms/TViewOnGoogleFrm.h"
 
-#include "platform/forms/FormDialog.h"
-
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,9 +8,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <memory>
 
-TViewOnGoogleFrm::TViewOnGoogleFrm(QWidget* owner, char hemisphere, int zone) : QDialog(owner)
+TViewOnGoogleFrm::TViewOnGoogleFrm(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("ViewOnGoogleFrm"));
     setWindowTitle(QStringLiteral("View on google earth"));
@@ -33,12 +30,10 @@ TViewOnGoogleFrm::TViewOnGoogleFrm(QWidget* owner, char hemisphere, int zone) : 
     Zone = new QSpinBox(GroupBox1);
     Zone->setObjectName(QStringLiteral("Zone"));
     Zone->setRange(1, 60);
-    Zone->setValue(zone);
     Letter = new QComboBox(GroupBox1);
     Letter->setObjectName(QStringLiteral("Letter"));
     Letter->setEditable(true);
     Letter->addItems({QStringLiteral("N"), QStringLiteral("S")});
-    Letter->setEditText(QString(QLatin1Char(hemisphere)).toUpper());
     auto* zoneRow = new QHBoxLayout(GroupBox1);
     zoneRow->addWidget(Label1);
     zoneRow->addWidget(Zone);
@@ -76,20 +71,16 @@ bool TViewOnGoogleFrm::IsElectrodePosition() const
     return RadioGroup1Electrodes->isChecked();
 }
 
+void TViewOnGoogleFrm::Fill(const TViewOnGoogleValues& values)
+{
+    Zone->setValue(values.zone);
+    const QByteArray letter = values.letter.toLatin1();
+    Letter->setEditText(QString(QLatin1Char(letter.isEmpty() ? 'n' : letter.front())).toUpper());
+}
+
 void TViewOnGoogleFrm::Take(TViewOnGoogleValues& values) const
 {
     values.zone = Zone->value();
     values.letter = Letter->currentText();
     values.electrodePosition = IsElectrodePosition();
-}
-
-bool TViewOnGoogleDialog::Execute(TViewOnGoogleValues& values)
-{
-    const QByteArray letter = values.letter.toLatin1();
-    const auto form =
-        std::make_unique<TViewOnGoogleFrm>(m_owner.data(), letter.isEmpty() ? 'n' : letter.front(), values.zone);
-    if (!ExecuteModalForm(*form))
-        return false;
-    form->Take(values);
-    return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/forms/FormDialog.h"
 #include "positioning/GoogleEarthViews.h"
 
 #include <QDialog>
-#include <QPointer>
 
 class QComboBox;
 class QGroupBox;
@@ -20,10 +20,12 @@ class TViewOnGoogleFrm : public QDialog {
     Q_OBJECT
 
 public:
-    TViewOnGoogleFrm(QWidget* owner, char hemisphere, int zone);
+    explicit TViewOnGoogleFrm(QWidget* owner);
 
     void RadioGroup1Click();
     bool IsElectrodePosition() const;
+    // The proposed zone and hemisphere; "N" without a hemisphere.
+    void Fill(const TViewOnGoogleValues& values);
     void Take(TViewOnGoogleValues& values) const;
 
     QGroupBox* RadioGroup1 = nullptr;
@@ -37,12 +39,4 @@ public:
     QPushButton* Button1 = nullptr;
 };
 
-// The dialog over the owner window, built anew for each showing.
-class TViewOnGoogleDialog final : public TCommandDialog<TViewOnGoogleValues> {
-public:
-    explicit TViewOnGoogleDialog(QWidget* owner) : m_owner(owner) {}
-    bool Execute(TViewOnGoogleValues& values) override;
-
-private:
-    QPointer<QWidget> m_owner;
-};
+using TViewOnGoogleDialog = TFormDialog<TViewOnGoogleFrm, TViewOnGoogleValues>;

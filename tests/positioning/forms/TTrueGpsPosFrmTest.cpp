@@ -11,9 +11,19 @@
 
 namespace {
 
+// The distance edit of a form filled with the proposal.
+int ShownDistance(TTrueGpsPosFrm& form, double distance)
+{
+    TTrueGpsPosValues values;
+    values.distance = distance;
+    form.Fill(values);
+    return form.DistanceEdit->value();
+}
+
 TEST(TrueGpsPosFrm, ShowsTheProposalInWholeMetres)
 {
-    TTrueGpsPosFrm form(nullptr, 7.8);
+    TTrueGpsPosFrm form(nullptr);
+    ShownDistance(form, 7.8);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Convert in UTM positions"));
     EXPECT_EQ(form.DistanceEdit->value(), 7);
     EXPECT_EQ(form.minimumHeight(), 179);
@@ -21,14 +31,16 @@ TEST(TrueGpsPosFrm, ShowsTheProposalInWholeMetres)
     EXPECT_TRUE(form.RadioGroup1Distance->isChecked());
     EXPECT_FALSE(form.IsMidPoint());
     EXPECT_FALSE(form.Round->isChecked());
-    EXPECT_EQ(TTrueGpsPosFrm(nullptr, -2.7).DistanceEdit->value(), -2);
+    TTrueGpsPosFrm negative(nullptr);
+    EXPECT_EQ(ShownDistance(negative, -2.7), -2);
     form.show();
     KeepForReview(form.grab().toImage(), QStringLiteral("true-gps-pos"));
 }
 
 TEST(TrueGpsPosFrm, MidPointTurnsTheDistanceOff)
 {
-    TTrueGpsPosFrm form(nullptr, 5);
+    TTrueGpsPosFrm form(nullptr);
+    ShownDistance(form, 5);
     form.RadioGroup1MidPoint->click();
     EXPECT_TRUE(form.IsMidPoint());
     EXPECT_FALSE(form.DistanceEdit->isEnabled());

@@ -12,9 +12,18 @@
 
 namespace {
 
+void Propose(TViewOnGoogleFrm& form, int zone, const QString& letter)
+{
+    TViewOnGoogleValues values;
+    values.zone = zone;
+    values.letter = letter;
+    form.Fill(values);
+}
+
 TEST(ViewOnGoogleFrm, StartsOnTheElectrodesWithTheProposedZone)
 {
-    TViewOnGoogleFrm form(nullptr, 's', 56);
+    TViewOnGoogleFrm form(nullptr);
+    Propose(form, 56, QStringLiteral("s"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("View on google earth"));
     EXPECT_EQ(form.size(), QSize(635, 163));
     EXPECT_EQ(form.Zone->value(), 56);
@@ -29,7 +38,8 @@ TEST(ViewOnGoogleFrm, StartsOnTheElectrodesWithTheProposedZone)
 
 TEST(ViewOnGoogleFrm, TheUtmGroupShowsOnlyForTheElectrodes)
 {
-    TViewOnGoogleFrm form(nullptr, 'n', 31);
+    TViewOnGoogleFrm form(nullptr);
+    Propose(form, 31, QStringLiteral("n"));
     form.show();
     EXPECT_TRUE(form.GroupBox1->isVisible());
     form.RadioGroup1Gps->click();
