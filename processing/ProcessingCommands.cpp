@@ -8,8 +8,6 @@
 #include "processing/AutomaticFiltering.h"
 
 #include <QDir>
-#include <cmath>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -53,13 +51,7 @@ float RoundingStep(const QString& text)
 int SegmentLength(const QString& text)
 {
     const std::optional<double> value = ParseFloat(text, NumberSeparators::Regional());
-    const float length = value ? NarrowToFloat(*value) : 100.0f;
-    // 2^31 is the first float beyond the int range.
-    if (!(length < 2147483648.0f))
-        return std::isnan(length) ? 0 : std::numeric_limits<int>::max();
-    if (length <= -2147483648.0f)
-        return std::numeric_limits<int>::min();
-    return int(length);
+    return TruncateToInt(value ? NarrowToFloat(*value) : 100.0f);
 }
 
 void TProcessingCommands::TransformspacingXYZ1Click()
