@@ -167,18 +167,15 @@ void TBatchRun::SpacingBlock(const char* section, bool multiply) const
 void TBatchRun::FilterValue() const
 {
     // The limits are those of "Filter.ini", never the batch file's.
-    const IniFile filterIni(QDir(m_host.ProgramFolder()).filePath(QStringLiteral("Filter.ini")));
-    const TAutomaticFilterSettings settings = TAutomaticFilterSettings::Read(filterIni);
-    if (const QString problems = settings.Problems(); !problems.isEmpty())
-        m_host.UserInteraction().ShowMessage(problems);
-    if (!settings.Usable())
+    const std::optional<TAutomaticFilterSettings> settings = ReadFilterIni(m_host);
+    if (!settings)
         return;
     m_frame.Mirror();
     TFilterLimits limits;
     bool noIpInUse = false;
     m_data.GetFilterRanges(limits, noIpInUse);
-    settings.OverwriteLimits(limits);
-    m_data.ApplyFilter(limits, settings.AbsVp, NoIpValues(m_data), false);
+    settings->OverwriteLimits(limits);
+    m_data.ApplyFilter(limits, settings->AbsVp, NoIpValues(m_data), false);
     Refresh();
 }
 

@@ -176,12 +176,8 @@ void TProcessingCommands::Oskaaverage1Click()
 {
     if (!m_frame.Guard())
         return;
-    const IniFile ini(QDir(m_host.ProgramFolder()).filePath(QStringLiteral("Filter.ini")));
-    const TAutomaticFilterSettings settings = TAutomaticFilterSettings::Read(ini);
-    if (const QString problems = settings.Problems(); !problems.isEmpty())
-        m_host.UserInteraction().ShowMessage(problems);
-    if (settings.Usable())
-        RunAutomaticFilter(m_frame, settings);
+    if (const std::optional<TAutomaticFilterSettings> settings = ReadFilterIni(m_host))
+        RunAutomaticFilter(m_frame, *settings);
 }
 
 void TProcessingCommands::LatLongtoDisatnce1Click()
