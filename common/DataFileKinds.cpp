@@ -29,11 +29,16 @@ QString UpperExtension(const QString& fileName)
     return fileName.mid(dot).toUpper();
 }
 
+qsizetype FilePartStart(const QString& fileName)
+{
+    return std::max({fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')),
+                     fileName.lastIndexOf(QLatin1Char(':'))}) +
+           1;
+}
+
 QString WithoutExtension(const QString& fileName)
 {
-    const qsizetype start = std::max({fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')),
-                                      fileName.lastIndexOf(QLatin1Char(':'))}) +
-                            1;
+    const qsizetype start = FilePartStart(fileName);
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     return dot > start ? fileName.left(dot) : fileName;
 }

@@ -17,6 +17,8 @@ enum class TFileKind { None, K3M, K3R, QNT, VMN, BIN };
 // The extension of the name's file part from its last '.' on, upper-cased
 // (".K3R"); empty when the file part has none.
 QString UpperExtension(const QString& fileName);
+// Where the file part of a name starts: after its last '/', '\' or ':'.
+qsizetype FilePartStart(const QString& fileName);
 // The name without the extension of its file part: "/d/line1.bin" gives
 // "/d/line1", "/d/data.old/line1" stays whole, and so does a file part that
 // only starts with a dot. Folders end at '/', '\' or ':'.

@@ -5,6 +5,7 @@
 
 #include "common/RecordElectrodes.h"
 #include "common/RowLoops.h"
+#include "common/TopographyFile.h"
 #include "platform/AppError.h"
 #include "platform/Interaction.h"
 #include "platform/StringList.h"
@@ -346,20 +347,6 @@ void MoveNodes(TKytral& data, const std::vector<NodeMove>& moves, const TRowKeep
 // distinct electrodes with long labels stays far below this.
 constexpr qint64 kMaxNodeFileBytes = 64 * 1024 * 1024;
 
-// Where a line stands in a node file. Node lines follow the title line (a "#"
-// line with "X"); before it, lines without "#" and "#" lines with "A" are
-// passed over, and any other "#" line ends the file without node lines.
-enum class NodeLine { Preamble, Title, Node, End };
-
-NodeLine ClassifyBeforeNodes(const QString& line)
-{
-    if (!line.contains(u'#'))
-        return NodeLine::Preamble;
-    if (line.contains(u'X'))
-        return NodeLine::Title;
-    return line.contains(u'A') ? NodeLine::Preamble : NodeLine::End;
-}
-
 // A coordinate written with a decimal point, as a finite float.
 bool ParseCoordinate(const QString& field, float& value)
 {
@@ -383,9 +370,9 @@ std::vector<NodeMove> ParseNodeMoves(const QByteArray& content, const QString& f
     StringList::ForEachCp1252Line(content, [&](const QString& line) {
         ++number;
         if (!inNodes) {
-            const NodeLine kind = ClassifyBeforeNodes(line);
-            inNodes = kind == NodeLine::Title;
-            return kind != NodeLine::End;
+            const TopographyFile::NodeLine kind = TopographyFile::ClassifyBeforeNodes(line);
+            inNodes = kind == TopographyFile::NodeLine::Title;
+            return kind != TopographyFile::NodeLine::End;
         }
         const QStringList fields = StringList::SplitCommaText(line);
         if (fields.size() != 7)

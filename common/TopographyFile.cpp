@@ -18,17 +18,26 @@ QByteArray Text(const std::vector<TRow>& rows)
     return text;
 }
 
+NodeLine ClassifyBeforeNodes(const QString& line)
+{
+    if (!line.contains(u'#'))
+        return NodeLine::Preamble;
+    if (line.contains(u'X'))
+        return NodeLine::Title;
+    return line.contains(u'A') ? NodeLine::Preamble : NodeLine::End;
+}
+
 std::optional<qsizetype> FirstNodeLine(const QStringList& lines)
 {
-    const QChar hash(u'#');
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (!line.contains(hash))
+        switch (ClassifyBeforeNodes(lines[i])) {
+        case NodeLine::Preamble:
             continue;
-        if (line.contains(u'X'))
+        case NodeLine::Title:
             return i + 1 < lines.size() ? std::optional<qsizetype>(i + 1) : std::nullopt;
-        if (!line.contains(u'A'))
+        case NodeLine::End:
             return std::nullopt;
+        }
     }
     return std::nullopt;
 }

@@ -20,10 +20,15 @@ using TRow = std::array<QString, 3>;
 
 QByteArray Text(const std::vector<TRow>& rows);
 
-// Where the node lines start: after the first line holding "#" and "X". Lines
-// without "#" before it, and "#" lines holding "A" (a title of another
-// layout), are passed over; a "#" line holding neither ends the search.
-// Nothing when no header is found or no line follows it.
+// Where a line before the node lines stands. Node lines follow the title line
+// (a "#" line with "X"); before it, lines without "#" and "#" lines with "A"
+// (a title of another layout) are passed over, and any other "#" line ends
+// the file without node lines.
+enum class NodeLine { Preamble, Title, End };
+NodeLine ClassifyBeforeNodes(const QString& line);
+
+// Where the node lines start: after the title line. Nothing when no title is
+// found or no line follows it.
 std::optional<qsizetype> FirstNodeLine(const QStringList& lines);
 
 // The node number at the start of a field: blanks, an optional sign and

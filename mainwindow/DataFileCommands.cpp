@@ -11,16 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <algorithm>
 
 namespace {
-
-qsizetype FilePartStart(const QString& name)
-{
-    return std::max({name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')),
-                     name.lastIndexOf(QLatin1Char(':'))}) +
-           1;
-}
 
 // Runs the clean-up when the scope ends, also when an exception leaves it.
 template <typename Function>

@@ -1,9 +1,12 @@
 #include "processing/AutomaticFiltering.h"
 
 #include "common/TKytral.h"
-#include "processing/AutomaticFilterSettings.h"
+#include "platform/IniFile.h"
+#include "platform/Interaction.h"
 #include "processing/ProcessingFrame.h"
+#include "processing/ProcessingHost.h"
 
+#include <QDir>
 #include <functional>
 
 bool NoIpValues(const TKytral& data)
@@ -14,6 +17,17 @@ bool NoIpValues(const TKytral& data)
             return false;
     }
     return true;
+}
+
+std::optional<TAutomaticFilterSettings> ReadFilterIni(TProcessingHost& host)
+{
+    const IniFile ini(QDir(host.ProgramFolder()).filePath(QStringLiteral("Filter.ini")));
+    TAutomaticFilterSettings settings = TAutomaticFilterSettings::Read(ini);
+    if (const QString problems = settings.Problems(); !problems.isEmpty())
+        host.UserInteraction().ShowMessage(problems);
+    if (!settings.Usable())
+        return std::nullopt;
+    return settings;
 }
 
 void RunAutomaticFilter(const TProcessingFrame& frame, const TAutomaticFilterSettings& settings)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "processing/AutomaticFilterSettings.h"
+
+#include <optional>
+
 class TKytral;
 class TProcessingFrame;
-struct TAutomaticFilterSettings;
+class TProcessingHost;
 
 // "Automatic filtering": overloaded rows rejected (when the settings say so),
 // the value filter with the settings' bounds, then the median and mean passes,
@@ -14,3 +18,7 @@ void RunAutomaticFilter(const TProcessingFrame& frame, const TAutomaticFilterSet
 // No record, kept or ignored, holds a chargeability: the Dev/M test then means
 // nothing.
 bool NoIpValues(const TKytral& data);
+
+// The settings of "Filter.ini" in the program's folder, read afresh; what is
+// wrong with them is shown. Nothing while a bound pair is inverted.
+std::optional<TAutomaticFilterSettings> ReadFilterIni(TProcessingHost& host);

@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <array>
-#include <climits>
 
 void TBatchHost::WriteOutput(const QString& path, const MemoryStream& bytes)
 {
@@ -27,17 +26,6 @@ QString BatchExportName(const QString& stem, char separator)
 {
     const bool commaSeparated = separator == ',' || separator == ';';
     return stem + (commaSeparated ? QStringLiteral(".csv") : QStringLiteral(".txt"));
-}
-
-int TruncatedNumber(float value)
-{
-    // 2^31 is exact in float, and every float below it converts.
-    constexpr float kLimit = 2147483648.0f;
-    if (value >= kLimit)
-        return INT_MAX;
-    if (value <= -kLimit)
-        return INT_MIN;
-    return int(value);
 }
 
 namespace {
@@ -179,18 +167,15 @@ void TBatchRun::SpacingBlock(const char* section, bool multiply) const
 void TBatchRun::FilterValue() const
 {
     // The limits are those of "Filter.ini", never the batch file's.
-    const IniFile filterIni(QDir(m_host.ProgramFolder()).filePath(QStringLiteral("Filter.ini")));
-    const TAutomaticFilterSettings settings = TAutomaticFilterSettings::Read(filterIni);
-    if (const QString problems = settings.Problems(); !problems.isEmpty())
-        m_host.UserInteraction().ShowMessage(problems);
-    if (!settings.Usable())
+    const std::optional<TAutomaticFilterSettings> settings = ReadFilterIni(m_host);
+    if (!settings)
         return;
     m_frame.Mirror();
     TFilterLimits limits;
     bool noIpInUse = false;
     m_data.GetFilterRanges(limits, noIpInUse);
-    settings.OverwriteLimits(limits);
-    m_data.ApplyFilter(limits, settings.AbsVp, NoIpValues(m_data), false);
+    settings->OverwriteLimits(limits);
+    m_data.ApplyFilter(limits, settings->AbsVp, NoIpValues(m_data), false);
     Refresh();
 }
 
@@ -226,7 +211,9 @@ void TBatchRun::RejectNumbers(const char* section, const char* keyStem,
     m_frame.Mirror();
     for (char letter = 'a'; letter <= 'h'; ++letter) {
         const QString key = QLatin1String(keyStem) + QLatin1Char(letter);
-        (m_data.*setKept)(TruncatedNumber(Float(section, key, 0.0)), Rows(), false);
+        // Truncated toward zero; beyond the int range the nearest int, which
+        // matches no row.
+        (m_data.*setKept)(TruncateToInt(Float(section, key, 0.0)), Rows(), false);
     }
     Refresh();
 }

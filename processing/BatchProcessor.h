@@ -53,9 +53,6 @@ public:
 
 // The spreadsheet's name: ".csv" for a comma or semicolon separator, else ".txt".
 QString BatchExportName(const QString& stem, char separator);
-// A level or channel number typed as a float: truncated toward zero, and
-// beyond the int range the nearest int, which matches no row.
-int TruncatedNumber(float value);
 
 // Runs the processing blocks a batch ini file switches on, always in the same
 // order, on the data set of the processing host, inside one long operation.

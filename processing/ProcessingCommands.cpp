@@ -8,8 +8,6 @@
 #include "processing/AutomaticFiltering.h"
 
 #include <QDir>
-#include <cmath>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -53,13 +51,7 @@ float RoundingStep(const QString& text)
 int SegmentLength(const QString& text)
 {
     const std::optional<double> value = ParseFloat(text, NumberSeparators::Regional());
-    const float length = value ? NarrowToFloat(*value) : 100.0f;
-    // 2^31 is the first float beyond the int range.
-    if (!(length < 2147483648.0f))
-        return std::isnan(length) ? 0 : std::numeric_limits<int>::max();
-    if (length <= -2147483648.0f)
-        return std::numeric_limits<int>::min();
-    return int(length);
+    return TruncateToInt(value ? NarrowToFloat(*value) : 100.0f);
 }
 
 void TProcessingCommands::TransformspacingXYZ1Click()
@@ -184,12 +176,8 @@ void TProcessingCommands::Oskaaverage1Click()
 {
     if (!m_frame.Guard())
         return;
-    const IniFile ini(QDir(m_host.ProgramFolder()).filePath(QStringLiteral("Filter.ini")));
-    const TAutomaticFilterSettings settings = TAutomaticFilterSettings::Read(ini);
-    if (const QString problems = settings.Problems(); !problems.isEmpty())
-        m_host.UserInteraction().ShowMessage(problems);
-    if (settings.Usable())
-        RunAutomaticFilter(m_frame, settings);
+    if (const std::optional<TAutomaticFilterSettings> settings = ReadFilterIni(m_host))
+        RunAutomaticFilter(m_frame, *settings);
 }
 
 void TProcessingCommands::LatLongtoDisatnce1Click()
