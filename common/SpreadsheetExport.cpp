@@ -18,8 +18,8 @@ int ExportedRowCount(const TKytral& data, const TRowKeepList& rows)
     return std::min<int>(int(std::min<std::size_t>(rows.size(), TKytral::kMaxRecords)), data.SlotCount());
 }
 
-void ForEachKeptRow(TKytral& data, const TRowKeepList& rows,
-                    const std::function<void(int row, const TQuintMesure& record)>& write)
+void ForEachKeptRowWithProgress(TKytral& data, const TRowKeepList& rows,
+                                const std::function<void(int row, const TQuintMesure& record)>& write)
 {
     const int count = ExportedRowCount(data, rows);
     ProgressReporter& progress = data.Progress();
@@ -44,7 +44,7 @@ void ExportSpreadsheet(TKytral& data, char separator, const TRowKeepList& rows, 
 
     const TColumnTexts texts(NumberSeparators::Regional(), TColumnTextRules::Spreadsheet());
     QString line;
-    ForEachKeptRow(data, rows, [&](int row, const TQuintMesure&) {
+    ForEachKeptRowWithProgress(data, rows, [&](int row, const TQuintMesure&) {
         line.clear();
         texts.AppendFields(line, field, data, row, columns.columns);
         text += Cp1252::Encode(line);

@@ -19,5 +19,7 @@ void ExportSpreadsheet(TKytral& data, char separator, const TRowKeepList& rows, 
 int ExportedRowCount(const TKytral& data, const TRowKeepList& rows);
 // Calls write for each kept row with a record, in row order, the data set's
 // progress following the rows.
-void ForEachKeptRow(TKytral& data, const TRowKeepList& rows,
-                    const std::function<void(int row, const TQuintMesure& record)>& write);
+// Named apart from the plain loop of RowLoops.h: with both in view, that
+// template would win the overload and the progress would silently stop.
+void ForEachKeptRowWithProgress(TKytral& data, const TRowKeepList& rows,
+                                const std::function<void(int row, const TQuintMesure& record)>& write);

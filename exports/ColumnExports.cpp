@@ -74,7 +74,7 @@ void ExportColumns(TKytral& data, const TRowKeepList& rows, TColumnLayout layout
 
     QByteArray text("\r\n");
     QString line;
-    ForEachKeptRow(data, rows, [&](int row, const TQuintMesure& record) {
+    ForEachKeptRowWithProgress(data, rows, [&](int row, const TQuintMesure& record) {
         line.clear();
         texts.AppendFields(line, kSeparator, data, row, beforeDate);
         if (layout == TColumnLayout::Voxi)

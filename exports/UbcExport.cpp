@@ -71,7 +71,7 @@ QStringList ExportUbc(TKytral& data, const TRowKeepList& rows, const QString& fi
     text.reserve(text.size() + qsizetype(ExportedRowCount(data, rows)) * kTypicalLineBytes);
     bool negative = false;
     int withoutCurrent = 0;
-    ForEachKeptRow(data, rows, [&](int, const TQuintMesure& r) {
+    ForEachKeptRowWithProgress(data, rows, [&](int, const TQuintMesure& r) {
         if (electrodes.empty())
             return;
         const TXYZPoint& origin = electrodes.front();

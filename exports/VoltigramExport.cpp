@@ -108,7 +108,7 @@ TVoltigramCounts ExportVoltigram(TKytral& data, const TRowKeepList& rows, const 
     DistinctPoints distinct(1024);
     std::vector<TIncludedRow> included;
     TLineSpacing line;
-    ForEachKeptRow(data, rows, [&](int row, const TQuintMesure& r) {
+    ForEachKeptRowWithProgress(data, rows, [&](int row, const TQuintMesure& r) {
         if (!IsIncluded(r)) {
             ++counts.excluded;
             return;
