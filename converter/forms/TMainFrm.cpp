@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTableView>
@@ -123,6 +124,7 @@ void TMainFrm::BuildImportPanel()
     auto* layout = new QGridLayout(PanelImport);
     layout->addWidget(new QLabel(QStringLiteral("Data file in use :"), PanelImport), 0, 0, 1, 2);
     StaticTextDataFile = SunkenLabel(QStringLiteral("-"), PanelImport);
+    StaticTextDataFile->setObjectName(QStringLiteral("StaticTextDataFile"));
     layout->addWidget(StaticTextDataFile, 1, 0);
     BitBtnOpenTextFile = new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QString(), PanelImport);
     BitBtnOpenTextFile->setToolTip(QStringLiteral("Open text data file"));
@@ -275,13 +277,19 @@ void TMainFrm::ShowElided(QLabel* label, const QString& path)
                                                    label->width() - 4));
 }
 
-// The form after a read: the name, the text, the list and the array, with
-// the mapping controls on exactly when the file was read.
+// The form after a read: the name, the text, the list and the array.
 void TMainFrm::ShowInput()
 {
     ComboBoxElArray->setCurrentIndex(m_session.ArrayCode());
     Memo->setPlainText(m_session.InputText());
     m_model->Refresh();
+    ShowReadiness();
+}
+
+// The file's name and the mapping controls exactly while the session has a
+// file to convert: a file refused, on opening or at " Create", leaves "-".
+void TMainFrm::ShowReadiness()
+{
     if (m_session.IsReady()) {
         ShowElided(StaticTextDataFile, m_session.InputPath());
         EnableMapping();
@@ -307,15 +315,13 @@ void TMainFrm::SpdBtnSaveBinFileClick()
 {
     DisableMapping();
     bool written = false;
-    try {
+    {
+        const auto showState = qScopeGuard([this] {
+            ShowReadiness();
+            ProgressBar1->setValue(0);
+        });
         written = m_session.Create(SaveDialog);
-    } catch (...) {
-        EnableMapping();
-        ProgressBar1->setValue(0);
-        throw;
     }
-    EnableMapping();
-    ProgressBar1->setValue(0);
     if (written && m_session.IsCommandLine()) {
         close();
         emit ConversionDone();

@@ -96,6 +96,7 @@ private:
     void BuildAdvancedPanel();
     void BuildButtons();
     void ShowInput();
+    void ShowReadiness();
     void ShowElided(QLabel* label, const QString& path);
     void Timer1Timer();
     bool ChooseProfile(FileDialog& dialog);

@@ -1,7 +1,11 @@
 #include "converter/ColumnMapping.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -178,6 +182,49 @@ TEST(ColumnMapping, ClearUnmapsTheListedColumnsOnly)
     EXPECT_EQ(Entries(mapping), (std::vector<int>{0, 0}));
     EXPECT_EQ(mapping.Entry(200), 9);
     EXPECT_EQ(mapping.ProfileLabel(), QStringLiteral("-"));
+}
+
+// The names the help page tells users Ledgrin maps by itself, each with the
+// field it says; "<var>n</var>" in a row stands for IP windows 1 to 20.
+TEST(ColumnMapping, TheHelpPageListsEveryHeaderNameWithItsField)
+{
+    QFile file(QStringLiteral(VORLEX_HELP_SOURCE_DIR "/sequence-import.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    const qsizetype tableStart = page.indexOf(QStringLiteral("<table class=\"aliases\">"));
+    ASSERT_GE(tableStart, 0);
+    const QString table = page.mid(tableStart, page.indexOf(QStringLiteral("</table>"), tableStart) - tableStart);
+    const QRegularExpression row(QStringLiteral("<tr><td>(.*?)</td><td>(.*?)</td></tr>"));
+    const QRegularExpression code(QStringLiteral("<code>(.*?)</code>"));
+    const QString window = QStringLiteral("<var>n</var>");
+
+    std::vector<std::string> listed;
+    for (const QRegularExpressionMatch& r : row.globalMatch(table)) {
+        const bool perWindow = r.captured(1).contains(window);
+        for (int n = perWindow ? 1 : 0; n <= (perWindow ? 20 : 0); ++n) {
+            const auto text = [&](QString html) {
+                return html.replace(window, QString::number(n)).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            };
+            const int field = int(ColumnMapping::DestinationTexts().indexOf(text(r.captured(1))));
+            EXPECT_GT(field, 0) << r.captured(1).toStdString();
+            for (const QRegularExpressionMatch& c : code.globalMatch(r.captured(2)))
+                listed.push_back(text(c.captured(1)).toStdString() + " = " + std::to_string(field));
+        }
+    }
+    std::vector<std::string> mapped;
+    for (const THeaderAlias& alias : ColumnMapping::HeaderAliases())
+        mapped.push_back(QString(alias.text).replace(QChar(0x00A0), u' ').toStdString() + " = " +
+                         std::to_string(alias.code));
+    for (std::size_t i = 0; i < std::max(listed.size(), mapped.size()); ++i) {
+        ASSERT_EQ(i < listed.size() ? listed[i] : std::string(), i < mapped.size() ? mapped[i] : std::string())
+            << "header name " << i;
+    }
+
+    const QRegularExpression positions(QStringLiteral("<span class=\"positions\">(.*?)</span>"));
+    QStringList words;
+    for (const QRegularExpressionMatch& c : code.globalMatch(positions.match(page).captured(1)))
+        words.append(c.captured(1));
+    EXPECT_EQ(words, ColumnMapping::PositionWords());
 }
 
 }  // namespace

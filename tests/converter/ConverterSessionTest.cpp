@@ -86,6 +86,12 @@ TEST_F(Session, LeavesKeyedTextRefusedAtCreate)
     ui.Expect(QStringLiteral("Invalid file"));
     EXPECT_FALSE(session.Create(saveDialog));
     EXPECT_FALSE(session.IsReady());
+    // Nothing is left to convert until another file is opened.
+    EXPECT_FALSE(session.Create(saveDialog));
+    EXPECT_EQ(ui.Shown().size(), 1u);
+    EXPECT_TRUE(ui.FileDialogsShown().empty());
+    ASSERT_TRUE(session.Open(path));
+    EXPECT_TRUE(session.IsReady());
 }
 
 TEST_F(Session, ProposesTheInputsNameInTheSaveDialog)

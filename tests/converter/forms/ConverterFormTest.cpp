@@ -105,6 +105,33 @@ TEST_F(ConverterForm, AnExistingDataFileIsReplacedOnlyAfterYes)
     EXPECT_EQ(done.count(), 1);
 }
 
+TEST_F(ConverterForm, KeyedTextRefusedAtCreateLeavesNothingToCreate)
+{
+    // The first record reads well; the second has a record marker where a
+    // field name is sought, which only " Create" meets.
+    const QString input = Write(QStringLiteral("line1.txt"), "#1 Rho = 1\r\n#2 Rho #3 = 2\r\n");
+    TMainFrm& frm = Start({input});
+    ASSERT_TRUE(frm.MappingEnabled());
+    auto* dataFile = frm.findChild<QLabel*>(QStringLiteral("StaticTextDataFile"));
+    EXPECT_NE(dataFile->text().toStdString(), "-");
+    QSignalSpy done(&frm, &TMainFrm::ConversionDone);
+    ui.Expect(QStringLiteral("Are you sure ?"), IdYes);
+    ui.Expect(QStringLiteral("Invalid file"));
+    Button(QStringLiteral(" Create"))->click();
+    EXPECT_EQ(dataFile->text().toStdString(), "-");
+    EXPECT_FALSE(frm.MappingEnabled());
+    EXPECT_FALSE(Button(QStringLiteral("  Auto-map fields   "))->isEnabled());
+    EXPECT_FALSE(frm.findChild<QComboBox*>()->isEnabled());
+    EXPECT_TRUE(frm.isVisible());
+    // Even reached past its disabled button, " Create" has nothing to do: no
+    // question, no message, no file.
+    frm.SpdBtnSaveBinFileClick();
+    EXPECT_EQ(done.count(), 0);
+    EXPECT_FALSE(frm.MappingEnabled());
+    EXPECT_EQ(ui.Shown().size(), 2u);
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("line1.bin"))));
+}
+
 TEST_F(ConverterForm, OpeningAFileInteractivelyReadsItAndProposesItsDataFile)
 {
     TMainFrm& frm = Start({});
