@@ -10,8 +10,8 @@
 #include "tests/support/SurveyBuilder.h"
 
 #include <QProcess>
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
