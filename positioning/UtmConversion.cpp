@@ -25,7 +25,7 @@ namespace {
 // or an electrode's x and y.
 using Point = std::pair<double, double>;
 
-// The azimuth of the track's ends, and of any start that is not on it.
+// The direction of a track of one fix, which has no direction of travel.
 constexpr double kNorth = 1e-8;
 // The grid column of the records' date-time, for the sort.
 constexpr int kDateTimeColumn = 75;
@@ -61,6 +61,15 @@ bool IsValidGpsPosition(const TKytral& data, int row, const TQuintMesure& record
     return std::isfinite(g.first) && std::isfinite(g.second) && std::fabs(g.first) <= 90;
 }
 
+// What is known of a distinct GPS fix of the rows.
+struct Fix {
+    // The direction of travel there, degrees clockwise from north.
+    double azimuth = 0;
+    // The rows' references along the line.
+    double referenceSum = 0;
+    int rows = 0;
+};
+
 struct NewCoordinates {
     std::optional<std::pair<float, float>> xy;
     std::optional<float> z;
@@ -71,7 +80,7 @@ struct NewCoordinates {
 class UtmPlan {
 public:
     UtmPlan(TKytral& data, const TRowKeepList& rows, bool midPoint, double distance)
-        : m_data(data), m_rows(rows), m_midPoint(midPoint), m_distance(distance),
+        : m_data(data), m_rows(rows), m_midPoint(midPoint), m_distance(midPoint ? 0 : distance),
           m_geodesic(GeographicLib::Constants::WGS84_a(), GeographicLib::Constants::WGS84_f())
     {
     }
@@ -79,8 +88,8 @@ public:
     // Throws the library's error when a position cannot be computed.
     std::map<Point, NewCoordinates> Compute(bool round)
     {
-        PlaceTrack();
-        SetAzimuths();
+        FollowTrack();
+        SetDirectionsOfTravel();
         PlaceElectrodes();
         InterpolateHeights();
         std::map<Point, NewCoordinates> plan;
@@ -113,64 +122,68 @@ private:
         ForEachKeptRecord(m_data, m_rows, m_data.Progress(), work);
     }
 
-    Point Direct(const Point& from, double azimuth, double metres) const
+    // Where along the line a row's fix was taken: its mid point, or the
+    // distance ahead of its smallest-x electrode.
+    double ReferenceX(int row, const std::array<Electrode, 4>& electrodes) const
     {
-        Point to;
-        m_geodesic.Direct(from.first, from.second, azimuth, metres, to.first, to.second);
-        return to;
+        if (m_midPoint)
+            return double(m_data.GetMidPointX(row));
+        return double(electrodes[SmallestX(electrodes)].x) + m_distance;
     }
 
-    // Each row's fix moved back by the distance gives a track point; a new
-    // one makes the row's smallest-x electrode an anchor on it.
-    void PlaceTrack()
+    // The track is the rows' distinct fixes in row order; the row that brings
+    // a new fix makes its smallest-x electrode a height anchor. Rows sharing a
+    // fix (matched to one GPS point, or a device that stood still) cannot all
+    // stand where their references say: the fix stands at their mean.
+    void FollowTrack()
     {
         ForEachKept([&](int row, TQuintMesure& record) {
-            const Point t = Direct(GpsOf(m_data, row), kNorth, -m_distance);
-            if (!m_trackIndex.emplace(t, int(m_track.size())).second)
-                return;
-            m_track.push_back(t);
             const auto electrodes = Electrodes(record);
+            const Point fix = GpsOf(m_data, row);
+            const auto [entry, isNew] = m_fixes.try_emplace(fix);
+            entry->second.referenceSum += ReferenceX(row, electrodes);
+            ++entry->second.rows;
+            if (!isNew)
+                return;
+            m_track.push_back(fix);
             const Electrode& anchor = electrodes[SmallestX(electrodes)];
-            m_anchors[Key(anchor)] = t;
             m_anchorHeight[Key(anchor)] = double(anchor.z);
         });
     }
 
-    // The direction of travel at each inner track point; the ends point north.
-    void SetAzimuths()
+    // The direction of travel at a fix is that of the segment into it; the
+    // first fix has none coming in and takes its outgoing segment's.
+    void SetDirectionsOfTravel()
     {
-        if (m_track.empty())
-            return;
-        m_azimuths[m_track.front()] = kNorth;
-        for (std::size_t i = 1; i + 1 < m_track.size(); ++i) {
-            double s12 = 0, azi1 = 0, azi2 = 0;
-            m_geodesic.Inverse(m_track[i - 1].first, m_track[i - 1].second, m_track[i].first, m_track[i].second, s12,
-                               azi1, azi2);
-            m_azimuths[m_track[i]] = azi1;
+        if (m_track.size() == 1)
+            m_fixes.at(m_track.front()).azimuth = kNorth;
+        for (std::size_t i = 1; i < m_track.size(); ++i) {
+            const Point& from = m_track[i - 1];
+            const Point& to = m_track[i];
+            double s12 = 0, leaving = 0, arriving = 0;
+            m_geodesic.Inverse(from.first, from.second, to.first, to.second, s12, leaving, arriving);
+            if (i == 1)
+                m_fixes.at(from).azimuth = leaving;
+            m_fixes.at(to).azimuth = arriving;
         }
-        m_azimuths[m_track.back()] = kNorth;
     }
 
     void PlaceElectrodes()
     {
         ForEachKept([&](int row, TQuintMesure& record) {
             const auto electrodes = Electrodes(record);
-            const float reference =
-                m_midPoint ? float(m_data.GetMidPointX(row)) : electrodes[SmallestX(electrodes)].x;
-            const Point g = GpsOf(m_data, row);
+            const Point at = GpsOf(m_data, row);
+            const Fix& fix = m_fixes.at(at);
+            const double fixX = fix.referenceSum / fix.rows;
             for (std::size_t k = 0; k < electrodes.size(); ++k) {
                 const Electrode& e = electrodes[k];
                 const Point key = Key(e);
-                const auto anchor = m_anchors.find(key);
-                const Point start = anchor == m_anchors.end() ? g : anchor->second;
-                // An electrode met again keeps its first position: placing it
-                // on a later row's fix would fold the line onto the fixes.
+                // A shared electrode is placed once, from the first row that
+                // holds it: each later row's fix would move it again.
                 if (!m_positions.contains(key)) {
-                    const auto azimuth = m_azimuths.find(start);
-                    double az = azimuth == m_azimuths.end() ? 0 : azimuth->second;
-                    if (az == 0)
-                        az = kNorth;
-                    m_positions[key] = Direct(start, az, -m_distance + (double(e.x) - double(reference)));
+                    Point& position = m_positions[key];
+                    m_geodesic.Direct(at.first, at.second, fix.azimuth, double(e.x) - fixX, position.first,
+                                      position.second);
                 }
                 const auto height = m_anchorHeight.find(key);
                 if (height != m_anchorHeight.end()) {
@@ -223,10 +236,8 @@ private:
     GeographicLib::Geodesic m_geodesic;
 
     std::vector<Point> m_track;
-    std::map<Point, int> m_trackIndex;
-    std::map<Point, Point> m_anchors;
     std::map<Point, double> m_anchorHeight;
-    std::map<Point, double> m_azimuths;
+    std::map<Point, Fix> m_fixes;
     std::map<Point, Point> m_positions;
     std::map<Point, std::vector<double>> m_heightLists;
     std::vector<Point> m_anchorOrder;
@@ -336,9 +347,7 @@ void TTrueGpsPositions::trueGPSpositions1Click()
     values.distance = ProposeGpsDistance(*data, m_host.RowKeep());
     if (!m_dialog.Execute(values) || m_host.Data() != data)
         return;
-    // The distance field is off in mid-point mode: the distance the user sees there is none.
-    const double distance = values.midPoint ? 0 : values.distance;
-    if (!ConvertGpsToUtm(*data, m_host.RowKeep(), values.round, values.midPoint, distance))
+    if (!ConvertGpsToUtm(*data, m_host.RowKeep(), values.round, values.midPoint, values.distance))
         return;
     TProcessingFrame(m_host).Commit();
     m_host.SetLongSpacing(true);

@@ -14,14 +14,17 @@ QString NoValidPosition(int rows);
 // Rounds a coordinate to the whole metre, halves away from zero.
 float RoundToMetre(float value);
 
-// The electrodes of the kept rows placed on the GPS track and given as UTM
-// eastings and northings of their own standard zone (stored as floats,
-// rounded to the metre with round), their heights made consistent along the
-// line. Each row's reference is its smallest electrode x (its mid-point x
-// with midPoint); an electrode lies its x less the reference less distance
-// behind the row's GPS fix along the track, and keeps the first position
-// found for it. Nothing changes unless every kept row has a valid GPS
-// position and every coordinate could be computed; the user is told why.
+// The electrodes of the kept rows placed around the rows' GPS fixes and
+// given as UTM eastings and northings of their own standard zone (stored as
+// floats, rounded to the metre with round), their heights made consistent
+// along the line. A row's fix stands at its mid point with midPoint (the
+// distance unused), else distance metres ahead of its smallest-x electrode;
+// a fix several rows share stands at the mean of theirs. Each electrode lies
+// its x less the fix's x from that fix along the direction of travel there
+// (the track being the distinct fixes in row order), placed once, from the
+// first row that holds it.
+// Nothing changes unless every kept row has a valid GPS position and every
+// coordinate could be computed; the user is told why.
 // True when the rows were converted.
 bool ConvertGpsToUtm(TKytral& data, const TRowKeepList& rows, bool round, bool midPoint, double distance);
 

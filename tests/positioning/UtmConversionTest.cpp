@@ -1,13 +1,22 @@
 #include "positioning/UtmConversion.h"
 
+#include "common/RecordElectrodes.h"
+#include "platform/Progress.h"
+#include "positioning/GpsImport.h"
+#include "tests/positioning/GpsLineEast.h"
 #include "tests/positioning/GpsRows.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/ScriptedDialog.h"
+#include "tests/support/SurveyBuilder.h"
 
 #include <QProcess>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
+#include <numbers>
+#include <set>
 
 namespace {
 
@@ -67,22 +76,58 @@ std::vector<std::vector<double>> Tool(const QString& program, const QStringList&
     return lines;
 }
 
-// Easting and northing of the points the tools reach from (45, 5) going
-// almost due north over each distance (the azimuth written 0.00000001: the
-// tool reads "1e-8" as a hemisphere).
-std::vector<std::pair<double, double>> UtmFromFix(const std::vector<double>& distances)
+struct LatLon {
+    double latitude;
+    double longitude;
+};
+
+// A point the given metres from a start along an azimuth.
+struct DirectProblem {
+    LatLon from;
+    double azimuth;
+    double metres;
+};
+
+// Numbers for the tools in fixed notation: they read "1e-8" as degrees with
+// the hemisphere "e".
+QByteArray Fixed(double value)
 {
-    QByteArray geodesics;
-    for (const double d : distances)
-        geodesics += "45 5 0.00000001 " + QByteArray::number(d, 'g', 17) + "\n";
-    QByteArray positions;
-    for (const auto& line : Tool(QStringLiteral("GeodSolve"), {QStringLiteral("-p"), QStringLiteral("9")}, geodesics))
-        positions += QByteArray::number(line.at(0), 'g', 17) + " " + QByteArray::number(line.at(1), 'g', 17) + "\n";
+    return QByteArray::number(value, 'f', 12);
+}
+
+std::vector<LatLon> DirectByTool(const std::vector<DirectProblem>& problems)
+{
+    QByteArray input;
+    for (const DirectProblem& p : problems)
+        input += Fixed(p.from.latitude) + ' ' + Fixed(p.from.longitude) + ' ' + Fixed(p.azimuth) + ' ' +
+                 Fixed(p.metres) + '\n';
+    std::vector<LatLon> ends;
+    for (const auto& line : Tool(QStringLiteral("GeodSolve"), {QStringLiteral("-p"), QStringLiteral("9")}, input))
+        ends.push_back({line.at(0), line.at(1)});
+    return ends;
+}
+
+// Easting and northing in each point's standard zone.
+std::vector<std::pair<double, double>> UtmByTool(const std::vector<LatLon>& points)
+{
+    QByteArray input;
+    for (const LatLon& p : points)
+        input += Fixed(p.latitude) + ' ' + Fixed(p.longitude) + '\n';
     std::vector<std::pair<double, double>> utm;
     for (const auto& line : Tool(QStringLiteral("GeoConvert"),
-                                 {QStringLiteral("-u"), QStringLiteral("-p"), QStringLiteral("9")}, positions))
+                                 {QStringLiteral("-u"), QStringLiteral("-p"), QStringLiteral("9")}, input))
         utm.push_back({line.at(1), line.at(2)});  // "31n E N"
     return utm;
+}
+
+// Easting and northing of the points the tools reach from (45, 5) going due
+// north over each distance.
+std::vector<std::pair<double, double>> UtmFromFix(const std::vector<double>& distances)
+{
+    std::vector<DirectProblem> problems;
+    for (const double d : distances)
+        problems.push_back({{45, 5}, 0.00000001, d});
+    return UtmByTool(DirectByTool(problems));
 }
 
 void ExpectFloatOf(float stored, double expected)
@@ -92,11 +137,27 @@ void ExpectFloatOf(float stored, double expected)
         << stored << " for " << expected;
 }
 
-TEST(ConvertGpsToUtm, PlacesEachElectrodeItsOffsetAlongTheTrackFromTheFix)
+// A lone fix gives no direction of travel: the line runs north from it.
+struct LoneFixCase {
+    const char* what;
+    bool midPoint;
+    double distance;
+    // How far north of the fix A, B, M and N at x 0, 5, 10, 15 lie.
+    std::vector<double> metres;
+};
+
+void PrintTo(const LoneFixCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class LoneFix : public testing::TestWithParam<LoneFixCase> {};
+
+TEST_P(LoneFix, PlacesEachElectrodeItsOffsetFromTheFixNorthward)
 {
     Survey survey({Line{{0, 5, 10, 15}}});
-    ASSERT_TRUE(ConvertGpsToUtm(*survey.data, survey.rows, false, false, 0));
-    const auto expected = UtmFromFix({0, 5, 10, 15});
+    ASSERT_TRUE(ConvertGpsToUtm(*survey.data, survey.rows, false, GetParam().midPoint, GetParam().distance));
+    const auto expected = UtmFromFix(GetParam().metres);
     const TQuintMesure& r = survey.Row(0);
     const std::array<std::pair<float, float>, 4> stored{{{r.xA, r.yA}, {r.xB, r.yB}, {r.xM, r.yM}, {r.xN, r.yN}}};
     for (std::size_t k = 0; k < 4; ++k) {
@@ -107,6 +168,14 @@ TEST(ConvertGpsToUtm, PlacesEachElectrodeItsOffsetAlongTheTrackFromTheFix)
     EXPECT_TRUE(survey.data->FChanged[0]);
     EXPECT_EQ(r.Latitude, 4500);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, LoneFix,
+    testing::Values(LoneFixCase{"AtTheFirstElectrode", false, 0, {0, 5, 10, 15}},
+                    LoneFixCase{"TwoMetresAheadOfIt", false, 2, {-2, 3, 8, 13}},
+                    // The distance counts for nothing: the fix is at x 7.5.
+                    LoneFixCase{"AtTheMidPoint", true, 2, {-7.5, -2.5, 2.5, 7.5}}),
+    [](const testing::TestParamInfo<LoneFixCase>& info) { return std::string(info.param.what); });
 
 TEST(ConvertGpsToUtm, RoundsToTheMetreHalvesAwayFromZero)
 {
@@ -134,6 +203,23 @@ TEST(ConvertGpsToUtm, AnElectrodeMetAgainKeepsItsFirstPosition)
                                std::pair{survey.Row(2).xB, survey.Row(2).yB}}) {
         ExpectFloatOf(x, expected[0].first);
         ExpectFloatOf(y, expected[0].second);
+    }
+}
+
+TEST(ConvertGpsToUtm, RowsSharingAFixStandAtTheMeanOfTheirReferences)
+{
+    // References 0 and 5 at one fix: measured from each row's own reference,
+    // x 5 would land on x 0 and x 6 on x 1.
+    Survey survey({Line{{0, 1, 2, 3}}, Line{{5, 6, 7, 8}}});
+    ASSERT_TRUE(ConvertGpsToUtm(*survey.data, survey.rows, false, false, 0));
+    const auto expected = UtmFromFix({-2.5, -1.5, -0.5, 0.5, 2.5, 3.5, 4.5, 5.5});
+    for (int row = 0; row < 2; ++row) {
+        const auto electrodes = Electrodes(survey.Row(row));
+        for (std::size_t k = 0; k < 4; ++k) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " electrode " << k);
+            ExpectFloatOf(electrodes[k].x, expected[std::size_t(row) * 4 + k].first);
+            ExpectFloatOf(electrodes[k].y, expected[std::size_t(row) * 4 + k].second);
+        }
     }
 }
 
@@ -166,6 +252,226 @@ TEST(ConvertGpsToUtm, RowsThatAreNotKeptStayAsTheyWere)
     ASSERT_TRUE(ConvertGpsToUtm(*survey.data, survey.rows, false, false, 0));
     EXPECT_EQ(survey.Row(1).xA, 20.0f);
     EXPECT_FALSE(survey.data->FChanged[1]);
+}
+
+// The 48-electrode dipole-dipole line 5 m apart of the samples, 8 levels,
+// every row kept; each electrode belongs to many rows.
+std::unique_ptr<TKytral> SampleLine()
+{
+    return SurveyBuilder().Electrodes(48, 5.0f).Array(0).Levels(8).Build();
+}
+
+std::vector<TQuintMesure> Records(const TKytral& data)
+{
+    std::vector<TQuintMesure> records;
+    for (int row = 0; row < data.RecordCount(); ++row)
+        records.push_back(*data.Record(row));
+    return records;
+}
+
+float SmallestX(const TQuintMesure& r)
+{
+    return std::min({r.xA, r.xB, r.xM, r.xN});
+}
+
+// Where along the line a row's GPS device stands for the conversion.
+double FixX(const TKytral& data, int row, bool midPoint, double distance)
+{
+    return midPoint ? double(data.GetMidPointX(row)) : double(SmallestX(*data.Record(row))) + distance;
+}
+
+// The fix as "Import GPS..." stores it.
+void SetFix(TQuintMesure& r, double latitude, double longitude)
+{
+    r.Latitude = DegreesMinutesForm(float(latitude));
+    r.Longitude = DegreesMinutesForm(float(longitude));
+}
+
+using Place = std::pair<float, float>;
+
+// The easting and northing each electrode got, by its x before.
+std::map<float, std::set<Place>> PlacesByX(const std::vector<TQuintMesure>& before, TKytral& after)
+{
+    std::map<float, std::set<Place>> places;
+    for (int row = 0; row < after.RecordCount(); ++row) {
+        TQuintMesure original = before[std::size_t(row)];
+        const auto was = Electrodes(original);
+        const auto is = Electrodes(*after.Record(row));
+        for (std::size_t k = 0; k < 4; ++k)
+            places[was[k].x].insert({is[k].x, is[k].y});
+    }
+    return places;
+}
+
+// One place per electrode, a place of its own, and the electrodes in the
+// order of their x along the line: no fold.
+void ExpectOnePlacePerElectrodeInOrder(const std::map<float, std::set<Place>>& places)
+{
+    std::set<Place> distinct;
+    const Place start = *places.begin()->second.begin();
+    double lastAlong = -1;
+    for (const auto& [x, at] : places) {
+        EXPECT_EQ(at.size(), 1u) << "electrode at x " << x;
+        const Place& p = *at.begin();
+        distinct.insert(p);
+        const double along = std::hypot(double(p.first) - start.first, double(p.second) - start.second);
+        EXPECT_GT(along, lastAlong) << "the line folds back at x " << x;
+        lastAlong = along;
+    }
+    EXPECT_EQ(distinct.size(), places.size());
+}
+
+// The largest distance of an electrode from the easting and northing of its
+// true place (in the order of the electrodes' x).
+double LargestError(const std::map<float, std::set<Place>>& places, const std::vector<std::pair<double, double>>& truth)
+{
+    double largest = 0;
+    std::size_t i = 0;
+    for (const auto& [x, at] : places) {
+        for (const Place& p : at)
+            largest = std::max(largest, std::hypot(p.first - truth.at(i).first, p.second - truth.at(i).second));
+        ++i;
+    }
+    return largest;
+}
+
+// A survey line as it lies on the ground from the origin: straight along a
+// bearing, or on a circle of the radius around the origin, starting at the
+// bearing from the centre and going clockwise.
+struct GroundLine {
+    const char* name;
+    double bearing;
+    double radius = 0;
+};
+
+// Near the equator, where the records' single-precision degrees and minutes
+// keep a fix to a few centimetres (at 45 degrees north to about a metre), so
+// the placement alone is measured.
+constexpr LatLon kOrigin{1, 1};
+
+DirectProblem PlaceOf(const GroundLine& line, double x)
+{
+    if (line.radius == 0)
+        return {kOrigin, line.bearing, x};
+    return {kOrigin, line.bearing + x / line.radius * 180 / std::numbers::pi, line.radius};
+}
+
+void PrintTo(const GroundLine& line, std::ostream* os)
+{
+    *os << line.name;
+}
+
+class LineOnTheGround : public testing::TestWithParam<std::tuple<GroundLine, bool>> {};
+
+TEST_P(LineOnTheGround, EachElectrodeLiesWithinAMetreOfItsPlace)
+{
+    const auto& [line, midPoint] = GetParam();
+    constexpr double kDistance = 2;
+    const std::unique_ptr<TKytral> data = SampleLine();
+    const int count = data->RecordCount();
+    std::vector<DirectProblem> fixes;
+    for (int row = 0; row < count; ++row)
+        fixes.push_back(PlaceOf(line, FixX(*data, row, midPoint, kDistance)));
+    const std::vector<LatLon> fixPlaces = DirectByTool(fixes);
+    ASSERT_EQ(fixPlaces.size(), std::size_t(count));
+    for (int row = 0; row < count; ++row)
+        SetFix(*data->Record(row), fixPlaces[std::size_t(row)].latitude, fixPlaces[std::size_t(row)].longitude);
+    const std::vector<TQuintMesure> before = Records(*data);
+
+    ASSERT_TRUE(ConvertGpsToUtm(*data, TRowKeepList(std::size_t(count)), false, midPoint, kDistance));
+
+    const auto places = PlacesByX(before, *data);
+    ASSERT_EQ(places.size(), 48u);
+    ExpectOnePlacePerElectrodeInOrder(places);
+    std::vector<DirectProblem> truePlaces;
+    for (const auto& [x, at] : places)
+        truePlaces.push_back(PlaceOf(line, x));
+    const double error = LargestError(places, UtmByTool(DirectByTool(truePlaces)));
+    EXPECT_LE(error, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineOnTheGround,
+                         testing::Combine(testing::Values(GroundLine{"North", 0}, GroundLine{"Bearing60", 60},
+                                                          GroundLine{"Bearing135", 135},
+                                                          GroundLine{"Bearing250", 250},
+                                                          GroundLine{"CurveOfRadius500", 250, 500}),
+                                          testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_FixAtTheMidPoint" : "_FixAheadOfTheFirstElectrode");
+                         });
+
+// The tour: fixes matched by "Import GPS..." from a track with a point every
+// 5 m due east along the line, to each row's mid point, or to its first
+// electrode with the distance 0. The first level's mid points fall halfway
+// between two track points and the import takes either, so neighbouring rows
+// may share a fix or err 2.5 m either way.
+class ImportedFixes : public testing::TestWithParam<bool> {};
+
+TEST_P(ImportedFixes, PlaceEachElectrodeWithinHalfTheTrackSpacingAndAMetre)
+{
+    const bool midPoint = GetParam();
+    const std::unique_ptr<TKytral> data = SampleLine();
+    const TRowKeepList rows(std::size_t(data->RecordCount()));
+    std::vector<GpsPoint> track;
+    for (int k = 0; k < 48; ++k)
+        track.push_back(GpsLineEast::PointAt(5.0 * k));
+    const TGpsFrame frame = GpsLineEast::Frame(235.0f, track.back().longitude);
+    if (midPoint) {
+        MatchRowsToGpsPoints(*data, rows, frame, track, NullProgress::Instance());
+    } else {
+        const TGpsPointMatcher matcher(frame, track);
+        for (int row = 0; row < data->RecordCount(); ++row) {
+            const int best = matcher.BestPoint(SmallestX(*data->Record(row)), 0);
+            ASSERT_NE(best, TGpsPointMatcher::kNone) << row;
+            SetFix(*data->Record(row), track[std::size_t(best)].latitude, track[std::size_t(best)].longitude);
+        }
+    }
+    const std::vector<TQuintMesure> before = Records(*data);
+
+    ASSERT_TRUE(ConvertGpsToUtm(*data, rows, false, midPoint, 0));
+
+    const auto places = PlacesByX(before, *data);
+    ASSERT_EQ(places.size(), track.size());
+    ExpectOnePlacePerElectrodeInOrder(places);
+    std::vector<LatLon> truePlaces;
+    for (const GpsPoint& p : track)
+        truePlaces.push_back({p.latitude, p.longitude});
+    const double error = LargestError(places, UtmByTool(truePlaces));
+    EXPECT_LE(error, 2.5 + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ImportedFixes, testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "AtTheMidPoint" : "AtTheFirstElectrode");
+});
+
+TEST(ConvertGpsToUtm, AnElectrodeOfManyRowsIsPlacedFromTheFirstOfThem)
+{
+    // Each row's fix stands 0, 1 or 2 m beyond its first electrode along a
+    // line due east, so where an electrode lies tells which row placed it.
+    const std::unique_ptr<TKytral> data = SampleLine();
+    const int count = data->RecordCount();
+    const auto standOff = [](int row) { return double(row % 3); };
+    std::vector<DirectProblem> fixes;
+    std::map<float, int> firstRow;
+    for (int row = 0; row < count; ++row) {
+        fixes.push_back({kOrigin, 90, double(SmallestX(*data->Record(row))) + standOff(row)});
+        for (const Electrode& e : Electrodes(*data->Record(row)))
+            firstRow.emplace(e.x, row);
+    }
+    const std::vector<LatLon> fixPlaces = DirectByTool(fixes);
+    for (int row = 0; row < count; ++row)
+        SetFix(*data->Record(row), fixPlaces[std::size_t(row)].latitude, fixPlaces[std::size_t(row)].longitude);
+    const std::vector<TQuintMesure> before = Records(*data);
+
+    ASSERT_TRUE(ConvertGpsToUtm(*data, TRowKeepList(std::size_t(count)), false, false, 0));
+
+    const auto places = PlacesByX(before, *data);
+    ExpectOnePlacePerElectrodeInOrder(places);
+    std::vector<DirectProblem> fromFirstRow;
+    for (const auto& [x, row] : firstRow)
+        fromFirstRow.push_back({kOrigin, 90, double(x) + standOff(row)});
+    EXPECT_LE(LargestError(places, UtmByTool(DirectByTool(fromFirstRow))), 0.3);
 }
 
 struct InvalidCase {
