@@ -15,6 +15,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RenderReview.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/Xdotool.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -153,16 +154,6 @@ TEST_F(ApplicationFormsTest, ThePositionMapAsksThroughTheMainWindowsInteraction)
 }
 
 // ---- The built program, on the test's display ----
-
-// xdotool's answer, trimmed; empty when it failed or took too long.
-QString Xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForFinished(20000) || tool.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
 
 // The first shown window whose title matches, waiting for it.
 QString ShownWindow(const QString& title)
