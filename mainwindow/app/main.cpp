@@ -18,6 +18,7 @@ int main(int argc, char** argv)
         std::vector<std::unique_ptr<QWidget>> forms = CreateApplicationForms(setup);
         auto* main = static_cast<TMainFrm*>(forms.front().get());
         app.SetInteraction(&main->UserInteraction());
+        EndProgramWithMainWindow(*main);
         // Logout and shutdown end the program with SIGTERM: the unsaved data
         // go to the autosave copy rather than being lost.
         TerminationRequests termination([main] { main->CloseWithoutAsking(); });

@@ -30,6 +30,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -326,8 +327,21 @@ bool TMainFrm::FormCloseQuery()
     }
     WriteSettings();
     m_ports->CloseIfOpen();
-    FData.reset();
+    CloseOthersAndReleaseData();
     return true;
+}
+
+void TMainFrm::CloseOthersAndReleaseData()
+{
+    // The program ends with this window: the others go first, while the data
+    // set they show still exists; one that refuses cannot hold the program.
+    // The pointers notice a window that a close deleted.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QPointer<QWidget>& window : std::vector<QPointer<QWidget>>(windows.begin(), windows.end())) {
+        if (window && window != this && window->isVisible())
+            window->close();
+    }
+    FData.reset();
 }
 
 void TMainFrm::WriteSettings()
@@ -383,17 +397,18 @@ void TMainFrm::CloseWithoutAsking()
 
 void TMainFrm::closeEvent(QCloseEvent* event)
 {
-    if (m_closingWithoutAsking) {
-        FData.reset();
-        event->accept();
+    bool canClose = m_closingWithoutAsking;
+    if (canClose)
+        CloseOthersAndReleaseData();
+    else
+        RunCommand(*m_ui, [&] { canClose = FormCloseQuery(); });
+    if (!canClose) {
+        event->ignore();
         return;
     }
-    bool canClose = false;
-    RunCommand(*m_ui, [&] { canClose = FormCloseQuery(); });
-    if (canClose)
-        event->accept();
-    else
-        event->ignore();
+    event->accept();
+    if (OnClosed)
+        OnClosed();
 }
 
 void TMainFrm::resizeEvent(QResizeEvent* event)

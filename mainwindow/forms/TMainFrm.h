@@ -121,6 +121,9 @@ public:
     // first; then unsaved data go to the autosave copy, which is given up for
     // the next start, the settings are written and the window closes.
     void CloseWithoutAsking();
+    // Runs once the window's close is accepted, after every other window of
+    // the program has closed and the data set is gone: the program ends there.
+    std::function<void()> OnClosed;
     void Timer1Timer();
     void Quitter1Click(QObject* sender);
     static QString CommonFolder(const QStringList& paths, QChar separator);
@@ -403,6 +406,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void CloseOthersAndReleaseData();
     class THost;
     friend class THost;
 

@@ -96,10 +96,19 @@ void FitCaption(QMessageBox& box, const QString& caption)
 
 }  // namespace
 
+QWidget* QtInteraction::Owner() const
+{
+    // Over the window the user works in: over the given one, a box asked for
+    // by a window that stays on top would open hidden behind that window.
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return m_parent;
+}
+
 int QtInteraction::Message(const MessageRequest& request)
 {
     DialogCursor cursor;
-    QMessageBox box(ToQtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton, m_parent);
+    QMessageBox box(ToQtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton, Owner());
     FitCaption(box, request.caption);
     const auto buttons = ButtonsOf(request.buttons);
     for (const auto& [button, result] : buttons) {
@@ -119,7 +128,7 @@ int QtInteraction::Message(const MessageRequest& request)
 std::optional<QString> QtInteraction::AskText(const QString& caption, const QString& prompt, const QString& value)
 {
     DialogCursor cursor;
-    QInputDialog dialog(m_parent);
+    QInputDialog dialog(Owner());
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
     dialog.setTextValue(value);
@@ -131,7 +140,7 @@ std::optional<QString> QtInteraction::AskText(const QString& caption, const QStr
 std::optional<FileChoice> QtInteraction::ChooseFiles(const FileDialog& request)
 {
     DialogCursor cursor;
-    QFileDialog dialog(m_parent, request.title);
+    QFileDialog dialog(Owner(), request.title);
     QStringList filters;
     for (const FileType& type : request.fileTypes)
         filters.append(QtNameFilter(type));
@@ -178,7 +187,7 @@ std::optional<FileChoice> QtInteraction::ChooseFiles(const FileDialog& request)
 std::optional<QString> QtInteraction::ChooseFolder(const FolderDialog& request)
 {
     DialogCursor cursor;
-    QFileDialog dialog(m_parent, request.title);
+    QFileDialog dialog(Owner(), request.title);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (!request.folder.isEmpty())

@@ -6,7 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
-// Interaction through Qt's modal dialogs, over the window given as parent.
+// Interaction through Qt's modal dialogs, over the program's active window, or
+// over the window given as parent when none is active.
 // While an hourglass is up, each dialog shows the arrow cursor.
 class QtInteraction : public Interaction {
 public:
@@ -19,6 +20,8 @@ public:
     std::optional<QString> ChooseFolder(const FolderDialog& request) override;
 
 private:
+    QWidget* Owner() const;
+
     QPointer<QWidget> m_parent;
 };
 

@@ -24,9 +24,9 @@ const QString NotANumber = QStringLiteral("\"%1\" is not a number.");
 
 TGraphScaleFrm* GraphScaleFrm = nullptr;
 
-std::unique_ptr<QWidget> CreateGraphScaleFrm()
+std::unique_ptr<QWidget> CreateGraphScaleFrm(Interaction* ui)
 {
-    auto form = std::make_unique<TGraphScaleFrm>(nullptr, nullptr);
+    auto form = std::make_unique<TGraphScaleFrm>(nullptr, ui);
     GraphScaleFrm = form.get();
     return form;
 }

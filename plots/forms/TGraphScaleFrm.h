@@ -59,4 +59,4 @@ private:
 
 // The dialog created hidden at start-up with the program's other forms.
 extern TGraphScaleFrm* GraphScaleFrm;
-std::unique_ptr<QWidget> CreateGraphScaleFrm();
+std::unique_ptr<QWidget> CreateGraphScaleFrm(Interaction* ui = nullptr);

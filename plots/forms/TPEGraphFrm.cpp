@@ -96,9 +96,9 @@ private:
 
 TPEGraphFrm* PEGraphFrm = nullptr;
 
-std::unique_ptr<QWidget> CreatePEGraphFrm()
+std::unique_ptr<QWidget> CreatePEGraphFrm(Interaction* ui)
 {
-    auto form = std::make_unique<TPEGraphFrm>(nullptr, nullptr);
+    auto form = std::make_unique<TPEGraphFrm>(nullptr, ui);
     PEGraphFrm = form.get();
     return form;
 }

@@ -148,4 +148,4 @@ private:
 
 // The window created hidden at start-up with the program's other forms.
 extern TPEGraphFrm* PEGraphFrm;
-std::unique_ptr<QWidget> CreatePEGraphFrm();
+std::unique_ptr<QWidget> CreatePEGraphFrm(Interaction* ui = nullptr);

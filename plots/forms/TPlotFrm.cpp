@@ -66,9 +66,9 @@ float ItemSize(int position)
 
 TPlotFrm* PlotFrm = nullptr;
 
-std::unique_ptr<QWidget> CreatePlotFrm()
+std::unique_ptr<QWidget> CreatePlotFrm(Interaction* ui)
 {
-    auto form = std::make_unique<TPlotFrm>(nullptr, nullptr);
+    auto form = std::make_unique<TPlotFrm>(nullptr, ui);
     PlotFrm = form.get();
     return form;
 }

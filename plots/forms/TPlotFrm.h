@@ -118,4 +118,4 @@ private:
 
 // The 3D window created hidden at start-up with the program's other forms.
 extern TPlotFrm* PlotFrm;
-std::unique_ptr<QWidget> CreatePlotFrm();
+std::unique_ptr<QWidget> CreatePlotFrm(Interaction* ui = nullptr);

@@ -28,9 +28,9 @@ const QString BottomTitle = QStringLiteral(" midle point (spa.1 ... spa. 4)");
 
 TViewGraphFrm* ViewGraphFrm = nullptr;
 
-std::unique_ptr<QWidget> CreateViewGraphFrm()
+std::unique_ptr<QWidget> CreateViewGraphFrm(Interaction* ui)
 {
-    auto form = std::make_unique<TViewGraphFrm>(nullptr, nullptr);
+    auto form = std::make_unique<TViewGraphFrm>(nullptr, ui);
     ViewGraphFrm = form.get();
     return form;
 }

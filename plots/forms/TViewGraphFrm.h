@@ -76,4 +76,4 @@ private:
 
 // The graph window created hidden at start-up with the program's other forms.
 extern TViewGraphFrm* ViewGraphFrm;
-std::unique_ptr<QWidget> CreateViewGraphFrm();
+std::unique_ptr<QWidget> CreateViewGraphFrm(Interaction* ui = nullptr);

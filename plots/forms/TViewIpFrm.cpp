@@ -75,9 +75,9 @@ QLabel* ValueText(QWidget* parent)
 
 TViewIpFrm* ViewIpFrm = nullptr;
 
-std::unique_ptr<QWidget> CreateViewIpFrm()
+std::unique_ptr<QWidget> CreateViewIpFrm(Interaction* ui)
 {
-    auto form = std::make_unique<TViewIpFrm>();
+    auto form = std::make_unique<TViewIpFrm>(ui);
     ViewIpFrm = form.get();
     return form;
 }
@@ -88,8 +88,6 @@ TViewIpFrm::TViewIpFrm(Interaction* ui)
       m_ui(ui ? *ui : *m_ownUi)
 {
     setWindowTitle(QStringLiteral("View Ip"));
-    // Open over the main window, it must not keep the program running once that closes.
-    setAttribute(Qt::WA_QuitOnClose, false);
     resize(692, 480);
 
     auto* relativePanel1 = new QWidget(this);

@@ -95,4 +95,4 @@ private:
 
 // The IP window created hidden at start-up with the program's other forms.
 extern TViewIpFrm* ViewIpFrm;
-std::unique_ptr<QWidget> CreateViewIpFrm();
+std::unique_ptr<QWidget> CreateViewIpFrm(Interaction* ui = nullptr);

@@ -37,9 +37,9 @@ QToolButton* PictureButton(QWidget* parent, QStyle::StandardPixmap picture, cons
 
 TViewSoundingFrm* ViewSoundingFrm = nullptr;
 
-std::unique_ptr<QWidget> CreateViewSoundingFrm()
+std::unique_ptr<QWidget> CreateViewSoundingFrm(Interaction* ui)
 {
-    auto form = std::make_unique<TViewSoundingFrm>();
+    auto form = std::make_unique<TViewSoundingFrm>(ui);
     ViewSoundingFrm = form.get();
     return form;
 }
@@ -67,8 +67,6 @@ TViewSoundingFrm::TViewSoundingFrm(Interaction* ui)
       m_ui(ui ? *ui : *m_ownUi)
 {
     setWindowTitle(QStringLiteral("View Sounding"));
-    // Open over the main window, it must not keep the program running once that closes.
-    setAttribute(Qt::WA_QuitOnClose, false);
     resize(947, 655);
 
     Panel1 = new QWidget(this);

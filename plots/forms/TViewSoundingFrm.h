@@ -86,4 +86,4 @@ private:
 
 // The sounding window created hidden at start-up with the program's other forms.
 extern TViewSoundingFrm* ViewSoundingFrm;
-std::unique_ptr<QWidget> CreateViewSoundingFrm();
+std::unique_ptr<QWidget> CreateViewSoundingFrm(Interaction* ui = nullptr);

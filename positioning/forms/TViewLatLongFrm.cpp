@@ -26,9 +26,9 @@
 
 TViewLatLongFrm* ViewLatLongFrm = nullptr;
 
-std::unique_ptr<QWidget> CreateViewLatLongFrm()
+std::unique_ptr<QWidget> CreateViewLatLongFrm(Interaction* ui)
 {
-    auto form = std::make_unique<TViewLatLongFrm>();
+    auto form = std::make_unique<TViewLatLongFrm>(ui);
     ViewLatLongFrm = form.get();
     return form;
 }
@@ -147,8 +147,6 @@ TViewLatLongFrm::TViewLatLongFrm(Interaction* ui)
 {
     setObjectName(QStringLiteral("ViewLatLongFrm"));
     setWindowTitle(QStringLiteral("View Latitude Longitude"));
-    // Open over the main window, it must not keep the program running once that closes.
-    setAttribute(Qt::WA_QuitOnClose, false);
     setMinimumSize(700, 500);
 
     MergeElectrodeAction = new QAction(QStringLiteral("Merge electrode"), this);

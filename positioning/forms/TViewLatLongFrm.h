@@ -150,4 +150,4 @@ private:
 
 // The one map window of the program, created hidden at start-up.
 extern TViewLatLongFrm* ViewLatLongFrm;
-std::unique_ptr<QWidget> CreateViewLatLongFrm();
+std::unique_ptr<QWidget> CreateViewLatLongFrm(Interaction* ui = nullptr);

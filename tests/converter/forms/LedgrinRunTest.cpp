@@ -1,4 +1,5 @@
 #include "common/TKytralVorlex.h"
+#include "tests/support/Xdotool.h"
 
 #include <QFile>
 #include <QProcess>
@@ -7,16 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// xdotool's answer, trimmed; empty when it failed or took too long.
-QString Xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForFinished(20000) || tool.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
 
 // The program as the main program starts it: the CSV as its argument, then
 // " Create" pressed by keyboard, through the form's tab order from the

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -32,6 +33,35 @@ TEST(QtInteraction, MessageBoxesAnswerWithTheClassicCodes)
     WhenModalShown([](QWidget* w) { w->close(); });
     EXPECT_EQ(ui.Message({QStringLiteral("Send ?"), QString(), MessageIcon::None, MessageButtons::OkCancel, 0}),
               IdCancel);
+}
+
+// A window that stays on top would hide a box over the main window.
+TEST(QtInteraction, ABoxOpensOverTheWindowTheUserWorksIn)
+{
+    QWidget main;
+    QtInteraction ui(&main);
+    main.show();
+    QWidget map(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    map.show();
+    map.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&map));
+    QWidget* owner = nullptr;
+    WhenModalShown([&](QWidget* box) {
+        owner = box->parentWidget();
+        box->close();
+    });
+    ui.ShowMessage(QStringLiteral("Remote not define"));
+    EXPECT_EQ(owner, &map);
+
+    map.hide();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    WhenModalShown([&](QWidget* box) {
+        owner = box->parentWidget();
+        box->close();
+    });
+    ui.ShowMessage(QStringLiteral("Unvalid file"));
+    EXPECT_EQ(owner, &main);
 }
 
 TEST(QtInteraction, AMessageBoxIsWideEnoughForItsCaption)

@@ -1,0 +1,251 @@
+#include "mainwindow/forms/ApplicationForms.h"
+
+#include "tests/mainwindow/forms/MainFrmSetup.h"
+
+#include "mainwindow/MainSession.h"
+#include "mainwindow/forms/MeasurementGrid.h"
+#include "mainwindow/forms/TMainFrm.h"
+#include "platform/MakerSites.h"
+#include "platform/SettingsStore.h"
+#include "plots/forms/TPEGraphFrm.h"
+#include "plots/forms/TPlotFrm.h"
+#include "plots/forms/TViewIpFrm.h"
+#include "plots/forms/TViewSoundingFrm.h"
+#include "positioning/forms/TViewLatLongFrm.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/RenderReview.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/Xdotool.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+const QString kSample = QStringLiteral(VORLEX_SAMPLES_DIR "/line-dipole-dipole.bin");
+
+// What the window system sends when the user clicks a window's close box.
+void CloseBox(TMainFrm& main)
+{
+    QCloseEvent close;
+    QCoreApplication::sendEvent(main.windowHandle(), &close);
+}
+
+void Quit(TMainFrm& main)
+{
+    main.Command(QStringLiteral("Quitter1"))->trigger();
+}
+
+// A window that will not close, as a busy one would not.
+class Stubborn : public QWidget {
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+QStringList VisibleWindowsBut(const QWidget* main)
+{
+    QStringList titles;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != main && window->isVisible())
+            titles.append(window->windowTitle());
+    }
+    titles.sort();
+    return titles;
+}
+
+class ApplicationFormsTest : public ::testing::Test {
+protected:
+    ~ApplicationFormsTest() override { QApplication::setQuitOnLastWindowClosed(true); }
+
+    TMainFrm& Start()
+    {
+        m_forms = CreateApplicationForms(TestMainFrmSetup(m_dir, ui));
+        auto& main = *static_cast<TMainFrm*>(m_forms.front().get());
+        main.resize(1000, 700);
+        main.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
+        main.LoadFile(kSample, true);
+        return main;
+    }
+
+    QTemporaryDir m_dir;
+    ScriptedInteraction ui;
+    std::vector<std::unique_ptr<QWidget>> m_forms;
+};
+
+TEST_F(ApplicationFormsTest, TheProgramEndsWithTheMainWindowWhateverElseIsOpen)
+{
+    const struct {
+        const char* name;
+        bool unsaved;
+        void (*ask)(TMainFrm&);
+    } cases[] = {
+        {"Quit", false, &Quit},
+        {"close box", false, &CloseBox},
+        {"Quit, then Yes to the question", true, &Quit},
+        {"close box, then Yes to the question", true, &CloseBox},
+    };
+    for (const auto& c : cases) {
+        TMainFrm& main = Start();
+        EndProgramWithMainWindow(main);
+        ASSERT_NE(main.FData, nullptr) << c.name;
+        ASSERT_FALSE(main.IsSaved()) << "a file read is transformed, so unsaved";
+        if (!c.unsaved)
+            main.SetSaved(true);
+        main.TabMesureCLstView->setCurrentIndex(main.TabMesureCLstView->model()->index(3, 1));
+        for (const char* view : {"Graph1", "Rho3D1", "ViewIPwindows1", "Viewsounding1", "Viewnodesposition1"})
+            main.Command(QLatin1String(view))->trigger();
+        Stubborn stubborn;
+        stubborn.setWindowTitle(QStringLiteral("stubborn"));
+        stubborn.show();
+        const QStringList open = VisibleWindowsBut(&main);
+        for (QWidget* view : std::initializer_list<QWidget*>{PEGraphFrm, PlotFrm, ViewIpFrm, ViewSoundingFrm, ViewLatLongFrm}) {
+            EXPECT_TRUE(open.contains(view->windowTitle())) << c.name << ": " << view->windowTitle().toStdString();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(view)) << c.name;
+        }
+        if (c.unsaved) {
+            QTest::qWait(300);
+            KeepForReview(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QStringLiteral("quit-every-window"));
+            ui.Expect(SessionText::QuitQuestion, IdYes);
+        }
+
+        QTimer::singleShot(0, &main, [&] { c.ask(main); });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        watchdog.start(5000);
+        EXPECT_EQ(QApplication::exec(), 0) << c.name << ": the program went on";
+        watchdog.stop();
+
+        EXPECT_EQ(VisibleWindowsBut(&main), QStringList{QStringLiteral("stubborn")}) << c.name;
+        EXPECT_FALSE(main.isVisible()) << c.name;
+        EXPECT_EQ(main.FData, nullptr) << c.name;
+        EXPECT_TRUE(ui.AllAnswered()) << c.name;
+        m_forms.clear();
+    }
+}
+
+TEST_F(ApplicationFormsTest, ThePositionMapAsksThroughTheMainWindowsInteraction)
+{
+    TMainFrm& main = Start();
+    main.Command(QStringLiteral("Viewnodesposition1"))->trigger();
+    ASSERT_TRUE(ViewLatLongFrm->isVisible());
+    ui.Expect(QStringLiteral("You must select at least 2 electrodes"));
+    ViewLatLongFrm->MergeElectrodeAction->trigger();
+    ui.Expect(QStringLiteral("Remote not define"));
+    ViewLatLongFrm->OkButton->click();
+    EXPECT_TRUE(ui.AllAnswered());
+}
+
+// ---- The built program, on the test's display ----
+
+// The first shown window whose title matches, waiting for it.
+QString ShownWindow(const QString& title)
+{
+    return Xdotool({"search", "--sync", "--onlyvisible", "--name", title}).section(QLatin1Char('\n'), 0, 0);
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// What a window manager sends the program when the user clicks the close box.
+void SendCloseBox(const QString& window)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(connection), 0);
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window.toUInt();
+    event.type = Atom(connection, "WM_PROTOCOLS");
+    event.data.data32[0] = Atom(connection, "WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+    xcb_disconnect(connection);
+}
+
+// The program with a data file from its command line and the pseudo-section
+// window open, ended by the user; the file read is unsaved, so the program asks
+// "Quit without saving ?", answered Yes with its key.
+TEST(VorlexIIRun, TheProgramEndsWithZeroWhileThePseudoSectionWindowIsOpen)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X display (xvfb-run)";
+    const struct {
+        const char* name;
+        std::function<void(const QString& window)> end;
+    } cases[] = {
+        {"File > Quit", [](const QString&) { Xdotool({"key", "--delay", "150", "alt", "Down", "Up", "Return"}); }},
+        {"close box", &SendCloseBox},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        const QString config = folder.filePath(QStringLiteral("config"));
+        {
+            // The update check at start goes nowhere.
+            SettingsStore settings(QDir(config).filePath(SettingsStore::kOrganisation + QLatin1Char('/') +
+                                                         SettingsStore::kApplication + QStringLiteral(".ini")));
+            settings.WriteString(SettingsGroup::Web, QStringLiteral("UpdateHost"), QStringLiteral("127.0.0.1:9"));
+            ASSERT_TRUE(settings.Flush().isEmpty());
+        }
+        const QString file = folder.filePath(QStringLiteral("line.bin"));
+        ASSERT_TRUE(QFile::copy(kSample, file));
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(VORLEX_PROGRAM), {file});
+        ASSERT_TRUE(program.waitForStarted());
+
+        const QString main = ShownWindow(QStringLiteral("^Vorlex II$"));
+        ASSERT_FALSE(main.isEmpty()) << c.name;
+        Xdotool({"windowfocus", "--sync", main});
+        QThread::msleep(300);
+        Xdotool({"key", "F5"});
+        ASSERT_FALSE(ShownWindow(QStringLiteral("Pseudo section")).isEmpty()) << c.name;
+        KeepForReview(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QStringLiteral("quit-with-pseudo-section"));
+
+        Xdotool({"windowfocus", "--sync", main});
+        QThread::msleep(300);
+        c.end(main);
+        const QString question = ShownWindow(QStringLiteral("^Data not stored$"));
+        ASSERT_FALSE(question.isEmpty()) << c.name;
+        Xdotool({"windowfocus", "--sync", question});
+        Xdotool({"key", "y"});
+
+        const bool ended = program.waitForFinished(5000);
+        if (!ended)
+            program.kill();
+        EXPECT_TRUE(ended) << c.name << ": the program went on";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.name;
+        EXPECT_EQ(program.exitCode(), 0) << c.name;
+        program.waitForFinished();
+    }
+}
+
+}  // namespace
