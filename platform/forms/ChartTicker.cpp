@@ -10,7 +10,7 @@ namespace {
 // The library's own number of ticks on a linear axis.
 constexpr int LibraryTickCount = 5;
 // No axis is long enough for more labels than this.
-constexpr int MostTicks = 200;
+constexpr int MostTicks = 100;
 // A decade value computed from its exponent may miss a range bound set to the
 // same decade by the last bit.
 constexpr double RangeTolerance = 1e-9;
