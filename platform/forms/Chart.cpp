@@ -3,12 +3,14 @@
 #include "platform/AppError.h"
 #include "platform/AtomicFile.h"
 #include "platform/forms/ChartPointSeries.h"
+#include "platform/forms/ChartTicker.h"
 
 #include <QBuffer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
 #include <algorithm>
@@ -23,8 +25,8 @@ constexpr double AutomaticHeadroom = 1.05;
 constexpr int MarkerLineWidth = 2;
 // How near a press must be to a point's dot (beyond its radius) or line.
 constexpr double PointPickTolerance = 3.0;
-// Enough ticks that a logarithmic axis of up to this many decades has one at each.
-constexpr int DecadeTickCount = 100;
+// A layout that moves an axis' length or margins for its labels settles in a few.
+constexpr int MostLayoutPasses = 6;
 constexpr int LargestRasterSide = 4096;
 
 bool UsableRange(double lower, double upper)
@@ -54,21 +56,105 @@ QFont TitleFont(const QFont& base, int extraPoints, bool bold)
     return font;
 }
 
-// Tick labels written by the owner's format when it gave one.
-template <typename Base>
-class FormattedTicker : public Base {
+QMargins Larger(const QMargins& a, const QMargins& b)
+{
+    return {std::max(a.left(), b.left()), std::max(a.top(), b.top()), std::max(a.right(), b.right()),
+            std::max(a.bottom(), b.bottom())};
+}
+
+// The axes' ticks are chosen at the start of a layout, for the lengths of the
+// last one. When a layout gives an axis another length (a resize, a picture
+// of another size, wider labels on the neighbouring axis), the plot is laid
+// out again, so labels are chosen for the length they are drawn at.
+// Labels at the ends of an axis that reach past the edge of the plot get the
+// room they need there, as the library would leave them out.
+class ChartPlot : public QCustomPlot {
 public:
-    explicit FormattedTicker(std::function<QString(double)> format) : m_format(std::move(format)) {}
+    explicit ChartPlot(QWidget* parent) : QCustomPlot(parent), m_leastMargins(axisRect()->minimumMargins()) {}
 
 protected:
-    QString getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) override
+    void updateLayout() override
     {
-        return m_format ? m_format(tick) : Base::getTickLabel(tick, locale, formatChar, precision);
+        {
+            const QSignalBlocker quiet(this);
+            QCustomPlot::updateLayout();
+            bool grown = false;
+            for (int pass = 1; pass < MostLayoutPasses; ++pass) {
+                const bool ticksChosen = TicksChosenForLengths();
+                if (RoomForEndLabels(grown) && ticksChosen)
+                    break;
+                QCustomPlot::updateLayout();
+            }
+        }
+        emit afterLayout();
     }
 
 private:
-    std::function<QString(double)> m_format;
+    bool TicksChosenForLengths() const
+    {
+        QList<QCPAxis*> axes;
+        for (QCPAxisRect* rect : axisRects())
+            axes += rect->axes();
+        for (QCPLayoutElement* element : plotLayout()->elements(true)) {
+            if (auto* scale = qobject_cast<QCPColorScale*>(element))
+                axes += scale->axis();
+        }
+        return std::all_of(axes.begin(), axes.end(), [](QCPAxis* axis) {
+            const auto ticker = axis->ticker().dynamicCast<ChartTicker>();
+            return !ticker || !axis->visible() || ticker->ChosenForLength();
+        });
+    }
+
+    // Sets the plot's least margins to what its end labels need; false when
+    // they changed. Labels given room can leave it again, as the axis grew
+    // shorter and they no longer stand apart, so once they have grown in a
+    // layout the margins keep what they took.
+    bool RoomForEndLabels(bool& grown)
+    {
+        QCPAxisRect* rect = axisRect();
+        QMargins needed;
+        for (QCPAxis* axis : rect->axes()) {
+            const auto ticker = axis->ticker().dynamicCast<ChartTicker>();
+            if (!ticker || !axis->visible() || !axis->tickLabels())
+                continue;
+            const ChartTicker::Overhang overhang = ticker->LabelOverhang();
+            // The lower end of a range is at the left or the bottom, unless reversed.
+            const int leftOrBottom = axis->rangeReversed() ? overhang.upper : overhang.lower;
+            const int rightOrTop = axis->rangeReversed() ? overhang.lower : overhang.upper;
+            if (axis->orientation() == Qt::Horizontal) {
+                needed.setLeft(std::max(needed.left(), leftOrBottom));
+                needed.setRight(std::max(needed.right(), rightOrTop));
+            } else {
+                needed.setBottom(std::max(needed.bottom(), leftOrBottom));
+                needed.setTop(std::max(needed.top(), rightOrTop));
+            }
+        }
+        // The margin that gives an end label its room between the edge of
+        // the plot area and the edge of the plot, never less than the
+        // library's own.
+        const QRect outer = rect->outerRect();
+        const QRect view = viewport();
+        const QMargins wanted(std::max(m_leastMargins.left(), needed.left() - (outer.left() - view.left())),
+                              std::max(m_leastMargins.top(), needed.top() - (outer.top() - view.top())),
+                              std::max(m_leastMargins.right(), needed.right() - (view.right() - outer.right())),
+                              std::max(m_leastMargins.bottom(), needed.bottom() - (view.bottom() - outer.bottom())));
+        const QMargins current = rect->minimumMargins();
+        const QMargins minimum = grown ? Larger(current, wanted) : wanted;
+        if (minimum == current)
+            return true;
+        grown = grown || Larger(current, wanted) != current;
+        rect->setMinimumMargins(minimum);
+        return false;
+    }
+
+    const QMargins m_leastMargins;
 };
+
+// The tick labels are drawn as the plain text their room is measured by.
+void UsePlainLabels(QCPAxis* axis)
+{
+    axis->setNumberFormat(QStringLiteral("g"));
+}
 
 QCPColorGradient BandGradient(const std::vector<QColor>& bands)
 {
@@ -125,7 +211,7 @@ private:
     Chart* m_chart;
 };
 
-Chart::Chart(QWidget* parent) : QWidget(parent), m_plot(new QCustomPlot(this))
+Chart::Chart(QWidget* parent) : QWidget(parent), m_plot(new ChartPlot(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -135,8 +221,12 @@ Chart::Chart(QWidget* parent) : QWidget(parent), m_plot(new QCustomPlot(this))
     // gains nothing from smoothing.
     m_plot->setNotAntialiasedElements(QCP::aePlottables | QCP::aeItems | QCP::aeAxes | QCP::aeGrid);
     m_xAxis = m_plot->xAxis;
-    for (QCPAxis* axis : m_plot->axisRect()->axes())
+    for (QCPAxis* axis : m_plot->axisRect()->axes()) {
         axis->grid()->setVisible(false);
+        UsePlainLabels(axis);
+    }
+    SetTicker(Axis::X);
+    SetTicker(Axis::Y);
     m_xMode.home = {m_plot->xAxis->range().lower, m_plot->xAxis->range().upper};
     m_yMode.home = {m_plot->yAxis->range().lower, m_plot->yAxis->range().upper};
 
@@ -226,7 +316,6 @@ void Chart::SetXAxisAtTop(bool top)
     target->setLabel(old->label());
     target->setScaleType(old->scaleType());
     target->setRangeReversed(old->rangeReversed());
-    target->setTicker(old->ticker());
     target->grid()->setVisible(old->grid()->visible());
     target->setTickLabels(true);
     target->setVisible(true);
@@ -239,6 +328,7 @@ void Chart::SetXAxisAtTop(bool top)
             position->setAxes(target, position->valueAxis());
     m_plot->axisRect()->setRangeZoomAxes(target, m_plot->yAxis);
     m_xAxis = target;
+    SetTicker(Axis::X);
 }
 
 void Chart::SetAxisReversed(Axis axis, bool reversed)
@@ -249,7 +339,6 @@ void Chart::SetAxisReversed(Axis axis, bool reversed)
 void Chart::SetAxisScale(Axis axis, Scale scale)
 {
     AxisOf(axis)->setScaleType(scale == Scale::Logarithmic ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
-    SetTicker(axis);
 }
 
 Chart::Scale Chart::AxisScale(Axis axis) const
@@ -276,22 +365,8 @@ std::vector<double> Chart::TickPositions(Axis axis) const
 
 void Chart::SetTicker(Axis axis)
 {
-    const std::function<QString(double)>& format = ModeOf(axis).format;
-    QCPAxis* shown = AxisOf(axis);
-    if (shown->scaleType() == QCPAxis::stLogarithmic) {
-        auto ticker = QSharedPointer<FormattedTicker<QCPAxisTickerLog>>::create(format);
-        ticker->setLogBase(10);
-        ticker->setSubTickCount(8);
-        ticker->setTickCount(DecadeTickCount);
-        shown->setTicker(ticker);
-    } else if (const double step = ModeOf(axis).tickStep; step > 0.0) {
-        auto ticker = QSharedPointer<FormattedTicker<QCPAxisTickerFixed>>::create(format);
-        ticker->setTickStep(step);
-        ticker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
-        shown->setTicker(ticker);
-    } else {
-        shown->setTicker(QSharedPointer<FormattedTicker<QCPAxisTicker>>::create(format));
-    }
+    const AxisMode& mode = ModeOf(axis);
+    AxisOf(axis)->setTicker(QSharedPointer<ChartTicker>::create(AxisOf(axis), TickRule{mode.format, mode.tickStep, false}));
 }
 
 void Chart::SetTickStep(Axis axis, double step)
@@ -604,10 +679,10 @@ void Chart::SetBandLegend(const QString& title, double tickStep)
         m_bandMap->legend->setVisible(HasBandMap());
     }
     m_bandMap->legend->setLabel(title);
-    auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
-    ticker->setTickStep(tickStep > 0 && std::isfinite(tickStep) ? tickStep : 1.0);
-    ticker->setScaleStrategy(QCPAxisTickerFixed::ssNone);
-    m_bandMap->legend->axis()->setTicker(ticker);
+    QCPAxis* axis = m_bandMap->legend->axis();
+    UsePlainLabels(axis);
+    const double step = tickStep > 0 && std::isfinite(tickStep) ? tickStep : 1.0;
+    axis->setTicker(QSharedPointer<ChartTicker>::create(axis, TickRule{{}, step, true}));
 }
 
 bool Chart::HasBandMap() const

@@ -60,6 +60,8 @@ struct BandRaster {
 // titles, axes, series and markers through it and never reach the plotting
 // library underneath; they redraw it explicitly after a change, as a chart
 // that is filled in several steps is only drawn when it is complete.
+// At every size it is drawn at, no two tick labels of an axis run into each
+// other: where they would, the axis takes fewer.
 class Chart : public QWidget {
     Q_OBJECT
 
@@ -96,7 +98,7 @@ public:
     void SetXAxisAtTop(bool top);
     // Larger values to the left (x) or lower down (y).
     void SetAxisReversed(Axis axis, bool reversed);
-    // A logarithmic axis has a tick at every decade; the series stay as they are.
+    // A logarithmic axis is labelled at its decades; the series stay as they are.
     void SetAxisScale(Axis axis, Scale scale);
     Scale AxisScale(Axis axis) const;
     void SetGridVisible(Axis axis, bool visible);
@@ -157,8 +159,8 @@ public:
     // A band map under the series: each covered cell in the colour of its
     // band, bands.size() equal steps over lower..upper (below lower the first,
     // above upper the last), without smoothing. The legend of the bands goes at
-    // the left of the plot, with a tick every tickStep, shown only while a band
-    // map is.
+    // the left of the plot, with a tick every tickStep (every multiple of it
+    // where the labels would crowd), shown only while a band map is.
     void SetBandMap(BandRaster raster, const std::vector<QColor>& bands, double lower, double upper);
     void SetBandLegend(const QString& title, double tickStep);
     bool HasBandMap() const;

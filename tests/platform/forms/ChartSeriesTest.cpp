@@ -157,11 +157,13 @@ TEST_F(SeriesChart, AreaRunsDownToZeroOnAnAxisBelowZero)
 
 TEST_F(SeriesChart, LogTopAxisHasDecadeTicks)
 {
+    // Wide enough for a label at each of the decades.
+    chart.resize(800, 300);
     chart.SetXAxisAtTop(true);
     chart.SetAxisScale(Chart::Axis::X, Chart::Scale::Logarithmic);
     chart.SetAxisRange(Chart::Axis::X, 0.01, 1e6);
     chart.Redraw();
-    Render(QStringLiteral("axis-log-top"));
+    KeepForReview(chart.RenderImage(QSize(800, 300)), QStringLiteral("axis-log-top"));
     const std::vector<double> ticks = chart.TickPositions(Chart::Axis::X);
     ASSERT_EQ(ticks.size(), 9u);
     for (std::size_t i = 0; i < ticks.size(); ++i)

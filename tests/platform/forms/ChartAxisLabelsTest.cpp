@@ -1,0 +1,217 @@
+#include "platform/forms/Chart.h"
+#include "tests/support/RenderReview.h"
+
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <qcustomplot.h>
+#include <tuple>
+#include <gtest/gtest.h>
+
+// Tick labels as the plotting library draws them, measured apart from the
+// chart layer: each label centred on its tick, as large as its text in the
+// axis' label font.
+namespace {
+
+using Scale = Chart::Scale;
+
+struct RangeCase {
+    const char* name;
+    Scale scale;
+    double lower;
+    double upper;
+    // The labels wanted at every size; none checked when empty.
+    QStringList labels;
+    double step = 0.0;
+    std::function<QString(double)> format = {};
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const RangeCase Ranges[] = {
+    {"linear_tenth_of_a_decade", Scale::Linear, 100, 125.9, {}},
+    {"linear_narrow", Scale::Linear, 99.999, 100.001, {}},
+    {"linear_one_decade", Scale::Linear, 99.99, 1000.01, {}},
+    {"linear_depths", Scale::Linear, 1, 10, {}},
+    {"linear_ten_decades", Scale::Linear, 1e-4, 1e6, {}},
+    {"linear_across_zero", Scale::Linear, -0.0005, 0.0005, {}},
+    {"linear_millions", Scale::Linear, -2.5e6, 7.5e6, {}},
+    {"linear_owner_step", Scale::Linear, 0, 1000, {}, 5.0},
+    {"linear_owner_format", Scale::Linear, 0, 100000, {}, 0.0, [](double v) { return QStringLiteral("%1 m").arg(v); }},
+    {"log_tenth_of_a_decade", Scale::Logarithmic, 100, 125.9, {}},
+    {"log_half_a_decade", Scale::Logarithmic, 0.5, 1.6, {}},
+    {"log_sounding_rho", Scale::Logarithmic, 99.99, 1000.01, {"100", "200", "500", "1000"}},
+    {"log_depths", Scale::Logarithmic, 1, 10, {"1", "2", "5", "10"}},
+    {"log_one_and_a_half_decades", Scale::Logarithmic, 2, 60, {}},
+    {"log_two_decades", Scale::Logarithmic, 1, 100, {}},
+    {"log_sounding_default", Scale::Logarithmic, 0.001, 1e6, {}},
+    {"log_ten_decades", Scale::Logarithmic, 1e-5, 1e5, {}},
+};
+
+const QSize Sizes[] = {{240, 180}, {947, 655}, {1600, 1000}};
+
+struct Label {
+    double value = 0.0;
+    QString text;
+    QRectF box;
+};
+
+std::vector<Label> LabelsOf(const QCPAxis& axis)
+{
+    const QFontMetrics metrics(axis.tickLabelFont());
+    const QVector<double> ticks = axis.tickVector();
+    const QVector<QString> texts = axis.tickVectorLabels();
+    std::vector<Label> labels;
+    for (int i = 0; i < ticks.size(); ++i) {
+        if (texts.value(i).isEmpty())
+            continue;
+        const QSizeF size = metrics.boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignHCenter, texts[i]).size();
+        const double at = axis.coordToPixel(ticks[i]);
+        const QPointF corner = axis.orientation() == Qt::Horizontal ? QPointF(at - size.width() / 2, 0)
+                                                                     : QPointF(0, at - size.height() / 2);
+        labels.push_back({ticks[i], texts[i], QRectF(corner, size)});
+    }
+    return labels;
+}
+
+// Whether the value is m times a power of ten, for one of the mantissas m.
+bool OfMantissas(double value, std::initializer_list<int> mantissas)
+{
+    const double decade = std::pow(10.0, std::floor(std::log10(value) + 1e-9));
+    return std::any_of(mantissas.begin(), mantissas.end(),
+                       [&](int m) { return std::abs(value / decade - m) < 1e-6; });
+}
+
+void CheckLabels(const QCPAxis& axis, const RangeCase& c, const QRect& viewport, const QLocale& locale)
+{
+    const std::vector<Label> labels = LabelsOf(axis);
+    const bool horizontal = axis.orientation() == Qt::Horizontal;
+    QStringList texts;
+    for (const Label& label : labels)
+        texts << label.text;
+    SCOPED_TRACE((horizontal ? "horizontal axis: " : "vertical axis: ") + texts.join(QLatin1Char(' ')).toStdString());
+
+    ASSERT_GE(labels.size(), 2u) << "a scale needs two labels to be read";
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            EXPECT_FALSE(labels[i].box.intersects(labels[j].box))
+                << labels[i].text.toStdString() << " runs into " << labels[j].text.toStdString();
+        }
+        // The library leaves out a label cut by the edge of the plot.
+        const QRectF& box = labels[i].box;
+        const bool inside = horizontal ? box.left() >= viewport.left() && box.right() <= viewport.right() + 1
+                                       : box.top() >= viewport.top() && box.bottom() <= viewport.bottom() + 1;
+        EXPECT_TRUE(inside) << labels[i].text.toStdString() << " is cut by the edge";
+    }
+    if (!c.format) {
+        for (const Label& label : labels) {
+            EXPECT_NEAR(locale.toDouble(label.text), label.value, 1e-6 * (c.upper - c.lower))
+                << label.text.toStdString() << " is not its tick";
+        }
+    }
+    if (!c.labels.isEmpty()) {
+        EXPECT_EQ(texts, c.labels);
+    }
+    if (c.step > 0.0) {
+        for (const Label& label : labels) {
+            EXPECT_EQ(std::fmod(label.value, c.step), 0.0) << label.value;
+        }
+    }
+    const double decades = std::log10(c.upper / c.lower);
+    if (c.scale != Scale::Logarithmic || decades < 1.0)
+        return;
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const Label& l) { return OfMantissas(l.value, {1}); }))
+        << "a decade is labelled";
+    for (const Label& label : labels) {
+        const bool readable = decades >= 2.0 ? OfMantissas(label.value, {1}) : OfMantissas(label.value, {1, 2, 5});
+        EXPECT_TRUE(readable) << label.value << (decades >= 2.0 ? " is no decade" : " is not 1, 2 or 5 times a decade");
+    }
+}
+
+class AxisLabels : public ::testing::TestWithParam<std::tuple<RangeCase, QSize, bool>> {};
+
+// Both axes of a chart over the range, shown, then resized to the window's
+// size: the labels follow the size without a word from the owner.
+TEST_P(AxisLabels, NeverRunIntoEachOther)
+{
+    const auto& [c, size, xAtTop] = GetParam();
+    Chart chart;
+    chart.resize(400, 300);
+    chart.SetTitle(QStringLiteral("Axis labels"));
+    chart.SetXAxisAtTop(xAtTop);
+    for (const Chart::Axis axis : {Chart::Axis::X, Chart::Axis::Y}) {
+        chart.SetAxisTitle(axis, QStringLiteral("value"));
+        chart.SetAxisScale(axis, c.scale);
+        chart.SetAxisRange(axis, c.lower, c.upper);
+        chart.SetTickStep(axis, c.step);
+        if (c.format)
+            chart.SetTickFormat(axis, c.format);
+    }
+    chart.SetAxisReversed(Chart::Axis::Y, xAtTop);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    chart.Redraw();
+    chart.resize(size);
+    auto* plot = chart.findChild<QCustomPlot*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plot->viewport().size() == size; }));
+    QCoreApplication::processEvents();
+    KeepForReview(chart.RenderImage(), QStringLiteral("axis-labels-%1-%2x%3%4")
+                                           .arg(QLatin1String(c.name))
+                                           .arg(size.width())
+                                           .arg(size.height())
+                                           .arg(xAtTop ? QStringLiteral("-top") : QString()));
+
+    for (QCPAxis* axis : plot->axisRect()->axes()) {
+        if (axis->visible())
+            CheckLabels(*axis, c, plot->viewport(), plot->locale());
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<AxisLabels::ParamType>& info)
+{
+    const auto& [c, size, xAtTop] = info.param;
+    return std::string(c.name) + "_" + std::to_string(size.width()) + "x" + std::to_string(size.height()) + (xAtTop ? "_top" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AxisLabels,
+                         ::testing::Combine(::testing::ValuesIn(Ranges), ::testing::ValuesIn(Sizes), ::testing::Bool()), CaseName);
+
+// The colour legend's ticks at every step where they stand apart, at
+// multiples of it where they would not.
+TEST(BandLegendLabels, TakeMultiplesOfTheStepWhereTheyWouldRunIntoEachOther)
+{
+    Chart chart;
+    chart.resize(400, 160);
+    chart.SetAxisRange(Chart::Axis::X, 0, 10);
+    chart.SetAxisRange(Chart::Axis::Y, 0, 10);
+    BandRaster raster;
+    raster.width = raster.height = 2;
+    raster.values = {0, 1, 2, 3};
+    raster.covered = {1, 1, 1, 1};
+    raster.maxX = raster.maxY = 10;
+    chart.SetBandMap(raster, {Qt::blue, Qt::green, Qt::red}, 0, 1000);
+    chart.SetBandLegend(QStringLiteral("Rho"), 50);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    chart.Redraw();
+    KeepForReview(chart.RenderImage(), QStringLiteral("band-legend-crowded"));
+
+    auto* legend = chart.findChild<QCPColorScale*>();
+    ASSERT_TRUE(legend);
+    const std::vector<Label> labels = LabelsOf(*legend->axis());
+    ASSERT_GE(labels.size(), 2u);
+    for (std::size_t i = 0; i + 1 < labels.size(); ++i)
+        EXPECT_FALSE(labels[i].box.intersects(labels[i + 1].box)) << labels[i].text.toStdString();
+    for (const Label& label : labels)
+        EXPECT_EQ(std::fmod(label.value, 50.0), 0.0) << label.value;
+
+    chart.resize(400, 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.BandLegendTicks().size() == 21; }))
+        << "every step on a tall legend, found " << chart.BandLegendTicks().size();
+}
+
+}  // namespace
