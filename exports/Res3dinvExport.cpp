@@ -273,25 +273,29 @@ private:
         return written;
     }
 
+    // The inversion program reads as many positions as the row's count says:
+    // the count is that of the pairs written, whatever decides which.
     void AppendElectrodes(const TQuintMesure& r)
     {
         const float xs[4] = {r.xA, r.xB, r.xM, r.xN};
         const float ys[4] = {r.yA, r.yB, r.yM, r.yN};
         const bool flags[4] = {m_remote.a, m_remote.b, m_remote.m, m_remote.n};
-        const int regular = int(std::count_if(std::begin(xs), std::end(xs), [this](float x) { return Regular(x); }));
+        bool write[4];
+        for (int e = 0; e < 4; ++e)
+            write[e] = Regular(xs[e]);
+        const bool allRegular = std::all_of(std::begin(write), std::end(write), [](bool w) { return w; });
         const bool currentRemote = m_remote.a || m_remote.b;
-        bool write[4] = {true, true, true, true};
-        int count = regular;
-        if (regular == 4) {
-        } else if (m_number == 2 && currentRemote && (m_remote.m || m_remote.n)) {
-            count = 2;
+        // Rows with a remote electrode of a pole array name the others by the
+        // detection's flags.
+        if (!allRegular && m_number == 2 && currentRemote && (m_remote.m || m_remote.n)) {
             for (int e = 0; e < 4; ++e)
                 write[e] = !flags[e];
-        } else if (m_number == 6 && currentRemote) {
-            count = 3;
+        } else if (!allRegular && m_number == 6 && currentRemote) {
             write[0] = !m_remote.a;
             write[1] = !m_remote.b;
+            write[2] = write[3] = true;
         }
+        const auto count = std::count(std::begin(write), std::end(write), true);
         CFormatAppend(m_text, "%d", {(long long)count});
         for (int e = 0; e < 4; ++e) {
             if (write[e])
