@@ -1,6 +1,7 @@
 #include "exports/Res3dinvExport.h"
 
 #include "common/TKytral.h"
+#include "common/TopographyFile.h"
 #include "exports/InversionRows.h"
 #include "exports/Res2dinvExport.h"
 #include "platform/AppError.h"
@@ -23,9 +24,11 @@ constexpr int kNoArray = 65535;
 
 // The points of a topography file: after its header line, "index,x,y,z" with
 // a point in every locale; empty lines are skipped. Nothing, with the text
-// that names the first bad line, when a line is not of that form.
+// that names the first bad line, when a line is not of that form or holds a
+// coordinate out of range.
 std::optional<std::vector<TXYZPoint>> ParseTopography(const QByteArray& content, QString& error)
 {
+    using Status = TopographyFile::TCoordinate::Status;
     std::vector<TXYZPoint> points;
     const QByteArrayList lines = content.split('\n');
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -36,14 +39,19 @@ std::optional<std::vector<TXYZPoint>> ParseTopography(const QByteArray& content,
         bool indexOk = false;
         if (fields.size() >= 4)
             fields[0].trimmed().toInt(&indexOk);
-        std::optional<double> xyz[3];
-        for (int k = 0; indexOk && k < 3; ++k)
-            xyz[k] = ParseFloat(QString::fromLatin1(fields[k + 1]), NumberSeparators::Point());
-        if (!indexOk || !xyz[0] || !xyz[1] || !xyz[2]) {
-            error = Res3dinvText::TopographyLine(int(i + 1), QString::fromLatin1(line));
-            return std::nullopt;
+        double xyz[3];
+        for (int k = 0; k < 3; ++k) {
+            const QString field = indexOk ? QString::fromLatin1(fields[k + 1]) : QString();
+            const TopographyFile::TCoordinate read = TopographyFile::ReadCoordinate(field);
+            if (read.status != Status::Number) {
+                error = read.status == Status::OutOfRange
+                            ? TopographyFile::OutOfRangeText(int(i + 1), field)
+                            : Res3dinvText::TopographyLine(int(i + 1), QString::fromLatin1(line));
+                return std::nullopt;
+            }
+            xyz[k] = read.value;
         }
-        points.emplace_back(*xyz[0], *xyz[1], *xyz[2]);
+        points.emplace_back(xyz[0], xyz[1], xyz[2]);
     }
     return points;
 }

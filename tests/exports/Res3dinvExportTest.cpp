@@ -468,6 +468,43 @@ TEST_F(Res3dinvExport, UnreadableTopographyFileRefuses)
     }
 }
 
+// The list is written with the inversion program's single precision in mind:
+// a value beyond it is refused as a value that is no number is, nothing new
+// in the stream.
+TEST_F(Res3dinvExport, TopographyBeyondTheFloatRangeIsRefused)
+{
+    const struct {
+        const char* line;
+        const char* listed;  // null: refused
+        const char* message;
+    } cases[] = {
+        {"2,35.00,0,1e300", nullptr, "Line 3 of the topography file holds \"1e300\", which is out of range."},
+        {"2,-1e300,0,1", nullptr, "Line 3 of the topography file holds \"-1e300\", which is out of range."},
+        {"2,35.00, 3.5e38 ,1", nullptr, "Line 3 of the topography file holds \"3.5e38\", which is out of range."},
+        {"2,35.00,0,-3.5e38", nullptr, "Line 3 of the topography file holds \"-3.5e38\", which is out of range."},
+        {"2,35.00,0,1e38", "2,35.00,0.00,99999999999999997748809823456034029568.00\r\n", nullptr},
+        {"2,35.00,0,1e-300", "2,35.00,0.00,0.00\r\n", nullptr},
+        {"2,35.00,0,1e400", nullptr, "Line 3 of the topography file is not \"index,x,y,z\": \"2,35.00,0,1e400\""},
+    };
+    AddCrossings({0, 5}, {0, 5});
+    TRes3dinvOptions options = Options();
+    options.topographyMode = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        data.FTextStream.Assign("before");
+        if (c.message)
+            ui.Expect(QString::fromLatin1(c.message));
+        const QByteArray file = QByteArray("#,X,Y,Z\r\n1,0,0,1\r\n") + c.line + "\r\n";
+        EXPECT_EQ(ExportRes3dinv(data, rows, options, file), c.listed ? 8 : 0);
+        if (c.listed)
+            EXPECT_TRUE(Text().endsWith(QByteArray("1,0.00,0.00,1.00\r\n") + c.listed + "0\r\n0\r\n0\r\n0\r\n"))
+                << Text().constData();
+        else
+            EXPECT_EQ(Text(), "before");
+        EXPECT_TRUE(ui.AllAnswered());
+    }
+}
+
 TEST_F(Res3dinvExport, ElectrodesBeyondTheNearLimitNeedLongSpacing)
 {
     AddCrossings({0, 9999.5}, {0, 5});
