@@ -30,6 +30,8 @@ public:
     // meanwhile, so nothing can replace or change the data set under it. With
     // cancellable, the Cancel button of the download panel reaches the work.
     virtual void RunLong(const std::function<void()>& work, bool cancellable = false) = 0;
+    // The progress bar back at 0, where a finished command leaves it.
+    virtual void ResetProgress() = 0;
     // "Long Spacing ( or UTM )": checked, remote electrodes sit at 9999999.
     virtual bool LongSpacing() const = 0;
     virtual void SetLongSpacing(bool checked) = 0;

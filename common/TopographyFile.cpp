@@ -1,7 +1,9 @@
 #include "common/TopographyFile.h"
 
 #include "platform/Cp1252.h"
+#include "platform/NumberFormat.h"
 
+#include <cmath>
 #include <limits>
 
 namespace TopographyFile {
@@ -60,6 +62,23 @@ std::optional<int> LeadingInteger(const QString& field)
     if (i == firstDigit)
         return std::nullopt;
     return int(negative ? -value : value);
+}
+
+TCoordinate ReadCoordinate(QStringView field)
+{
+    const std::optional<double> value = ParseFloat(field, NumberSeparators::Point());
+    if (!value)
+        return {};
+    if (std::fabs(*value) > double(std::numeric_limits<float>::max()))
+        return {TCoordinate::Status::OutOfRange};
+    return {TCoordinate::Status::Number, *value};
+}
+
+QString OutOfRangeText(int line, const QString& field)
+{
+    return QStringLiteral("Line %1 of the topography file holds \"%2\", which is out of range.")
+        .arg(line)
+        .arg(field.trimmed());
 }
 
 }  // namespace TopographyFile

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <array>
 #include <optional>
 #include <vector>
@@ -35,5 +36,18 @@ std::optional<qsizetype> FirstNodeLine(const QStringList& lines);
 // decimal digits, whatever follows. Nothing when no digit comes first or the
 // number is beyond an int.
 std::optional<int> LeadingInteger(const QString& field);
+
+// A coordinate of a node line as the inversion writers take it: written with
+// a point, and within the single-precision range of the files they write, so
+// no value turns into an infinity or a number of hundreds of digits.
+struct TCoordinate {
+    enum class Status { Number, NoNumber, OutOfRange };
+    Status status = Status::NoNumber;
+    // Set for a Number alone.
+    double value = 0.0;
+};
+TCoordinate ReadCoordinate(QStringView field);
+// The refusal of a coordinate beyond that range; line counted from 1.
+QString OutOfRangeText(int line, const QString& field);
 
 }  // namespace TopographyFile

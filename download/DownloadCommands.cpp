@@ -138,7 +138,7 @@ void TDownloadCommands::EndTransfer(TPortVirt& port)
 {
     m_window.SetDownloadText(QString());
     m_window.ShowDownloadPanel(false);
-    m_window.ResetDownloadProgress();
+    m_window.ResetProgress();
     m_window.ShowGrid(true);
     if (port.IsOpen())
         port.Close();
@@ -234,6 +234,6 @@ void TDownloadCommands::StopDownload()
 {
     m_window.Ports().CloseIfOpen();
     m_window.SetDownloadText(QString());
-    m_window.ResetDownloadProgress();
+    m_window.ResetProgress();
     m_window.ShowDownloadPanel(false);
 }

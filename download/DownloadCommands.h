@@ -109,7 +109,6 @@ public:
     virtual void ShowKeptCounts() = 0;
     // The progress bar a transfer moves.
     virtual ProgressReporter& DownloadProgress() = 0;
-    virtual void ResetDownloadProgress() = 0;
     // Runs a transfer over the open port as a long command with the panel's
     // Cancel, whose busy scope the port pumps in every wait: the window paints
     // and the Cancel closes the port while the instrument is silent.

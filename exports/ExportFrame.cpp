@@ -81,27 +81,29 @@ QString TypesOf(TExportDialog dialog)
     return ExportText::SaveTypes;
 }
 
-// Status panel 0 for the command's lifetime, then emptied or put back, and
-// the window let to catch up: also when the command ends by an exception.
-class TStatusScope {
+// Status panel 0 for the command's lifetime, then emptied or put back, the
+// progress bar a writer moved back at 0, and the window let to catch up: also
+// when the command ends by an exception.
+class TCommandScope {
 public:
-    TStatusScope(TExportHost& host, const TExportCommandSpec& spec)
+    TCommandScope(TExportHost& host, const TExportCommandSpec& spec)
         : m_host(host), m_spec(spec), m_before(host.StatusText())
     {
         if (m_spec.status != TExportStatus::Untouched)
             m_host.SetStatusText(ExportText::InProgress);
     }
-    ~TStatusScope()
+    ~TCommandScope()
     {
         if (m_spec.status == TExportStatus::Cleared)
             m_host.SetStatusText(QString());
         else if (m_spec.status == TExportStatus::Restored)
             m_host.SetStatusText(m_before);
+        m_host.ResetProgress();
         if (m_spec.pumpAtEnd)
             m_host.ProcessPendingEvents();
     }
-    TStatusScope(const TStatusScope&) = delete;
-    TStatusScope& operator=(const TStatusScope&) = delete;
+    TCommandScope(const TCommandScope&) = delete;
+    TCommandScope& operator=(const TCommandScope&) = delete;
 
 private:
     TExportHost& m_host;
@@ -150,7 +152,7 @@ void TExportFrame::Run(const TExportCommandSpec& spec, const TExportJob& job) co
 {
     if (spec.optionsFirst && job.options && !job.options())
         return;
-    const TStatusScope status(m_host, spec);
+    const TCommandScope scope(m_host, spec);
     TKytral* data = m_host.Data();
     if (!data)
         return;

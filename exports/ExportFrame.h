@@ -104,7 +104,8 @@ struct TExportJob {
 
 // The sequence every export runs: the status text, nothing more without a
 // data set, the options, the writer, the save dialog with the row's settings
-// and the proposed name, the save, and the status text back, on every path.
+// and the proposed name, the save, and the status text back and the progress
+// bar at 0, on every path.
 // An export never changes the saved mark nor the autosave copy: it writes no
 // data file. A failed save throws the file's error (the old file stays
 // whole), for the command guard to show.

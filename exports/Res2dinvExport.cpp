@@ -5,6 +5,7 @@
 #include "common/DistinctPoints.h"
 #include "common/PackedDegrees.h"
 #include "common/RecordElectrodes.h"
+#include "common/TopographyFile.h"
 #include "exports/InversionRows.h"
 #include "platform/StringList.h"
 #include "platform/CFormat.h"
@@ -604,14 +605,19 @@ private:
                 }
             }
             const QStringList fields = StringList::SplitCommaText(lines[i]);
-            const QString xText = fields.value(xField), zText = fields.value(zField);
-            const std::optional<double> x = ParseFloat(xText, NumberSeparators::Point());
-            const std::optional<double> z = ParseFloat(zText, NumberSeparators::Point());
-            if (!x || !z) {
-                Message(Text::TopographyNumber(int(i + 1), x ? zText : xText));
-                return false;
+            float xz[2];
+            for (const int k : {0, 1}) {
+                const QString text = fields.value(k == 0 ? xField : zField);
+                const TopographyFile::TCoordinate read = TopographyFile::ReadCoordinate(text);
+                using Status = TopographyFile::TCoordinate::Status;
+                if (read.status != Status::Number) {
+                    Message(read.status == Status::OutOfRange ? TopographyFile::OutOfRangeText(int(i + 1), text)
+                                                              : Text::TopographyNumber(int(i + 1), text));
+                    return false;
+                }
+                xz[k] = float(read.value);
             }
-            table.push_back({float(*x), float(*z)});
+            table.push_back({xz[0], xz[1]});
         }
         return true;
     }

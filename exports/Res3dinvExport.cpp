@@ -1,6 +1,7 @@
 #include "exports/Res3dinvExport.h"
 
 #include "common/TKytral.h"
+#include "common/TopographyFile.h"
 #include "exports/InversionRows.h"
 #include "exports/Res2dinvExport.h"
 #include "platform/AppError.h"
@@ -23,9 +24,11 @@ constexpr int kNoArray = 65535;
 
 // The points of a topography file: after its header line, "index,x,y,z" with
 // a point in every locale; empty lines are skipped. Nothing, with the text
-// that names the first bad line, when a line is not of that form.
+// that names the first bad line, when a line is not of that form or holds a
+// coordinate out of range.
 std::optional<std::vector<TXYZPoint>> ParseTopography(const QByteArray& content, QString& error)
 {
+    using Status = TopographyFile::TCoordinate::Status;
     std::vector<TXYZPoint> points;
     const QByteArrayList lines = content.split('\n');
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -36,14 +39,19 @@ std::optional<std::vector<TXYZPoint>> ParseTopography(const QByteArray& content,
         bool indexOk = false;
         if (fields.size() >= 4)
             fields[0].trimmed().toInt(&indexOk);
-        std::optional<double> xyz[3];
-        for (int k = 0; indexOk && k < 3; ++k)
-            xyz[k] = ParseFloat(QString::fromLatin1(fields[k + 1]), NumberSeparators::Point());
-        if (!indexOk || !xyz[0] || !xyz[1] || !xyz[2]) {
-            error = Res3dinvText::TopographyLine(int(i + 1), QString::fromLatin1(line));
-            return std::nullopt;
+        double xyz[3];
+        for (int k = 0; k < 3; ++k) {
+            const QString field = indexOk ? QString::fromLatin1(fields[k + 1]) : QString();
+            const TopographyFile::TCoordinate read = TopographyFile::ReadCoordinate(field);
+            if (read.status != Status::Number) {
+                error = read.status == Status::OutOfRange
+                            ? TopographyFile::OutOfRangeText(int(i + 1), field)
+                            : Res3dinvText::TopographyLine(int(i + 1), QString::fromLatin1(line));
+                return std::nullopt;
+            }
+            xyz[k] = read.value;
         }
-        points.emplace_back(*xyz[0], *xyz[1], *xyz[2]);
+        points.emplace_back(xyz[0], xyz[1], xyz[2]);
     }
     return points;
 }
@@ -273,25 +281,29 @@ private:
         return written;
     }
 
+    // The inversion program reads as many positions as the row's count says:
+    // the count is that of the pairs written, whatever decides which.
     void AppendElectrodes(const TQuintMesure& r)
     {
         const float xs[4] = {r.xA, r.xB, r.xM, r.xN};
         const float ys[4] = {r.yA, r.yB, r.yM, r.yN};
         const bool flags[4] = {m_remote.a, m_remote.b, m_remote.m, m_remote.n};
-        const int regular = int(std::count_if(std::begin(xs), std::end(xs), [this](float x) { return Regular(x); }));
+        bool write[4];
+        for (int e = 0; e < 4; ++e)
+            write[e] = Regular(xs[e]);
+        const bool allRegular = std::all_of(std::begin(write), std::end(write), [](bool w) { return w; });
         const bool currentRemote = m_remote.a || m_remote.b;
-        bool write[4] = {true, true, true, true};
-        int count = regular;
-        if (regular == 4) {
-        } else if (m_number == 2 && currentRemote && (m_remote.m || m_remote.n)) {
-            count = 2;
+        // Rows with a remote electrode of a pole array name the others by the
+        // detection's flags.
+        if (!allRegular && m_number == 2 && currentRemote && (m_remote.m || m_remote.n)) {
             for (int e = 0; e < 4; ++e)
                 write[e] = !flags[e];
-        } else if (m_number == 6 && currentRemote) {
-            count = 3;
+        } else if (!allRegular && m_number == 6 && currentRemote) {
             write[0] = !m_remote.a;
             write[1] = !m_remote.b;
+            write[2] = write[3] = true;
         }
+        const auto count = std::count(std::begin(write), std::end(write), true);
         CFormatAppend(m_text, "%d", {(long long)count});
         for (int e = 0; e < 4; ++e) {
             if (write[e])

@@ -252,11 +252,6 @@ ProgressReporter& TMainFrm::THost::DownloadProgress()
     return m_form.m_progress;
 }
 
-void TMainFrm::THost::ResetDownloadProgress()
-{
-    m_form.ProgressBar1->setValue(0);
-}
-
 void TMainFrm::THost::RunTransfer(const std::function<void()>& work)
 {
     TLongOperation operation(m_form, true);

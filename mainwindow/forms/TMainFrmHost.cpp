@@ -92,6 +92,11 @@ void TMainFrm::THost::RunLong(const std::function<void()>& work, bool cancellabl
     work();
 }
 
+void TMainFrm::THost::ResetProgress()
+{
+    m_form.ProgressBar1->setValue(0);
+}
+
 bool TMainFrm::THost::LongSpacing() const
 {
     return m_form.LongSpacing1->isChecked();

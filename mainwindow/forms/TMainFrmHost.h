@@ -22,6 +22,7 @@ public:
     void SetSaved(bool saved) override;
     bool IsSaved() const override;
     void RunLong(const std::function<void()>& work, bool cancellable) override;
+    void ResetProgress() override;
     bool LongSpacing() const override;
     void SetLongSpacing(bool checked) override;
 
@@ -76,7 +77,6 @@ public:
     void ShowGrid(bool shown) override;
     void ShowKeptCounts() override;
     ProgressReporter& DownloadProgress() override;
-    void ResetDownloadProgress() override;
     void RunTransfer(const std::function<void()>& work) override;
     void RunDialog(const std::function<void()>& work) override;
     QString ModemDevice() const override;

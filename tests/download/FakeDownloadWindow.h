@@ -42,7 +42,6 @@ public:
         statusCounts = KeepStatusText(data ? data->CountKept(rows) : 0, int(rows.size()));
     }
     ProgressReporter& DownloadProgress() override { return NullProgress::Instance(); }
-    void ResetDownloadProgress() override {}
     void RunDialog(const std::function<void()>& work) override { work(); }
     // From the transfer's start to its end, the window's Cancel must answer.
     void RunTransfer(const std::function<void()>& work) override

@@ -47,7 +47,8 @@ protected:
         host.saved = false;
     }
 
-    // A writer that leaves a known text and answers result.
+    // A writer that leaves a known text, the progress bar full, and answers
+    // result.
     TExportJob Job(int result = 1)
     {
         return {.options = {}, .writer = [this, result](TKytral& data, const TRowKeepList& rows, const QString& target) {
@@ -57,6 +58,8 @@ protected:
             EXPECT_EQ(&rows, &host.rows);
             data.FTextStream.Clear();
             data.FTextStream.Write("written\r\n", 9);
+            data.Progress().SetRange(0, 10);
+            data.Progress().SetPosition(10);
             return result;
         }};
     }
@@ -136,6 +139,8 @@ TEST_F(ExportFrameRun, EveryCommandShowsItsDialogAsItsRowSays)
         // No export writes a data file: the saved mark is never touched.
         EXPECT_FALSE(host.saved);
         EXPECT_TRUE(host.savedWhileBusy.empty());
+        // Every command ends with the bar at 0, as a grid refresh does.
+        EXPECT_EQ(host.progress.bar, 0);
 
         // A writer that refuses: tested rows end before the dialog.
         writes = 0;
@@ -146,6 +151,7 @@ TEST_F(ExportFrameRun, EveryCommandShowsItsDialogAsItsRowSays)
         EXPECT_EQ(writes, spec->writerAfterDialog ? 0 : 1);
         EXPECT_EQ(host.ui.FileDialogsShown().size(), dialogs + (c.tested ? 0 : 1));
         EXPECT_EQ(spec->resultTested, c.tested);
+        EXPECT_EQ(host.progress.bar, 0);
         EXPECT_TRUE(host.ui.AllAnswered());
     }
 }
@@ -231,6 +237,7 @@ TEST_F(ExportFrameRun, AFailedWriteNamesTheFileAndLeavesNothingRunning)
         EXPECT_TRUE(message.contains(QStringLiteral("Cannot"))) << message.toStdString();
         EXPECT_EQ(host.status, QString());
         EXPECT_EQ(host.busyDepth, 0);
+        EXPECT_EQ(host.progress.bar, 0);
         EXPECT_TRUE(host.savedWhileBusy.empty());
         EXPECT_EQ(host.data->FTextStream.Bytes(), QByteArray("written\r\n"));
     }

@@ -342,6 +342,15 @@ TEST_F(Res2dinvSections, TopographyFromAFile)
         {"x;z\r\n0;1\r\n", 2, nullptr, "Wrong file format detected in header. Use (#,X,Y,Z) or (X,Z) format only."},
         {"X,Z\r\n5,1\r\n", 2, nullptr, "You must enter the topography at the first electrode point."},
         {"X,Z\r\n0,1\r\nabc,2\r\n", 2, nullptr, "Line 3 of the topography file holds \"abc\""},
+        // The file holds single-precision numbers: beyond them a value is
+        // refused, not written as an infinity.
+        {"X,Z\r\n0,1\r\n35.00,1e300\r\n", 2, nullptr,
+         "Line 3 of the topography file holds \"1e300\", which is out of range."},
+        {"X,Z\r\n0,1\r\n-1e300,1\r\n", 2, nullptr,
+         "Line 3 of the topography file holds \"-1e300\", which is out of range."},
+        {"#,X,Y,Z\r\n1,0,0,3.5e38\r\n", 2, nullptr,
+         "Line 2 of the topography file holds \"3.5e38\", which is out of range."},
+        {"X,Z\r\n0,1e38\r\n", 2, "1\r\n0.00,99999996802856924650656260769173209088.00\r\n1\r\n", nullptr},
         {"X,Z\r\n0,1,5\r\n2\r\n", 2, nullptr, "Line 3 of the topography file"},
     };
     for (const auto& c : cases) {

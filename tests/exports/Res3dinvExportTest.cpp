@@ -320,6 +320,75 @@ TEST_F(Res3dinvExport, RemoteCurrentElectrodeApartNegatesTheValue)
         << Text().constData();
 }
 
+// Every form of a data row, with and without electrodes the detection flags
+// remote: the inversion program reads as many positions as the count says,
+// so a far electrode left unflagged must not shift the value.
+TEST_F(Res3dinvExport, EveryRowFormCountsThePairsItWrites)
+{
+    const TXYZPoint p0{0, 0, 0}, p1{5, 0, 0}, p2{0, 5, 0}, p3{5, 5, 0};
+    // Far electrodes: at one place in every row (flagged) or moving (not).
+    const TXYZPoint farB{99999.99, 0, 0}, farN{99999.99, 7, 0}, farMoving0{99999.99, 0, 0}, farMoving1{99999.99, 5, 0};
+    const struct {
+        const char* name;
+        int code;
+        bool apart;
+        std::vector<Quad> quads;
+        QByteArray firstRow;
+    } cases[] = {
+        {"four regular, none flagged", 0, false,
+         {{.a = p0, .b = p1, .m = p2, .n = p3}, {.a = p1, .b = p2, .m = p3, .n = p0}},
+         "4 0.00  0.00 5.00  0.00 0.00  5.00 5.00  5.00 100.00 "},
+        {"four regular, B and N flagged", 2, false,
+         {{.a = p0, .b = p3, .m = p1, .n = p2}, {.a = p1, .b = p3, .m = p0, .n = p2}},
+         "4 0.00  0.00 5.00  5.00 5.00  0.00 0.00  5.00 100.00 "},
+        {"pole-pole, far B and N flagged", 2, false,
+         {{.a = p0, .b = farB, .m = p1, .n = farN}, {.a = p2, .b = farB, .m = p3, .n = farN}},
+         "2 0.00  0.00 5.00  0.00 100.00 "},
+        {"pole-pole, far B flagged, far N moving", 2, false,
+         {{.a = p0, .b = farB, .m = p1, .n = farMoving0}, {.a = p2, .b = farB, .m = p3, .n = farMoving1}},
+         "2 0.00  0.00 5.00  0.00 100.00 "},
+        {"pole-dipole, far B flagged", 1, false,
+         {{.a = p0, .b = farB, .m = p1, .n = p2}, {.a = p1, .b = farB, .m = p2, .n = p3}},
+         "3 0.00  0.00 5.00  0.00 0.00  5.00 100.00 "},
+        {"pole-dipole, far B moving, none flagged", 1, false,
+         {{.a = p0, .b = farMoving0, .m = p1, .n = p2}, {.a = p1, .b = farMoving1, .m = p2, .n = p3}},
+         "3 0.00  0.00 5.00  0.00 0.00  5.00 100.00 "},
+        {"pole-dipole, far N flagged", 1, false,
+         {{.a = p0, .b = p1, .m = p2, .n = farN}, {.a = p1, .b = p2, .m = p3, .n = farN}},
+         "3 0.00  0.00 5.00  0.00 0.00  5.00 100.00 "},
+        {"dipole-dipole, far B flagged, in the grid", 0, false,
+         {{.a = p0, .b = farB, .m = p1, .n = p2}, {.a = p1, .b = farB, .m = p2, .n = p3}},
+         "3 0.00  0.00 5.00  0.00 0.00  5.00 100.00 "},
+        {"dipole-dipole, far B flagged, apart", 0, true,
+         {{.a = p0, .b = farB, .m = p1, .n = p2}, {.a = p1, .b = farB, .m = p2, .n = p3}},
+         "3 0.00  0.00 5.00  0.00 0.00  5.00 100.00 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        data.ClearRecords();
+        rows.clear();
+        for (Quad q : c.quads) {
+            q.code = c.code;
+            Add(q);
+        }
+        TRes3dinvOptions options = Options(c.code);
+        options.remoteApart = c.apart;
+        options.allowArbitrary = true;
+        const int written = int(c.quads.size());
+        ASSERT_EQ(Export(options), 2 * written) << Text().constData();
+        // The data rows come last, before the four closing zeros.
+        const QList<QByteArray> lines = Text().split('\n');
+        ASSERT_GT(lines.size(), written + 5);
+        const QList<QByteArray> dataRows = lines.mid(lines.size() - 5 - written, written);
+        EXPECT_EQ(dataRows.front(), c.firstRow + '\r') << Text().constData();
+        for (const QByteArray& row : dataRows) {
+            const QList<QByteArray> fields = row.simplified().split(' ');
+            // The count, its pairs and the value.
+            EXPECT_EQ(fields.size(), 1 + 2 * fields.front().toInt() + 1) << row.constData();
+        }
+    }
+}
+
 TEST_F(Res3dinvExport, TopographyFromTheElectrodesAndFromAFile)
 {
     QTemporaryDir dir;
@@ -395,6 +464,43 @@ TEST_F(Res3dinvExport, UnreadableTopographyFileRefuses)
         ui.Expect(c.message);
         EXPECT_EQ(Export(options), 0);
         EXPECT_EQ(Text(), "before");
+        EXPECT_TRUE(ui.AllAnswered());
+    }
+}
+
+// The list is written with the inversion program's single precision in mind:
+// a value beyond it is refused as a value that is no number is, nothing new
+// in the stream.
+TEST_F(Res3dinvExport, TopographyBeyondTheFloatRangeIsRefused)
+{
+    const struct {
+        const char* line;
+        const char* listed;  // null: refused
+        const char* message;
+    } cases[] = {
+        {"2,35.00,0,1e300", nullptr, "Line 3 of the topography file holds \"1e300\", which is out of range."},
+        {"2,-1e300,0,1", nullptr, "Line 3 of the topography file holds \"-1e300\", which is out of range."},
+        {"2,35.00, 3.5e38 ,1", nullptr, "Line 3 of the topography file holds \"3.5e38\", which is out of range."},
+        {"2,35.00,0,-3.5e38", nullptr, "Line 3 of the topography file holds \"-3.5e38\", which is out of range."},
+        {"2,35.00,0,1e38", "2,35.00,0.00,99999999999999997748809823456034029568.00\r\n", nullptr},
+        {"2,35.00,0,1e-300", "2,35.00,0.00,0.00\r\n", nullptr},
+        {"2,35.00,0,1e400", nullptr, "Line 3 of the topography file is not \"index,x,y,z\": \"2,35.00,0,1e400\""},
+    };
+    AddCrossings({0, 5}, {0, 5});
+    TRes3dinvOptions options = Options();
+    options.topographyMode = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        data.FTextStream.Assign("before");
+        if (c.message)
+            ui.Expect(QString::fromLatin1(c.message));
+        const QByteArray file = QByteArray("#,X,Y,Z\r\n1,0,0,1\r\n") + c.line + "\r\n";
+        EXPECT_EQ(ExportRes3dinv(data, rows, options, file), c.listed ? 8 : 0);
+        if (c.listed)
+            EXPECT_TRUE(Text().endsWith(QByteArray("1,0.00,0.00,1.00\r\n") + c.listed + "0\r\n0\r\n0\r\n0\r\n"))
+                << Text().constData();
+        else
+            EXPECT_EQ(Text(), "before");
         EXPECT_TRUE(ui.AllAnswered());
     }
 }

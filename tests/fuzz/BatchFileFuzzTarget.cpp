@@ -71,6 +71,7 @@ public:
     void SetSaved(bool) override {}
     bool IsSaved() const override { return true; }
     void RunLong(const std::function<void()>& work, bool) override { work(); }
+    void ResetProgress() override {}
     bool LongSpacing() const override { return m_geometry.longSpacing; }
     void SetLongSpacing(bool checked) override { m_geometry.longSpacing = checked; }
     void ShowBusyPanel(const QString&, const QString&) override {}

@@ -51,7 +51,11 @@ int FuzzRes2dinvTopography(const uint8_t* data, std::size_t size)
     // Either the kept rows were written, or nothing usable.
     if (lines != 0 && lines != 6)
         std::abort();
-    if (lines != 0 && !survey.data.FTextStream.Bytes().endsWith("0\r\n0\r\n0\r\n0\r\n"))
+    const QByteArray& text = survey.data.FTextStream.Bytes();
+    if (lines != 0 && !text.endsWith("0\r\n0\r\n0\r\n0\r\n"))
+        std::abort();
+    // A value beyond the float range is refused, never written as an infinity.
+    if (lines != 0 && (text.contains("inf") || text.contains("nan")))
         std::abort();
     return 0;
 }

@@ -50,7 +50,16 @@ int FuzzRes3dinvTopography(const uint8_t* data, std::size_t size)
     // Either the eight kept rows were written, or nothing.
     if (written != 0 && written != 16)
         std::abort();
-    if (written != 0 && !survey.data.FTextStream.Bytes().endsWith("0\r\n0\r\n0\r\n0\r\n"))
+    const QByteArray& text = survey.data.FTextStream.Bytes();
+    if (written != 0 && !text.endsWith("0\r\n0\r\n0\r\n0\r\n"))
         std::abort();
+    // A value beyond the float range is refused: no infinity, and no point of
+    // the list longer than four float numbers make it.
+    if (written != 0 && (text.contains("inf") || text.contains("nan")))
+        std::abort();
+    for (const QByteArray& line : text.split('\n')) {
+        if (line.size() > 160)
+            std::abort();
+    }
     return 0;
 }

@@ -71,6 +71,7 @@ public:
         longCancellable.push_back(cancellable);
         work();
     }
+    void ResetProgress() override {}
     void ProcessPendingEvents() override {}
     void SetDeviceCaption(const QString& text) override { caption = text; }
     void SetFileNameText(const QString& text) override { fileNameText = text; }

@@ -26,11 +26,14 @@ public:
         void SetPosition(int position) override
         {
             ++positions;
+            bar = position;
             if (onPosition)
                 onPosition(position);
         }
         std::pair<int, int> range{0, 0};
         int positions = 0;
+        // Where the window's progress bar stands.
+        int bar = 0;
         std::function<void(int)> onPosition;
     };
 
@@ -104,6 +107,7 @@ public:
         } leave{busyDepth};
         work();
     }
+    void ResetProgress() override { progress.bar = 0; }
     bool LongSpacing() const override { return geometry.longSpacing; }
     void SetLongSpacing(bool checked) override { geometry.longSpacing = checked; }
 

@@ -17,10 +17,13 @@
 #include <QFileInfo>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -226,6 +229,41 @@ TEST_F(MainFrmExport, VoltigramReportsBeforeItAsksForTheFile)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readLine(), "line.bin\r\n");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The writers that run as long operations fill the bar; the command ends
+// with it back at 0, as a grid refresh or a download leaves it.
+TEST_F(MainFrmExport, EveryExportEndsWithTheProgressBarAtZero)
+{
+    auto form = WithUnsavedData();
+    int highest = 0;
+    QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, [&](int value) { highest = std::max(highest, value); });
+    const struct {
+        const char* command;
+        const char* file;
+        const char* reportBefore;  // the messages around the save dialog
+        const char* reportAfter;
+    } cases[] = {
+        {"Spreadsheet", "sheet", nullptr, nullptr},
+        {"AarhusWorkbench1", "aarhus", nullptr, nullptr},
+        {"Geosoft2", "voxi", nullptr, nullptr},
+        {"Voltigram1", "volti", " Points kept / ", nullptr},
+        {"DCINV2D1", "dcinv.dat", nullptr, "Created file : "},
+        {"IPINV2D1", "ipinv.dat", nullptr, "Created file : "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        highest = 0;
+        if (c.reportBefore)
+            ui.Expect(QString::fromLatin1(c.reportBefore));
+        ui.ExpectSave(dir.filePath(QString::fromLatin1(c.file)));
+        if (c.reportAfter)
+            ui.Expect(QString::fromLatin1(c.reportAfter));
+        form->Command(QString::fromLatin1(c.command))->trigger();
+        EXPECT_TRUE(ui.AllAnswered());
+        EXPECT_GT(highest, 0) << "the writer moved the bar";
+        EXPECT_EQ(form->ProgressBar1->value(), 0);
+    }
 }
 
 TEST_F(MainFrmExport, TheSoundingFilesAreBoundAndLeaveUnsavedWorkUnsaved)
