@@ -161,6 +161,19 @@ QString ShownWindow(const QString& title)
     return Xdotool({"search", "--sync", "--onlyvisible", "--name", title}).section(QLatin1Char('\n'), 0, 0);
 }
 
+// The first shown window whose title matches, or none when it does not show in time.
+QString WindowShownWithin(const QString& title, int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    do {
+        const QString found = Xdotool({"search", "--onlyvisible", "--name", title}).section(QLatin1Char('\n'), 0, 0);
+        if (!found.isEmpty())
+            return found;
+        QThread::msleep(200);
+    } while (!deadline.hasExpired());
+    return {};
+}
+
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 {
     xcb_intern_atom_reply_t* reply =
@@ -230,10 +243,16 @@ TEST(VorlexIIRun, TheProgramEndsWithZeroWhileThePseudoSectionWindowIsOpen)
         ASSERT_FALSE(ShownWindow(QStringLiteral("Pseudo section")).isEmpty()) << c.name;
         KeepForReview(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QStringLiteral("quit-with-pseudo-section"));
 
-        Xdotool({"windowfocus", "--sync", main});
-        QThread::msleep(300);
-        c.end(main);
-        const QString question = ShownWindow(QStringLiteral("^Data not stored$"));
+        // While the pseudo-section is still being built (slower on a loaded
+        // machine) the window drops keys and refuses to close, stopping the
+        // build instead: the user asks again.
+        QString question;
+        for (int attempt = 0; attempt < 5 && question.isEmpty(); ++attempt) {
+            Xdotool({"windowfocus", "--sync", main});
+            QThread::msleep(300);
+            c.end(main);
+            question = WindowShownWithin(QStringLiteral("^Data not stored$"), 4000);
+        }
         ASSERT_FALSE(question.isEmpty()) << c.name;
         Xdotool({"windowfocus", "--sync", question});
         Xdotool({"key", "y"});
