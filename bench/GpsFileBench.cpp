@@ -6,6 +6,7 @@
 #include "platform/NumberFormat.h"
 #include "positioning/GpsFile.h"
 #include "positioning/GpsPointList.h"
+#include "tests/support/GpxTrackFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,60 +62,30 @@ void ListTrack(benchmark::State& state)
     const QString& path = Track().path;
     const NumberSeparators regional = NumberSeparators::Regional();
     for (auto _ : state) {
-        const GpsPointList list = ListGpsPoints(path, regional);
-        benchmark::DoNotOptimize(list.lines.constData());
+        // The read with the picker's list, then every line made once.
+        GpsPointList list;
+        ReadGpsPoints(path, std::numeric_limits<qsizetype>::max(), NullProgress::Instance(), &list);
+        for (qsizetype i = 0; i < list.Count(); ++i)
+            benchmark::DoNotOptimize(list.Line(i, regional));
     }
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-// Written in pieces, so the process holds no copy of it before the read.
-class LargeTrackFile {
-public:
-    static constexpr qint64 kBytes = 250'000'000;
-
-    LargeTrackFile()
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            std::abort();
-        QByteArray piece = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\" creator=\"bench\">\r\n"
-                           "<trk>\r\n<name>large</name>\r\n<trkseg>\r\n";
-        const QByteArray end = "</trkseg>\r\n</trk>\r\n</gpx>\r\n";
-        qint64 written = 0;
-        for (int i = 0; written + piece.size() + end.size() < kBytes; ++i) {
-            piece += "<trkpt lat=\"" + QByteArray::number(45.0 + i * 1e-7, 'f', 7) + "\" lon=\"" +
-                     QByteArray::number(-1.0 - i * 2e-7, 'f', 7) + "\"><ele>" +
-                     QByteArray::number(100.0 + (i % 700) * 0.25, 'f', 2) +
-                     "</ele><time>2024-05-01T10:00:00Z</time></trkpt>\r\n";
-            ++points;
-            if (piece.size() > (1 << 20)) {
-                written += file.write(piece);
-                piece.clear();
-            }
-        }
-        piece += end;
-        written += file.write(piece);
-        if (written != file.size())
-            std::abort();
-    }
-
-    QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("large.gpx"));
-    std::size_t points = 0;
-};
-
 void ReadGpxTrack(benchmark::State& state)
 {
-    const LargeTrackFile track;
+    const QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("large.gpx"));
+    // Written in pieces: the process holds no copy of it before the read.
+    const qint64 points = WriteGpxTrack(path, 250'000'000);
     const double residentBefore = ResidentMegabytes();
     for (auto _ : state) {
-        const GpsFilePoints read = ReadGpsPoints(track.path);
-        if (read.points.size() != track.points || !read.problem.isEmpty())
+        const GpsFilePoints read = ReadGpsPoints(path);
+        if (qint64(read.points.size()) != points || !read.problem.isEmpty())
             std::abort();
         benchmark::DoNotOptimize(read.points.data());
     }
-    state.SetBytesProcessed(state.iterations() * QFileInfo(track.path).size());
-    state.counters["points"] = double(track.points);
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+    state.counters["points"] = double(points);
     state.counters["peakMB"] = PeakResidentMegabytes() - residentBefore;
 }
 

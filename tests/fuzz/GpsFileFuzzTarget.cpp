@@ -34,16 +34,20 @@ void CheckCapacity(const QByteArray& bytes, GpsFileKind kind, const QString& nam
 
 void CheckList(const QByteArray& bytes, GpsFileKind kind, const QString& name)
 {
+    GpsPointList list;
     try {
-        const GpsPointList list = ListGpsPoints(bytes, kind, name, NumberSeparators::Point());
-        for (const QString& line : list.lines) {
-            // Each point line of the list is taken back by OK.
-            if (kind != GpsFileKind::Pcx5 && line.startsWith(u"Lat: ") && !ParseGpsPointLine(line, kind))
-                std::abort();
-            if (kind == GpsFileKind::Pcx5)
-                ParseGpsPointLine(line, kind);
-        }
+        ReadGpsPoints(bytes, kind, name, 0, &list);
     } catch (const NumberError&) {
+        return;
+    }
+    const NumberSeparators point = NumberSeparators::Point();
+    for (qsizetype i = 0; i < list.Count(); ++i) {
+        const QString line = list.Line(i, point);
+        // Each point line of the list is taken back by OK.
+        if (kind != GpsFileKind::Pcx5 && line.startsWith(u"Lat: ") && !ParseGpsPointLine(line, kind))
+            std::abort();
+        if (kind == GpsFileKind::Pcx5)
+            ParseGpsPointLine(line, kind);
     }
 }
 
