@@ -20,17 +20,15 @@ namespace {
 // What one entity reference may expand to, in characters: far more than any
 // number or name of a GPS file, far less than an expansion bomb.
 constexpr qint64 kEntityExpansionLimit = 4096;
-// The least the entities of a whole file may add to its text (8 MB of text).
-constexpr qint64 kLeastEntityGrowth = 4 * 1024 * 1024;
+// The least the entities of a whole file may add to its text: far more than
+// the names of a GPS file need, and little enough that a small hostile file
+// costs a millisecond.
+constexpr qint64 kLeastEntityGrowth = 64 * 1024;
 // Longer names are counted as references of unknown size.
 constexpr qsizetype kLongestEntityName = 256;
 
-// The pieces the file is read in. Before the document type is known, any
-// reference is counted as the largest one can be: pieces that small cannot
-// pass the bound on their own, so a file whose entities are small does not
-// count as damaged for what came before its document type.
+// The pieces the file is read in.
 constexpr qint64 kPieceBytes = 64 * 1024;
-constexpr qint64 kPrologPieceBytes = 1024;
 
 // The progress of a walk in thousandths of the file, and whether to go on.
 class WalkProgress {
@@ -98,13 +96,13 @@ bool IsNameByte(char c)
 // beforehand can stop it in time. A reference counts what its entity adds
 // beyond the reference itself; one whose entity is not known yet, or that the
 // count cannot read (bytes of an encoding in which a reference is no ASCII
-// text), counts the most an entity may add.
+// text), counts the most an entity may add. Before the document type is
+// known, the reader is given one reference at a time, so that those after
+// the document type are counted by what their entities really add.
 class EntityGrowth {
 public:
     explicit EntityGrowth(qint64 bound) : m_bound(bound) {}
 
-    // Reading the prolog: entities may be declared ahead.
-    bool InProlog() const { return m_phase == Phase::Prolog; }
     bool Counting() const { return m_phase != Phase::None; }
 
     void FirstBytes(const QByteArray& bytes)
@@ -158,12 +156,15 @@ public:
 
     // Counts the references of the next bytes of the file (last when no more
     // follow). A reference whose end may be in the bytes still to come ends
-    // the span: it is counted with them.
+    // the span: it is counted with them; so does, in the prolog, any
+    // reference but the first.
     Span Scan(const QByteArray& bytes, bool last)
     {
         const char* data = bytes.constData();
         const qsizetype size = bytes.size();
         for (qsizetype at = NextReference(data, 0, size); at < size; at = NextReference(data, at + 1, size)) {
+            if (m_phase == Phase::Prolog && at > 0)
+                return {at, false};
             qint64 growth = m_most;
             if (m_asciiReferences) {
                 qsizetype end = at + 1;
@@ -312,10 +313,11 @@ private:
             raiseError(QStringLiteral("stopped"));
             return false;
         }
-        const QByteArray read = m_file.read(m_growth.InProlog() ? kPrologPieceBytes : kPieceBytes);
+        const qint64 wanted = std::max<qint64>(0, kPieceBytes - m_heldBack.size());
+        const QByteArray read = m_file.read(wanted);
         if (m_file.pos() == read.size())
             m_growth.FirstBytes(read);
-        const bool last = read.isEmpty() || m_file.atEnd();
+        const bool last = m_file.atEnd() || (wanted > 0 && read.isEmpty());
         QByteArray piece = m_heldBack + read;
         m_heldBack.clear();
         if (m_growth.Counting()) {

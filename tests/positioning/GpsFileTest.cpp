@@ -244,7 +244,7 @@ TEST_F(GpsFileRead, ReadsNoOtherFileAndBoundsWhatEntitiesExpandTo)
     const QByteArray kmlType = "<!DOCTYPE kml [<!ENTITY t \"" + QByteArray("1,2,3 ").repeated(600) + "\">]>";
     const QByteArray parameterType = "<!DOCTYPE gpx [<!ENTITY % c \"<!-- " + x4000 + " -->\">";
     const QByteArray point = "<gpx><wpt lat=\"1\" lon=\"2\"/>";
-    const QString grows = QStringLiteral("(its entities expand to more than 4194304 characters)");
+    const QString grows = QStringLiteral("(its entities expand to more than ");
 
     const struct {
         const char* name;
@@ -272,8 +272,11 @@ TEST_F(GpsFileRead, ReadsNoOtherFileAndBoundsWhatEntitiesExpandTo)
          grows, {{6, 5, 7}, {2, 1, 3}}, 3600},
         {"parameter entities.gpx", Amplified(parameterType, "", "%c;", 100000, "]>\n<gpx/>"), grows, {}, 4009},
         {"external.gpx", external, QStringLiteral("(external entity \"x\" is not read)"), {}, 0},
-        {"laughs.kml", laughs, QStringLiteral("(Entity expands to more characters than the entity expansion limit.)"),
-         {}, 0},
+        {"laughs.kml", laughs, grows, {}, 0},
+        {"over the limit.gpx",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [<!ENTITY a \"" + x4000 + "\"><!ENTITY b \"&a;&a;\">]>\n" + point +
+             "<wpt lat=\"3\" lon=\"4\"><name>&b;</name></wpt></gpx>\n",
+         QStringLiteral("(Entity expands to more characters than the entity expansion limit.)"), {{1, 2, 0}}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
