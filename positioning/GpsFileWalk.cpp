@@ -247,7 +247,8 @@ public:
     }
 
     struct ElementText {
-        QString text;
+        // Valid up to the next call of Text.
+        QStringView text;
         // False when the file is damaged inside the element, or the walk is to
         // stop: the text is what stood before.
         bool whole = true;
@@ -257,28 +258,28 @@ public:
     // that of child elements.
     ElementText Text()
     {
-        ElementText element;
+        // One buffer for every element: a track has millions.
+        m_text.resize(0);
         int depth = 1;
         for (TokenType token = Next(); token != Invalid; token = Next()) {
             if (token == Characters && depth == 1)
-                element.text += text();
+                m_text += text();
             else if (token == StartElement)
                 ++depth;
             else if (token == EndElement && --depth == 0)
-                return element;
+                return {m_text, true};
         }
-        element.whole = false;
-        if (m_cancelled)
-            return element;
-        m_damage = DamageText();
-        if (error() == PrematureEndOfDocumentError && depth == 1) {
-            // Character data waits for what follows it; an end tag lets it
-            // out, whatever its name.
-            addData(QByteArrayLiteral("</x>"));
-            if (readNext() == Characters)
-                element.text += text();
+        if (!m_cancelled) {
+            m_damage = DamageText();
+            if (error() == PrematureEndOfDocumentError && depth == 1) {
+                // Character data waits for what follows it; an end tag lets it
+                // out, whatever its name.
+                addData(QByteArrayLiteral("</x>"));
+                if (readNext() == Characters)
+                    m_text += text();
+            }
         }
-        return element;
+        return {m_text, false};
     }
 
     // Valid up to the next token.
@@ -365,6 +366,7 @@ private:
     bool m_passesBound = false;
     bool m_cancelled = false;
     QString m_damage;
+    QString m_text;
 };
 
 bool IsBlank(QChar c)
@@ -513,7 +515,7 @@ GpsWalkEnd WalkGpx(QIODevice& file, const QString& fileName, const GpxVisitor& v
             if (!pointName.whole)
                 break;
             --depth;
-            point.name = pointName.text;
+            point.name = pointName.text.toString();
         } else if (pointDepth == 0 && trackDepth == 0 && name == u"trk") {
             trackDepth = depth;
             if (visitor.trackStart)
@@ -524,7 +526,7 @@ GpsWalkEnd WalkGpx(QIODevice& file, const QString& fileName, const GpxVisitor& v
                 break;
             --depth;
             if (visitor.trackName)
-                visitor.trackName(trackName.text);
+                visitor.trackName(trackName.text.toString());
         }
     }
     return reader.End(fileName);
