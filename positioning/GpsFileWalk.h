@@ -75,7 +75,8 @@ GpsWalkEnd WalkPcx5(QIODevice& file, const std::function<bool(const QString& lin
 // The most characters the entities of a GPX or KML file of that many bytes may
 // add to its text: at the reference that would pass it the file counts as
 // damaged. A file's own text is never longer than the file, so with its
-// entities it stays within twice its size, or a few megabytes for a small one.
+// entities it stays within twice its size, or 64 Ki characters more for a
+// small one.
 qint64 GpsEntityGrowthBound(qint64 fileBytes);
 
 // The position fields of a PCX5 track or waypoint line (one that begins with

@@ -214,21 +214,14 @@ void MatchRowsToGpsPoints(TKytral& data, const TRowKeepList& rows, const TGpsFra
     });
 }
 
-void TGpsImport::ImportGPS1Click()
-{
-    m_openDialog.fileName.clear();
-    RunFileImport(m_host, m_openDialog, GpsImportText::FileTypes,
-                  [this](const QString& fileName) { return ImportGps(fileName) != 0; });
-}
-
-TGpsFileContent ReadGpsFileContent(const QString& fileName, ProgressReporter& progress)
+GpsFileContent ReadGpsFileContent(const QString& fileName, ProgressReporter& progress)
 {
     auto list = std::make_shared<GpsPointList>();
     GpsFilePoints read = ReadGpsPoints(fileName, std::numeric_limits<qsizetype>::max(), progress, list.get());
     return {std::move(read.points), std::move(list), std::move(read.problem), read.cancelled};
 }
 
-bool TellWhatTheReadGave(const TGpsFileContent& content, Interaction& ui)
+bool TellWhatTheReadGave(const GpsFileContent& content, Interaction& ui)
 {
     if (content.cancelled)
         return false;
@@ -239,10 +232,17 @@ bool TellWhatTheReadGave(const TGpsFileContent& content, Interaction& ui)
     return !content.points.empty();
 }
 
+void TGpsImport::ImportGPS1Click()
+{
+    m_openDialog.fileName.clear();
+    RunFileImport(m_host, m_openDialog, GpsImportText::FileTypes,
+                  [this](const QString& fileName) { return ImportGps(fileName) != 0; });
+}
+
 int TGpsImport::ImportGps(const QString& fileName)
 {
     TKytral* const data = m_host.Data();
-    TGpsFileContent content;
+    GpsFileContent content;
     m_host.RunLong(
         [&] {
             const TBusyPanelScope panel(m_host, GpsImportText::Reading);

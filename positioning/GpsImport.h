@@ -24,7 +24,7 @@ inline const QString Reading = QStringLiteral("Please wait while the GPS file is
 
 // What the "Insert GPS data" dialog and its point picker are given of a GPS
 // file: its points and the picker's list, from one read.
-struct TGpsFileContent {
+struct GpsFileContent {
     std::vector<GpsPoint> points;
     std::shared_ptr<const GpsPointList> list;
     // The file's problem (too large, unreadable, damaged); empty for none.
@@ -33,11 +33,11 @@ struct TGpsFileContent {
     bool cancelled = false;
 };
 // Raises NumberError for a number that is no number.
-TGpsFileContent ReadGpsFileContent(const QString& fileName, ProgressReporter& progress);
+GpsFileContent ReadGpsFileContent(const QString& fileName, ProgressReporter& progress);
 // Tells the user what the read gave: the file's problem, or "Valid GPS value
 // not found" for a file read whole without a usable point. True when there
 // are points to go on with.
-bool TellWhatTheReadGave(const TGpsFileContent& content, Interaction& ui);
+bool TellWhatTheReadGave(const GpsFileContent& content, Interaction& ui);
 
 // Two points known both in the array's frame (metres) and on the globe
 // (signed decimal degrees), and how far a GPS position may be off (metres).

@@ -269,7 +269,7 @@ void TTopographyFrm::InsertGPSDataClick()
             form.DrawProfile();
         }
     } finally{*this};
-    TGpsFileContent content;
+    GpsFileContent content;
     {
         // The editor's Cancel stops the read and leaves the editor open.
         BusyScope busy(m_busy, ProgressBar1, BitBtn2);
@@ -280,7 +280,7 @@ void TTopographyFrm::InsertGPSDataClick()
         InsertGpsElevations(content);
 }
 
-TInsertGpsValues TTopographyFrm::GpsDialogValues(const TGpsFileContent& content) const
+TInsertGpsValues TTopographyFrm::GpsDialogValues(const GpsFileContent& content) const
 {
     TInsertGpsValues values;
     values.pointList = content.list;
@@ -295,7 +295,7 @@ TInsertGpsValues TTopographyFrm::GpsDialogValues(const TGpsFileContent& content)
     return values;
 }
 
-void TTopographyFrm::InsertGpsElevations(const TGpsFileContent& content)
+void TTopographyFrm::InsertGpsElevations(const GpsFileContent& content)
 {
     TInsertGpsValues values = GpsDialogValues(content);
     if (!FGpsDialog->Execute(values))
