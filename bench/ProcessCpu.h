@@ -49,6 +49,15 @@ inline double ResidentMegabytes()
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
+// The most memory the process has held so far (its peak resident size), in
+// megabytes.
+inline double PeakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) * 1024.0 / 1e6;
+}
+
 // From here on, every block of 128 KiB or more comes fresh from the system and
 // goes back to it when freed (the allocator no longer keeps freed large blocks
 // for reuse), so that each run of an operation touches its memory as the first

@@ -1,10 +1,11 @@
 #include "positioning/GpsFile.h"
 
 #include "platform/MemoryStream.h"
-#include "platform/StringList.h"
+#include "positioning/GpsPointList.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -19,114 +20,172 @@ bool IsPosition(float latitude, float longitude)
     return double(std::fabs(latitude) + std::fabs(longitude)) > kNoPosition;
 }
 
-// Appends points while there is room; false once the capacity is reached.
+QString TooLarge(const QString& fileName)
+{
+    return QStringLiteral("%1: the GPS file is larger than %2 MiB and was not read.")
+        .arg(fileName)
+        .arg(kMaxGpsFileBytes / (1024 * 1024));
+}
+
+// Appends points while there is room. The read goes on while there is, or
+// while it makes the picker's list of the whole file.
 class PointSink {
 public:
-    PointSink(std::vector<GpsPoint>& points, qsizetype capacity) : m_points(points), m_capacity(capacity) {}
+    PointSink(std::vector<GpsPoint>& points, qsizetype capacity, bool wholeFile)
+        : m_points(points), m_capacity(capacity), m_wholeFile(wholeFile)
+    {
+    }
 
-    bool HasRoom() const { return qsizetype(m_points.size()) < m_capacity; }
+    bool GoesOn() const { return m_wholeFile || HasRoom(); }
     bool Add(double latitude, double longitude, double altitude)
     {
-        m_points.push_back({float(latitude), float(longitude), float(altitude)});
-        return HasRoom();
+        if (HasRoom())
+            m_points.push_back({float(latitude), float(longitude), float(altitude)});
+        return GoesOn();
     }
 
 private:
+    bool HasRoom() const { return qsizetype(m_points.size()) < m_capacity; }
+
     std::vector<GpsPoint>& m_points;
     qsizetype m_capacity;
+    bool m_wholeFile;
 };
 
-QString ReadGpx(const QByteArray& bytes, const QString& fileName, PointSink& sink)
+GpsWalkEnd ReadGpx(QIODevice& file, const QString& fileName, PointSink& sink, ProgressReporter& progress,
+                   GpsPointList* list)
 {
     GpxVisitor visitor;
-    visitor.point = [&sink](const GpxPoint& point) {
+    visitor.point = [&sink, list](const GpxPoint& point) {
+        if (list)
+            list->Add(point);
         if (!IsPosition(float(point.latitude), float(point.longitude)))
             return true;
         return sink.Add(point.latitude, point.longitude, point.altitude);
     };
-    return WalkGpx(bytes, fileName, visitor);
-}
-
-QString ReadKml(const QByteArray& bytes, const QString& fileName, PointSink& sink)
-{
-    return WalkKml(bytes, fileName, [&sink](const KmlTuple& tuple) {
-        if (!tuple.longitude || !tuple.latitude)
-            return true;
-        return sink.Add(*tuple.latitude, *tuple.longitude, tuple.altitude);
-    });
-}
-
-void ReadPcx5(const QByteArray& bytes, const QString& fileName, PointSink& sink)
-{
-    QStringList lines;
-    StringList::AppendCp1252Lines(lines, bytes);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const std::optional<Pcx5Fields> fields = SplitPcx5Line(lines[i]);
-        if (!fields)
-            continue;
-        const qint64 line = i + 1;
-        const double latitude = GpsNumber(fields->latitude, fileName, line);
-        const double longitude = GpsNumber(fields->longitude, fileName, line);
-        const QStringView altitude = Pcx5AltitudeText(fields->afterLongitude);
-        if (!sink.Add(fields->south ? -latitude : latitude, fields->west ? -longitude : longitude,
-                      altitude.isEmpty() ? 0.0 : GpsNumber(altitude, fileName, line)))
-            return;
+    if (list) {
+        visitor.trackStart = [list] { list->AddTrackStart(); };
+        visitor.trackName = [list](const QString& name) { list->AddTrackName(name); };
     }
+    return WalkGpx(file, fileName, visitor, progress);
+}
+
+GpsWalkEnd ReadKml(QIODevice& file, const QString& fileName, PointSink& sink, ProgressReporter& progress,
+                   GpsPointList* list)
+{
+    return WalkKml(
+        file, fileName,
+        [&sink, list](const KmlTuple& tuple) {
+            if (list)
+                list->Add(tuple);
+            if (!tuple.longitude || !tuple.latitude)
+                return true;
+            return sink.Add(*tuple.latitude, *tuple.longitude, tuple.altitude);
+        },
+        progress);
+}
+
+GpsWalkEnd ReadPcx5(QIODevice& file, const QString& fileName, PointSink& sink, ProgressReporter& progress,
+                    GpsPointList* list)
+{
+    return WalkPcx5(
+        file,
+        [&](const QString& line, qint64 number) {
+            if (list)
+                list->AddLine(line);
+            const std::optional<Pcx5Fields> fields = SplitPcx5Line(line);
+            if (!fields)
+                return true;
+            const double latitude = GpsNumber(fields->latitude, fileName, number);
+            const double longitude = GpsNumber(fields->longitude, fileName, number);
+            const QStringView altitude = Pcx5AltitudeText(fields->afterLongitude);
+            return sink.Add(fields->south ? -latitude : latitude, fields->west ? -longitude : longitude,
+                            altitude.isEmpty() ? 0.0 : GpsNumber(altitude, fileName, number));
+        },
+        progress);
 }
 
 }  // namespace
 
-GpsFileBytes LoadGpsFile(const QString& fileName)
+GpsFileSource OpenGpsFile(const QString& fileName)
 {
-    GpsFileBytes file;
+    GpsFileSource source;
     const GpsFileKind kind = GpsFileKindOf(fileName);
     if (kind == GpsFileKind::None || !QFileInfo::exists(fileName))
-        return file;
-    MemoryStream stream;
-    try {
-        if (!stream.LoadFromFile(fileName, kMaxGpsFileBytes)) {
-            file.problem = QStringLiteral("%1: the GPS file is larger than %2 MiB and was not read.")
-                               .arg(fileName)
-                               .arg(kMaxGpsFileBytes / (1024 * 1024));
-            return file;
+        return source;
+    auto file = std::make_unique<QFile>(fileName);
+    if (file->open(QIODevice::ReadOnly) && !file->isSequential()) {
+        if (file->size() > kMaxGpsFileBytes) {
+            source.problem = TooLarge(fileName);
+            return source;
         }
-    } catch (const FileError& error) {
-        file.problem = error.Text();
-        return file;
+        source.device = std::move(file);
+    } else {
+        // A pipe or a device tells no size, and a file that does not open
+        // tells why: both as the byte stream reads them, up to the bound.
+        MemoryStream stream;
+        try {
+            if (!stream.LoadFromFile(fileName, kMaxGpsFileBytes)) {
+                source.problem = TooLarge(fileName);
+                return source;
+            }
+        } catch (const FileError& error) {
+            source.problem = error.Text();
+            return source;
+        }
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(stream.Bytes());
+        buffer->open(QIODevice::ReadOnly);
+        source.device = std::move(buffer);
     }
-    file.kind = kind;
-    file.bytes = stream.Bytes();
-    return file;
+    source.kind = kind;
+    return source;
 }
 
-GpsFilePoints ReadGpsPoints(const QByteArray& bytes, GpsFileKind kind, const QString& fileName, qsizetype capacity)
+GpsFilePoints ReadGpsPoints(QIODevice& file, GpsFileKind kind, const QString& fileName, qsizetype capacity,
+                            ProgressReporter& progress, GpsPointList* list)
 {
     GpsFilePoints read;
-    PointSink sink(read.points, capacity);
-    if (!sink.HasRoom())
+    if (list)
+        *list = GpsPointList(kind);
+    PointSink sink(read.points, capacity, list != nullptr);
+    if (!sink.GoesOn())
         return read;
+    GpsWalkEnd end;
     switch (kind) {
     case GpsFileKind::Gpx:
-        read.problem = ReadGpx(bytes, fileName, sink);
+        end = ReadGpx(file, fileName, sink, progress, list);
         break;
     case GpsFileKind::Kml:
-        read.problem = ReadKml(bytes, fileName, sink);
+        end = ReadKml(file, fileName, sink, progress, list);
         break;
     case GpsFileKind::Pcx5:
-        ReadPcx5(bytes, fileName, sink);
+        end = ReadPcx5(file, fileName, sink, progress, list);
         break;
     case GpsFileKind::None:
         break;
     }
+    read.problem = std::move(end.damage);
+    read.cancelled = end.cancelled;
     return read;
 }
 
-GpsFilePoints ReadGpsPoints(const QString& fileName, qsizetype capacity)
+GpsFilePoints ReadGpsPoints(const QByteArray& bytes, GpsFileKind kind, const QString& fileName, qsizetype capacity,
+                            GpsPointList* list)
 {
-    const GpsFileBytes file = LoadGpsFile(fileName);
-    if (!file.problem.isEmpty())
-        return {{}, file.problem};
-    return ReadGpsPoints(file.bytes, file.kind, fileName, capacity);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadGpsPoints(buffer, kind, fileName, capacity, NullProgress::Instance(), list);
+}
+
+GpsFilePoints ReadGpsPoints(const QString& fileName, qsizetype capacity, ProgressReporter& progress,
+                            GpsPointList* list)
+{
+    const GpsFileSource source = OpenGpsFile(fileName);
+    if (!source.device)
+        return {{}, source.problem, false};
+    return ReadGpsPoints(*source.device, source.kind, fileName, capacity, progress, list);
 }
 
 qint32 CountGpsPoints(const QString& fileName, QString* problem)

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "platform/Progress.h"
 #include "positioning/GpsFileWalk.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <limits>
-#include <optional>
+#include <memory>
 #include <vector>
+
+class GpsPointList;
+class QIODevice;
 
 // The points of a GPS file (GPX waypoints and track points, PCX5 track and
 // waypoint lines, KML coordinate tuples) in file order: latitude and longitude
@@ -23,28 +27,34 @@ struct GpsFilePoints {
     // For a damaged file, or one refused, the text the caller shows the user;
     // empty otherwise.
     QString problem;
+    // The progress asked the read to stop: the points are to be dropped.
+    bool cancelled = false;
 };
 
-// A GPS file is read whole; a larger one is refused before it is read.
+// A larger GPS file is refused before it is read.
 inline constexpr qint64 kMaxGpsFileBytes = 256LL * 1024 * 1024;
 
-// The bytes of a GPS file and its kind; the kind None, and no bytes, for a
-// missing file or another suffix, and with the problem set for a file too
-// large or unreadable.
-struct GpsFileBytes {
+// A GPS file opened for reading, and its kind; the kind None, and no device,
+// for a missing file or another suffix, and with the problem set for a file
+// too large or unreadable.
+struct GpsFileSource {
     GpsFileKind kind = GpsFileKind::None;
-    QByteArray bytes;
+    std::unique_ptr<QIODevice> device;
     QString problem;
 };
-GpsFileBytes LoadGpsFile(const QString& fileName);
+GpsFileSource OpenGpsFile(const QString& fileName);
 
-// The points of the file's bytes, read as the kind says, up to capacity points
-// (a GPX point at latitude and longitude 0 is no position and is passed over).
-// A number that is no number raises NumberError.
+// The points of the file, read as the kind says, up to capacity points (a GPX
+// point at latitude and longitude 0 is no position and is passed over), with
+// the progress of the read. A number that is no number raises NumberError.
+// With list, the same read makes the point picker's list of the whole file.
+GpsFilePoints ReadGpsPoints(QIODevice& file, GpsFileKind kind, const QString& fileName, qsizetype capacity,
+                            ProgressReporter& progress, GpsPointList* list = nullptr);
 GpsFilePoints ReadGpsPoints(const QByteArray& bytes, GpsFileKind kind, const QString& fileName,
-                            qsizetype capacity = std::numeric_limits<qsizetype>::max());
+                            qsizetype capacity = std::numeric_limits<qsizetype>::max(), GpsPointList* list = nullptr);
 // The same from the file; no point for a missing file or another suffix.
-GpsFilePoints ReadGpsPoints(const QString& fileName, qsizetype capacity = std::numeric_limits<qsizetype>::max());
+GpsFilePoints ReadGpsPoints(const QString& fileName, qsizetype capacity = std::numeric_limits<qsizetype>::max(),
+                            ProgressReporter& progress = NullProgress::Instance(), GpsPointList* list = nullptr);
 
 // The number of points the file gives, 0 when it gives none; the size for the
 // arrays of ReadGpsFile. problem, when given, receives the file's problem.

@@ -1,46 +1,256 @@
 #include "positioning/GpsFileWalk.h"
 
 #include "platform/NumberFormat.h"
+#include "platform/Progress.h"
+#include "platform/StringList.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QIODevice>
+#include <QStringConverter>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
 
-// What one entity may expand to, in characters: far more than any number or
-// name of a GPS file, far less than an expansion bomb.
-constexpr int kEntityExpansionLimit = 4096;
+// What one entity reference may expand to, in characters: far more than any
+// number or name of a GPS file, far less than an expansion bomb.
+constexpr qint64 kEntityExpansionLimit = 4096;
+// The least the entities of a whole file may add to its text: far more than
+// the names of a GPS file need, and little enough that a small hostile file
+// costs a millisecond.
+constexpr qint64 kLeastEntityGrowth = 64 * 1024;
+// Longer names are counted as references of unknown size.
+constexpr qsizetype kLongestEntityName = 256;
 
-// An XML reader over a GPS file that never reads another file: a document
-// type declaring an external entity counts as damage. It is fed the whole file
-// as if more might follow, so that the text of an element the file ends in is
-// not lost with the damage.
-class GpsXmlReader : public QXmlStreamReader {
+// The pieces the file is read in.
+constexpr qint64 kPieceBytes = 64 * 1024;
+
+// The progress of a walk in thousandths of the file, and whether to go on.
+class WalkProgress {
 public:
-    explicit GpsXmlReader(const QByteArray& bytes)
+    WalkProgress(ProgressReporter& progress, qint64 size) : m_progress(progress), m_size(std::max<qint64>(size, 1))
     {
-        setEntityExpansionLimit(kEntityExpansionLimit);
-        addData(bytes);
+        m_progress.SetRange(0, 1000);
     }
 
+    // False once the user asked the walk to stop.
+    bool At(qint64 position)
+    {
+        m_progress.SetPosition(int(std::clamp<qint64>(position * 1000 / m_size, 0, 1000)));
+        return !m_progress.CancelRequested();
+    }
+
+private:
+    ProgressReporter& m_progress;
+    qint64 m_size;
+};
+
+bool IsPredefinedEntity(QStringView name)
+{
+    return name == u"amp" || name == u"lt" || name == u"gt" || name == u"quot" || name == u"apos";
+}
+
+// The characters an entity expands to, its own references expanded, at most
+// one more than a reference may expand to (the reader refuses such a
+// reference, and one to itself).
+qint64 ExpandedLength(const QString& name, const QHash<QString, QString>& values, QHash<QString, qint64>& lengths)
+{
+    if (const auto known = lengths.constFind(name); known != lengths.constEnd())
+        return *known;
+    const auto value = values.constFind(name);
+    if (value == values.constEnd())
+        return name.size() + 2;  // not declared: the reader refuses it
+    lengths.insert(name, kEntityExpansionLimit + 1);
+    qint64 length = 0;
+    qsizetype at = 0;
+    while (at < value->size() && length <= kEntityExpansionLimit) {
+        const qsizetype reference = value->indexOf(u'&', at);
+        const qsizetype end = reference < 0 ? -1 : value->indexOf(u';', reference);
+        if (end < 0) {
+            length += value->size() - at;
+            break;
+        }
+        const QString referenced = value->sliced(reference + 1, end - reference - 1);
+        length += reference - at + (IsPredefinedEntity(referenced) ? 1 : ExpandedLength(referenced, values, lengths));
+        at = end + 1;
+    }
+    length = std::min(length, kEntityExpansionLimit + 1);
+    lengths.insert(name, length);
+    return length;
+}
+
+bool IsNameByte(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || c == '_' || c == ':' || c == '-' || c == '.' || u >= 0x80;
+}
+
+// What the entity references of a document add to its text, counted on its
+// bytes before the XML reader is given them: the reader expands all the
+// references of a text before it hands the text on, so only a count made
+// beforehand can stop it in time. A reference counts what its entity adds
+// beyond the reference itself; one whose entity is not known yet, or that the
+// count cannot read (bytes of an encoding in which a reference is no ASCII
+// text), counts the most an entity may add. Before the document type is
+// known, the reader is given one reference at a time, so that those after
+// the document type are counted by what their entities really add.
+class EntityGrowth {
+public:
+    explicit EntityGrowth(qint64 bound) : m_bound(bound) {}
+
+    bool Counting() const { return m_phase != Phase::None; }
+
+    void FirstBytes(const QByteArray& bytes)
+    {
+        // A byte-order mark of UTF-16, or a zero byte among the first four.
+        const QByteArray head = bytes.first(std::min<qsizetype>(bytes.size(), 4));
+        m_asciiReferences = !head.startsWith("\xFE\xFF") && !head.startsWith("\xFF\xFE") && !head.contains('\0');
+    }
+
+    void DeclaredEncoding(QStringView name)
+    {
+        if (name.isEmpty())
+            return;
+        const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForName(name.toLatin1());
+        if (!encoding || (*encoding != QStringConverter::Utf8 && *encoding != QStringConverter::Latin1))
+            m_asciiReferences = false;
+    }
+
+    void DocumentType(const QXmlStreamEntityDeclarations& declarations)
+    {
+        QHash<QString, QString> values;
+        for (const QXmlStreamEntityDeclaration& entity : declarations) {
+            // The first declaration of a name holds.
+            const QString name = entity.name().toString();
+            if (entity.systemId().isEmpty() && entity.publicId().isEmpty() && !values.contains(name))
+                values.insert(name, entity.value().toString());
+        }
+        QHash<QString, qint64> lengths;
+        m_most = 0;
+        for (auto entity = values.cbegin(); entity != values.cend(); ++entity) {
+            const qint64 growth = ExpandedLength(entity.key(), values, lengths) - (entity.key().size() + 2);
+            if (growth > 0)
+                m_growth.insert(entity.key().toUtf8(), growth);
+            m_most = std::max(m_most, growth);
+        }
+        m_phase = m_most > 0 ? Phase::Declared : Phase::None;
+    }
+
+    void NoDocumentType()
+    {
+        if (m_phase == Phase::Prolog)
+            m_phase = Phase::None;
+    }
+
+    struct Span {
+        // How many of the bytes may go to the reader now.
+        qsizetype length = 0;
+        // The reference after them would pass the bound.
+        bool passesBound = false;
+    };
+
+    // Counts the references of the next bytes of the file (last when no more
+    // follow). A reference whose end may be in the bytes still to come ends
+    // the span: it is counted with them; so does, in the prolog, any
+    // reference but the first.
+    Span Scan(const QByteArray& bytes, bool last)
+    {
+        const char* data = bytes.constData();
+        const qsizetype size = bytes.size();
+        for (qsizetype at = NextReference(data, 0, size); at < size; at = NextReference(data, at + 1, size)) {
+            if (m_phase == Phase::Prolog && at > 0)
+                return {at, false};
+            qint64 growth = m_most;
+            if (m_asciiReferences) {
+                qsizetype end = at + 1;
+                while (end < size && end - at <= kLongestEntityName && IsNameByte(data[end]))
+                    ++end;
+                if (end == size && !last && end - at <= kLongestEntityName)
+                    return {at, false};
+                if (end - at <= kLongestEntityName)
+                    growth = end > at + 1 && end < size && data[end] == ';'
+                                 ? Growth(QByteArray::fromRawData(data + at + 1, end - at - 1))
+                                 : 0;  // no reference, or a character reference
+            }
+            m_added += growth;
+            if (m_added > m_bound)
+                return {at, true};
+        }
+        return {size, false};
+    }
+
+private:
+    enum class Phase { Prolog, Declared, None };
+
+    // '%' starts a reference only within the document type.
+    qsizetype NextReference(const char* data, qsizetype from, qsizetype size) const
+    {
+        if (m_phase != Phase::Prolog) {
+            const void* found = std::memchr(data + from, '&', std::size_t(size - from));
+            return found ? static_cast<const char*>(found) - data : size;
+        }
+        while (from < size && data[from] != '&' && data[from] != '%')
+            ++from;
+        return from;
+    }
+
+    qint64 Growth(const QByteArray& name) const
+    {
+        if (const auto found = m_growth.constFind(name); found != m_growth.constEnd())
+            return *found;
+        if (m_phase == Phase::Prolog)
+            return IsPredefinedEntity(QString::fromUtf8(name)) ? 0 : m_most;
+        // A name in another 8-bit encoding may be that of a growing entity;
+        // any other is of one that does not grow, or of none (the reader
+        // refuses it).
+        const bool ascii = std::all_of(name.cbegin(), name.cend(), [](char c) { return (c & 0x80) == 0; });
+        return ascii ? 0 : m_most;
+    }
+
+    Phase m_phase = Phase::Prolog;
+    QHash<QByteArray, qint64> m_growth;
+    qint64 m_most = kEntityExpansionLimit;
+    qint64 m_added = 0;
+    qint64 m_bound;
+    bool m_asciiReferences = true;
+};
+
+// An XML reader over a GPS file that never reads another file (a document
+// type declaring an external entity counts as damage) and whose entities add
+// no more to the text than the bound. It reads the file in pieces.
+class GpsXmlReader : public QXmlStreamReader {
+public:
+    GpsXmlReader(QIODevice& file, ProgressReporter& progress)
+        : m_file(file), m_progress(progress, file.size()), m_growth(GpsEntityGrowthBound(file.size()))
+    {
+        setEntityExpansionLimit(int(kEntityExpansionLimit));
+    }
+
+    // The next token; Invalid at the damage, or when the walk is to stop.
     TokenType Next()
     {
-        const TokenType token = readNext();
-        if (token == DTD) {
-            for (const QXmlStreamEntityDeclaration& entity : entityDeclarations()) {
-                if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty())
-                    raiseError(QStringLiteral("external entity \"%1\" is not read").arg(entity.name()));
+        for (;;) {
+            const TokenType token = readNext();
+            if (token == Invalid && error() == PrematureEndOfDocumentError && !m_fedAll) {
+                if (!Feed())
+                    return Invalid;
+                continue;
             }
+            Follow(token);
+            return hasError() ? Invalid : token;
         }
-        return hasError() ? Invalid : token;
     }
 
     struct ElementText {
-        QString text;
-        // False when the file is damaged inside the element: the text is what
-        // stood before the damage.
+        // Valid up to the next call of Text.
+        QStringView text;
+        // False when the file is damaged inside the element, or the walk is to
+        // stop: the text is what stood before.
         bool whole = true;
     };
 
@@ -48,54 +258,115 @@ public:
     // that of child elements.
     ElementText Text()
     {
-        const QString endTag = QStringLiteral("</%1>").arg(qualifiedName());
-        ElementText element;
+        // One buffer for every element: a track has millions.
+        m_text.resize(0);
         int depth = 1;
-        for (TokenType token = readNext(); token != Invalid; token = readNext()) {
+        for (TokenType token = Next(); token != Invalid; token = Next()) {
             if (token == Characters && depth == 1)
-                element.text += text();
+                m_text += text();
             else if (token == StartElement)
                 ++depth;
             else if (token == EndElement && --depth == 0)
-                return element;
+                return {m_text, true};
         }
-        element.whole = false;
-        m_damage = DamageText();
-        if (error() == PrematureEndOfDocumentError && depth == 1) {
-            // Character data waits for what follows it; an end tag lets it out.
-            addData(endTag.toUtf8());
-            if (readNext() == Characters)
-                element.text += text();
+        if (!m_cancelled) {
+            m_damage = DamageText();
+            if (error() == PrematureEndOfDocumentError && depth == 1) {
+                // Character data waits for what follows it; an end tag lets it
+                // out, whatever its name.
+                addData(QByteArrayLiteral("</x>"));
+                if (readNext() == Characters)
+                    m_text += text();
+            }
         }
-        return element;
+        return {m_text, false};
     }
 
+    // Valid up to the next token.
     std::optional<QStringView> Attribute(QStringView localName) const
     {
-        for (const QXmlStreamAttribute& attribute : attributes()) {
+        // Iterated as const: a list iterated for change is copied first.
+        const QXmlStreamAttributes all = attributes();
+        for (const QXmlStreamAttribute& attribute : all) {
             if (attribute.name() == localName)
                 return attribute.value();
         }
         return std::nullopt;
     }
 
-    // The text that tells the user where the file is damaged; empty when it is not.
-    QString Damage(const QString& fileName) const
+    GpsWalkEnd End(const QString& fileName) const
     {
+        if (m_cancelled)
+            return {{}, true};
         const QString damage = m_damage.isEmpty() && hasError() ? DamageText() : m_damage;
         if (damage.isEmpty())
             return {};
-        return QStringLiteral("%1: the GPS file is damaged at %2; the points before it were read.").arg(fileName, damage);
+        return {QStringLiteral("%1: the GPS file is damaged at %2; the points before it were read.").arg(fileName, damage),
+                false};
     }
 
 private:
-    QString DamageText() const
+    // Gives the reader the next piece of the file; false when the walk is to stop.
+    bool Feed()
     {
-        // Columns are counted from 1, as editors show them.
-        return QStringLiteral("line %1, column %2 (%3)").arg(lineNumber()).arg(columnNumber() + 1).arg(errorString());
+        if (!m_progress.At(m_file.pos())) {
+            m_cancelled = true;
+            raiseError(QStringLiteral("stopped"));
+            return false;
+        }
+        const qint64 wanted = std::max<qint64>(0, kPieceBytes - m_heldBack.size());
+        const QByteArray read = m_file.read(wanted);
+        if (m_file.pos() == read.size())
+            m_growth.FirstBytes(read);
+        const bool last = m_file.atEnd() || (wanted > 0 && read.isEmpty());
+        QByteArray piece = m_heldBack + read;
+        m_heldBack.clear();
+        if (m_growth.Counting()) {
+            const EntityGrowth::Span span = m_growth.Scan(piece, last);
+            m_passesBound = span.passesBound;
+            if (!m_passesBound)
+                m_heldBack = piece.sliced(span.length);
+            piece.truncate(span.length);
+        }
+        m_fedAll = m_passesBound || (last && m_heldBack.isEmpty());
+        addData(piece);
+        return true;
     }
 
+    void Follow(TokenType token)
+    {
+        if (token == StartDocument) {
+            m_growth.DeclaredEncoding(documentEncoding());
+        } else if (token == DTD) {
+            for (const QXmlStreamEntityDeclaration& entity : entityDeclarations()) {
+                if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty())
+                    raiseError(QStringLiteral("external entity \"%1\" is not read").arg(entity.name()));
+            }
+            m_growth.DocumentType(entityDeclarations());
+        } else if (token == StartElement) {
+            m_growth.NoDocumentType();
+        }
+    }
+
+    QString DamageText() const
+    {
+        const QString reason = m_passesBound && error() == PrematureEndOfDocumentError
+                                   ? QStringLiteral("its entities expand to more than %1 characters")
+                                         .arg(GpsEntityGrowthBound(m_file.size()))
+                                   : errorString();
+        // Columns are counted from 1, as editors show them.
+        return QStringLiteral("line %1, column %2 (%3)").arg(lineNumber()).arg(columnNumber() + 1).arg(reason);
+    }
+
+    QIODevice& m_file;
+    WalkProgress m_progress;
+    EntityGrowth m_growth;
+    QByteArray m_heldBack;
+    bool m_fedAll = false;
+    bool m_passesBound = false;
+    bool m_cancelled = false;
     QString m_damage;
+    QString m_text;
 };
 
 bool IsBlank(QChar c)
@@ -185,9 +456,9 @@ double GpsNumber(QStringView text, const QString& fileName, qint64 line)
         QStringLiteral("%1, line %2: \"%3\" is not a valid number").arg(fileName).arg(line).arg(text.toString()));
 }
 
-QString WalkGpx(const QByteArray& bytes, const QString& fileName, const GpxVisitor& visitor)
+GpsWalkEnd WalkGpx(QIODevice& file, const QString& fileName, const GpxVisitor& visitor, ProgressReporter& progress)
 {
-    GpsXmlReader reader(bytes);
+    GpsXmlReader reader(file, progress);
     // Depths of the open point and track elements, 0 when none is open.
     int depth = 0;
     int pointDepth = 0;
@@ -244,7 +515,7 @@ QString WalkGpx(const QByteArray& bytes, const QString& fileName, const GpxVisit
             if (!pointName.whole)
                 break;
             --depth;
-            point.name = pointName.text;
+            point.name = pointName.text.toString();
         } else if (pointDepth == 0 && trackDepth == 0 && name == u"trk") {
             trackDepth = depth;
             if (visitor.trackStart)
@@ -255,15 +526,16 @@ QString WalkGpx(const QByteArray& bytes, const QString& fileName, const GpxVisit
                 break;
             --depth;
             if (visitor.trackName)
-                visitor.trackName(trackName.text);
+                visitor.trackName(trackName.text.toString());
         }
     }
-    return reader.Damage(fileName);
+    return reader.End(fileName);
 }
 
-QString WalkKml(const QByteArray& bytes, const QString& fileName, const std::function<bool(const KmlTuple&)>& tuple)
+GpsWalkEnd WalkKml(QIODevice& file, const QString& fileName, const std::function<bool(const KmlTuple&)>& tuple,
+                   ProgressReporter& progress)
 {
-    GpsXmlReader reader(bytes);
+    GpsXmlReader reader(file, progress);
     while (!reader.atEnd()) {
         if (reader.Next() != QXmlStreamReader::StartElement || reader.name() != u"coordinates")
             continue;
@@ -273,7 +545,33 @@ QString WalkKml(const QByteArray& bytes, const QString& fileName, const std::fun
         if (!coordinates.whole)
             break;
     }
-    return reader.Damage(fileName);
+    return reader.End(fileName);
+}
+
+GpsWalkEnd WalkPcx5(QIODevice& file, const std::function<bool(const QString& line, qint64 number)>& line,
+                    ProgressReporter& progress)
+{
+    WalkProgress walk(progress, file.size());
+    const QByteArray bytes = file.readAll();
+    qint64 number = 0;
+    qint64 position = 0;
+    qint64 reported = 0;
+    bool cancelled = false;
+    StringList::ForEachCp1252Line(bytes, [&](const QString& text) {
+        // A line is as many bytes as characters, and at least one break.
+        position += text.size() + 1;
+        if (position - reported >= kPieceBytes) {
+            reported = position;
+            cancelled = !walk.At(position);
+        }
+        return !cancelled && line(text, ++number);
+    });
+    return {{}, cancelled};
+}
+
+qint64 GpsEntityGrowthBound(qint64 fileBytes)
+{
+    return std::max(kLeastEntityGrowth, fileBytes);
 }
 
 std::optional<Pcx5Fields> SplitPcx5Line(QStringView line)

@@ -6,6 +6,9 @@
 #include <functional>
 #include <optional>
 
+class ProgressReporter;
+class QIODevice;
+
 // The passes over a GPS file that the point reader and the point picker share:
 // each gives the file's own values in file order and leaves choosing and
 // storing to its caller. Numbers are always read with a point.
@@ -47,12 +50,34 @@ struct KmlTuple {
     double altitude = 0;
 };
 
-// Each walk returns the text that tells the user the file is damaged (where,
-// and that the points before it were read), empty when the file was read to
-// its end or the visitor stopped.
-QString WalkGpx(const QByteArray& bytes, const QString& fileName, const GpxVisitor& visitor);
+// How a walk over a GPS file ended.
+struct GpsWalkEnd {
+    // The text that tells the user the file is damaged (where, and that the
+    // points before it were read); empty when the file was read to its end or
+    // the visitor stopped.
+    QString damage;
+    // The progress asked the walk to stop: what it gave is to be dropped.
+    bool cancelled = false;
+};
+
+// Each walk reads the device from its start to its end in pieces, so that
+// only the values it gives are held; it moves the progress (0 to 1000) with
+// the bytes read and stops when the progress asks it to.
+GpsWalkEnd WalkGpx(QIODevice& file, const QString& fileName, const GpxVisitor& visitor, ProgressReporter& progress);
 // Calls tuple for every tuple of every coordinates element; false ends the walk.
-QString WalkKml(const QByteArray& bytes, const QString& fileName, const std::function<bool(const KmlTuple&)>& tuple);
+GpsWalkEnd WalkKml(QIODevice& file, const QString& fileName, const std::function<bool(const KmlTuple&)>& tuple,
+                   ProgressReporter& progress);
+// Calls line for every line of the text (numbered from 1), split as the
+// program's string lists split it; false ends the walk.
+GpsWalkEnd WalkPcx5(QIODevice& file, const std::function<bool(const QString& line, qint64 number)>& line,
+                    ProgressReporter& progress);
+
+// The most characters the entities of a GPX or KML file of that many bytes may
+// add to its text: at the reference that would pass it the file counts as
+// damaged. A file's own text is never longer than the file, so with its
+// entities it stays within twice its size, or 64 Ki characters more for a
+// small one.
+qint64 GpsEntityGrowthBound(qint64 fileBytes);
 
 // The position fields of a PCX5 track or waypoint line (one that begins with
 // "T" or "W"): the text after the latitude letter up to the first blank, the

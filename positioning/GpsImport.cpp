@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -213,6 +214,24 @@ void MatchRowsToGpsPoints(TKytral& data, const TRowKeepList& rows, const TGpsFra
     });
 }
 
+GpsFileContent ReadGpsFileContent(const QString& fileName, ProgressReporter& progress)
+{
+    auto list = std::make_shared<GpsPointList>();
+    GpsFilePoints read = ReadGpsPoints(fileName, std::numeric_limits<qsizetype>::max(), progress, list.get());
+    return {std::move(read.points), std::move(list), std::move(read.problem), read.cancelled};
+}
+
+bool TellWhatTheReadGave(const GpsFileContent& content, Interaction& ui)
+{
+    if (content.cancelled)
+        return false;
+    if (!content.problem.isEmpty())
+        ui.ShowMessage(content.problem);
+    else if (content.points.empty())
+        ui.ShowMessage(GpsImportText::NoValidValue);
+    return !content.points.empty();
+}
+
 void TGpsImport::ImportGPS1Click()
 {
     m_openDialog.fileName.clear();
@@ -222,15 +241,18 @@ void TGpsImport::ImportGPS1Click()
 
 int TGpsImport::ImportGps(const QString& fileName)
 {
-    // The problem of a damaged file is the picker's to show, as it lists it.
-    const qint32 count = CountGpsPoints(fileName);
-    if (count == 0) {
-        m_host.UserInteraction().ShowMessage(GpsImportText::NoValidValue);
-        return 0;
-    }
     TKytral* const data = m_host.Data();
+    GpsFileContent content;
+    m_host.RunLong(
+        [&] {
+            const TBusyPanelScope panel(m_host, GpsImportText::Reading);
+            content = ReadGpsFileContent(fileName, data ? data->Progress() : NullProgress::Instance());
+        },
+        true);
+    if (!TellWhatTheReadGave(content, m_host.UserInteraction()))
+        return 0;
     TInsertGpsValues values;
-    values.fileName = fileName;
+    values.pointList = content.list;
     values.electrodeBrowse = false;
     if (data) {
         std::vector<float> xs(TKytral::kMaxRecords);
@@ -250,11 +272,10 @@ int TGpsImport::ImportGps(const QString& fileName)
     }
     if (!m_dialog.Execute(values))
         return 1;
-    const std::vector<GpsPoint> points = ReadGpsPoints(fileName, count).points;
     m_host.RunLong([&] {
         // The modal dialog kept the data set in place.
         if (data && m_host.Data() == data)
-            MatchRowsToGpsPoints(*data, m_host.RowKeep(), values.frame, points, data->Progress());
+            MatchRowsToGpsPoints(*data, m_host.RowKeep(), values.frame, content.points, data->Progress());
     });
     return 1;
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "platform/CommandDialog.h"
-#include "common/DataSetHost.h"
 #include "positioning/GpsFile.h"
+#include "positioning/GpsPointList.h"
+#include "processing/ProcessingHost.h"
 
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
 
 class FileDialog;
+class Interaction;
 class ProgressReporter;
 class TKytral;
 
@@ -16,7 +19,25 @@ namespace GpsImportText {
 inline const QString FileTypes =
     QStringLiteral("Track pcx5,gpx format,Google earth KML (*.trk,*.gpx, *.kml)|*.trk;*.gpx;*.kml");
 inline const QString NoValidValue = QStringLiteral("Valid GPS value not found");
+inline const QString Reading = QStringLiteral("Please wait while the GPS file is read ...");
 }  // namespace GpsImportText
+
+// What the "Insert GPS data" dialog and its point picker are given of a GPS
+// file: its points and the picker's list, from one read.
+struct GpsFileContent {
+    std::vector<GpsPoint> points;
+    std::shared_ptr<const GpsPointList> list;
+    // The file's problem (too large, unreadable, damaged); empty for none.
+    QString problem;
+    // The user stopped the read: nothing is to change.
+    bool cancelled = false;
+};
+// Raises NumberError for a number that is no number.
+GpsFileContent ReadGpsFileContent(const QString& fileName, ProgressReporter& progress);
+// Tells the user what the read gave: the file's problem, or "Valid GPS value
+// not found" for a file read whole without a usable point. True when there
+// are points to go on with.
+bool TellWhatTheReadGave(const GpsFileContent& content, Interaction& ui);
 
 // Two points known both in the array's frame (metres) and on the globe
 // (signed decimal degrees), and how far a GPS position may be off (metres).
@@ -93,7 +114,8 @@ int GetUniqueMidPointsY(const TKytral& data, float* midPoints, const TRowKeepLis
 
 // What the "Insert GPS data" dialog shows and hands back.
 struct TInsertGpsValues {
-    QString fileName;
+    // The point picker's list of the file.
+    std::shared_ptr<const GpsPointList> pointList;
     // Reference X, Y, latitude, longitude, then the same of the direction point.
     std::array<QString, 8> positions{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                                      QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
@@ -113,10 +135,11 @@ void MatchRowsToGpsPoints(TKytral& data, const TRowKeepList& rows, const TGpsFra
                           const std::vector<GpsPoint>& points, ProgressReporter& progress);
 
 // "Import GPS...": the kept rows of the data set take their positions from a
-// GPS file chosen in the window's open dialog.
+// GPS file chosen in the window's open dialog. The file is read inside the
+// window's long operation, with its progress and its Cancel.
 class TGpsImport {
 public:
-    TGpsImport(TDataSetHost& host, FileDialog& openDialog, TCommandDialog<TInsertGpsValues>& dialog)
+    TGpsImport(TProcessingHost& host, FileDialog& openDialog, TCommandDialog<TInsertGpsValues>& dialog)
         : m_host(host), m_openDialog(openDialog), m_dialog(dialog)
     {
     }
@@ -126,11 +149,12 @@ public:
     // Cancel, the file image is rebuilt, the grid refreshed and the data
     // marked unsaved.
     void ImportGPS1Click();
-    // 0 when the file gives no point (after saying so), else 1.
+    // 0 when the file gives no point (after saying so) or its read was
+    // cancelled, else 1.
     int ImportGps(const QString& fileName);
 
 private:
-    TDataSetHost& m_host;
+    TProcessingHost& m_host;
     FileDialog& m_openDialog;
     TCommandDialog<TInsertGpsValues>& m_dialog;
 };

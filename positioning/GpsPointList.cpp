@@ -1,8 +1,5 @@
 #include "positioning/GpsPointList.h"
 
-#include "platform/StringList.h"
-#include "positioning/GpsFile.h"
-
 namespace {
 
 const QString kSeparator = QStringLiteral("     ");
@@ -18,34 +15,6 @@ QString PointLine(double latitude, double longitude, double altitude, const QStr
     return line;
 }
 
-QString ListGpx(const QByteArray& bytes, const QString& fileName, const NumberSeparators& separators,
-                QStringList& lines)
-{
-    GpxVisitor visitor;
-    visitor.point = [&](const GpxPoint& point) {
-        if (point.latitude != 0 || point.longitude != 0)
-            lines << PointLine(point.latitude, point.longitude, point.altitude,
-                               point.waypoint ? point.name : QString(), separators);
-        return true;
-    };
-    visitor.trackStart = [&lines] { lines << QString(); };
-    visitor.trackName = [&lines](const QString& name) { lines << QStringLiteral("Track : ") + name; };
-    return WalkGpx(bytes, fileName, visitor);
-}
-
-QString ListKml(const QByteArray& bytes, const QString& fileName, const NumberSeparators& separators,
-                QStringList& lines)
-{
-    double longitude = 0;
-    double latitude = 0;
-    return WalkKml(bytes, fileName, [&](const KmlTuple& tuple) {
-        longitude = tuple.longitude.value_or(longitude);
-        latitude = tuple.latitude.value_or(latitude);
-        lines << PointLine(latitude, longitude, tuple.altitude, QString(), separators);
-        return true;
-    });
-}
-
 QString Signed(bool negative, QStringView digits)
 {
     return (negative ? QStringLiteral("-") : QString()) + digits.toString();
@@ -53,32 +22,52 @@ QString Signed(bool negative, QStringView digits)
 
 }  // namespace
 
-GpsPointList ListGpsPoints(const QByteArray& bytes, GpsFileKind kind, const QString& fileName,
-                           const NumberSeparators& separators)
+QString GpsPointList::Line(qsizetype index, const NumberSeparators& separators) const
 {
-    GpsPointList list;
-    switch (kind) {
-    case GpsFileKind::Gpx:
-        list.problem = ListGpx(bytes, fileName, separators, list.lines);
-        break;
-    case GpsFileKind::Kml:
-        list.problem = ListKml(bytes, fileName, separators, list.lines);
-        break;
-    case GpsFileKind::Pcx5:
-        StringList::AppendCp1252Lines(list.lines, bytes);
-        break;
-    case GpsFileKind::None:
-        break;
-    }
-    return list;
+    const Entry& entry = m_entries[std::size_t(index)];
+    const QString text = entry.text < 0 ? QString() : m_texts[entry.text];
+    if (!entry.point)
+        return text;
+    return PointLine(entry.latitude, entry.longitude, entry.altitude, text, separators);
 }
 
-GpsPointList ListGpsPoints(const QString& fileName, const NumberSeparators& separators)
+void GpsPointList::AddPoint(double latitude, double longitude, double altitude, const QString& name)
 {
-    const GpsFileBytes file = LoadGpsFile(fileName);
-    if (!file.problem.isEmpty())
-        return {{}, file.problem};
-    return ListGpsPoints(file.bytes, file.kind, fileName, separators);
+    Entry entry{latitude, longitude, altitude, -1, true};
+    if (!name.isEmpty()) {
+        entry.text = qint32(m_texts.size());
+        m_texts.append(name);
+    }
+    m_entries.push_back(entry);
+}
+
+void GpsPointList::Add(const GpxPoint& point)
+{
+    if (point.latitude != 0 || point.longitude != 0)
+        AddPoint(point.latitude, point.longitude, point.altitude, point.waypoint ? point.name : QString());
+}
+
+void GpsPointList::AddTrackStart()
+{
+    AddLine(QString());
+}
+
+void GpsPointList::AddTrackName(const QString& name)
+{
+    AddLine(QStringLiteral("Track : ") + name);
+}
+
+void GpsPointList::Add(const KmlTuple& tuple)
+{
+    m_kmlLongitude = tuple.longitude.value_or(m_kmlLongitude);
+    m_kmlLatitude = tuple.latitude.value_or(m_kmlLatitude);
+    AddPoint(m_kmlLatitude, m_kmlLongitude, tuple.altitude, QString());
+}
+
+void GpsPointList::AddLine(const QString& line)
+{
+    m_entries.push_back({0, 0, 0, qint32(m_texts.size()), false});
+    m_texts.append(line);
 }
 
 std::optional<GpsPointTexts> ParseGpsPointLine(QStringView line, GpsFileKind kind)

@@ -14,8 +14,9 @@ class TProcessingHost : public virtual TDataSetHost {
 public:
     // The download panel as a busy panel: its message (in place of "Please
     // wait during data download ..."), status panel 0 emptied, its Cancel
-    // button hidden; painted before this returns. A progress caption takes
-    // the place of the progress bar.
+    // button shown only inside a long operation that can be cancelled;
+    // painted before this returns. A progress caption takes the place of the
+    // progress bar.
     virtual void ShowBusyPanel(const QString& message, const QString& progressCaption = QString()) = 0;
     // Hides the panel and puts back its message, its Cancel button and the
     // progress bar at 0.

@@ -461,14 +461,17 @@ DataSetServices TMainFrm::Services()
 TMainFrm::TLongOperation::TLongOperation(TMainFrm& form, bool cancellable)
     : m_form(form),
       m_scope(form.m_busy, form.ProgressBar1, cancellable ? form.StopDownload : nullptr),
-      m_previous(form.m_progress.Target())
+      m_previous(form.m_progress.Target()),
+      m_previousCancellable(form.m_longCancellable)
 {
     m_form.m_progress.Attach(&m_scope);
+    m_form.m_longCancellable = cancellable;
 }
 
 TMainFrm::TLongOperation::~TLongOperation()
 {
     m_form.m_progress.Attach(m_previous);
+    m_form.m_longCancellable = m_previousCancellable;
 }
 
 QString TMainFrm::StatusText(int panel) const

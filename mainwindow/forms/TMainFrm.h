@@ -150,6 +150,7 @@ public:
         TMainFrm& m_form;
         BusyScope m_scope;
         ProgressReporter* m_previous;
+        bool m_previousCancellable;
     };
 
     // ---- Commands ----
@@ -476,6 +477,8 @@ private:
     QStringList m_arguments;
     BusyState m_busy;
     ProgressRelay m_progress;
+    // The running long command takes the download panel's Cancel.
+    bool m_longCancellable = false;
     TMainSession m_session;
     int m_autoSaveInterval = 0;
     bool m_shown = false;

@@ -119,9 +119,9 @@ void TMainFrm::THost::ShowBusyPanel(const QString& message, const QString& progr
     m_form.SetStatusText(0, QString());
     m_form.DownloadGB->show();
     m_form.DownloadGB->raise();
+    m_form.StopDownload->setVisible(m_form.m_longCancellable);
     // Painted before the work holds the thread; clicks are not taken.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    m_form.StopDownload->hide();
 }
 
 void TMainFrm::THost::HideBusyPanel()

@@ -6,7 +6,7 @@
 // "Import GPS..." with its dialog shown over the owner window.
 class TGpsImportForms {
 public:
-    TGpsImportForms(TDataSetHost& host, FileDialog& openDialog, QWidget* owner)
+    TGpsImportForms(TProcessingHost& host, FileDialog& openDialog, QWidget* owner)
         : m_dialog(owner, host.UserInteraction()), m_command(host, openDialog, m_dialog)
     {
     }

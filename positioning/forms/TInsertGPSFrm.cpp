@@ -53,7 +53,8 @@ std::optional<float> FieldValue(const QLineEdit* edit)
 
 }  // namespace
 
-TInsertGPSFrm::TInsertGPSFrm(QWidget* owner, const QString& fileName, Interaction& ui) : QDialog(owner), m_ui(ui)
+TInsertGPSFrm::TInsertGPSFrm(QWidget* owner, std::shared_ptr<const GpsPointList> pointList, Interaction& ui)
+    : QDialog(owner), m_ui(ui)
 {
     setObjectName(QStringLiteral("InsertGPSFrm"));
     setWindowTitle(QStringLiteral("Insert GPS data"));
@@ -105,7 +106,7 @@ TInsertGPSFrm::TInsertGPSFrm(QWidget* owner, const QString& fileName, Interactio
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
     FElectrodePicker = new TSelectElectrodeFrm(this);
-    FGpsPointPicker = new TSelectGPSPointFrm(this, fileName, ui);
+    FGpsPointPicker = new TSelectGPSPointFrm(this, std::move(pointList));
 }
 
 QGroupBox* TInsertGPSFrm::PointBox(const QString& title, int top, const QString& arrayText, QLineEdit*& x,
@@ -279,7 +280,7 @@ void TInsertGPSFrm::BitBtn1Click()
 
 bool TInsertGpsDialog::Execute(TInsertGpsValues& values)
 {
-    const auto form = std::make_unique<TInsertGPSFrm>(m_owner.data(), values.fileName, m_ui);
+    const auto form = std::make_unique<TInsertGPSFrm>(m_owner.data(), values.pointList, m_ui);
     form->Fill(values);
     if (!ExecuteModalForm(*form))
         return false;

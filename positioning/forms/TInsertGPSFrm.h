@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <memory>
 
 class Interaction;
 class QGroupBox;
@@ -23,8 +24,8 @@ class TInsertGPSFrm : public QDialog {
     Q_OBJECT
 
 public:
-    // Lists the GPS file at once for its point picker.
-    TInsertGPSFrm(QWidget* owner, const QString& fileName, Interaction& ui);
+    // The point picker lists pointList, the list its caller read.
+    TInsertGPSFrm(QWidget* owner, std::shared_ptr<const GpsPointList> pointList, Interaction& ui);
 
     void Fill(const TInsertGpsValues& values);
     void Take(TInsertGpsValues& values) const;

@@ -1,37 +1,34 @@
 #pragma once
 
-#include "positioning/GpsFileWalk.h"
+#include "positioning/GpsPointList.h"
 
 #include <QByteArray>
 #include <QDialog>
-#include <QString>
+#include <memory>
 
-class Interaction;
-class QListWidget;
+class QListView;
 class QPushButton;
 
 // "Select GPS Point": one line per point of a GPS file (a PCX5 track's own
-// lines), read when the dialog is built. OK, or a double click, takes the
+// lines), from the list its caller read. OK, or a double click, takes the
 // latitude and longitude texts of the chosen line into FLatitude and
 // FLongitude; on a line without a point the dialog stays open and they keep
-// their texts. A damaged file lists the points before the damage and says so
-// once, as the dialog is built.
+// their texts. The lines are made as they are shown, so a track of millions
+// of points opens at once.
 class TSelectGPSPointFrm : public QDialog {
     Q_OBJECT
 
 public:
-    // Raises NumberError for a GPX number that is no number.
-    TSelectGPSPointFrm(QWidget* owner, const QString& fileName, Interaction& ui);
+    TSelectGPSPointFrm(QWidget* owner, std::shared_ptr<const GpsPointList> list);
 
     void BitBtn1Click();
 
-    QListWidget* ListBox1 = nullptr;
+    QListView* ListBox1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn2 = nullptr;
 
     QByteArray FLatitude;
     QByteArray FLongitude;
-    const QString FFileName;
 
 private:
     const GpsFileKind m_kind;

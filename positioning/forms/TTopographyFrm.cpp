@@ -160,7 +160,11 @@ TTopographyFrm::TTopographyFrm(QWidget* owner, Interaction& ui) : QDialog(owner)
     connect(LoadTxtFileBtn, &QPushButton::clicked, this, slot(&TTopographyFrm::LoadTxtFileBtnClick));
     connect(SaveTxtFileBtn, &QPushButton::clicked, this, slot(&TTopographyFrm::SaveTxtFileBtnClick));
     connect(BitBtn1, &QPushButton::clicked, this, slot(&TTopographyFrm::BitBtn1Click));
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        // While a GPS file is read, Cancel stops the read only.
+        if (!m_busy.IsBusy())
+            reject();
+    });
     connect(BitBtn3, &QPushButton::clicked, this, GuardedSlot(m_ui, [this](bool) {
                 if (m_help)
                     m_help();
@@ -256,12 +260,6 @@ void TTopographyFrm::InsertGPSDataClick()
     OpenDialog1.SetFilter(GpsImportText::FileTypes + u'|' + TopographyText::AllFilesType);
     if (!OpenDialog1.Execute(m_ui))
         return;
-    const QString fileName = OpenDialog1.fileName;
-    const qint32 count = CountGpsPoints(fileName);
-    if (count == 0) {
-        m_ui.ShowMessage(GpsImportText::NoValidValue);
-        return;
-    }
     // On every path after the dialog, failed or not.
     struct Finally {
         TTopographyFrm& form;
@@ -271,13 +269,21 @@ void TTopographyFrm::InsertGPSDataClick()
             form.DrawProfile();
         }
     } finally{*this};
-    InsertGpsElevations(fileName, count);
+    GpsFileContent content;
+    {
+        // The editor's Cancel stops the read and leaves the editor open.
+        BusyScope busy(m_busy, ProgressBar1, BitBtn2);
+        content = ReadGpsFileContent(OpenDialog1.fileName, busy);
+    }
+    ProgressBar1->setValue(0);
+    if (TellWhatTheReadGave(content, m_ui))
+        InsertGpsElevations(content);
 }
 
-TInsertGpsValues TTopographyFrm::GpsDialogValues(const QString& fileName) const
+TInsertGpsValues TTopographyFrm::GpsDialogValues(const GpsFileContent& content) const
 {
     TInsertGpsValues values;
-    values.fileName = fileName;
+    values.pointList = content.list;
     if (!m_rows.empty()) {
         values.positions[0] = m_rows.front()[tcX];
         values.positions[1] = m_rows.front()[tcY];
@@ -289,14 +295,13 @@ TInsertGpsValues TTopographyFrm::GpsDialogValues(const QString& fileName) const
     return values;
 }
 
-void TTopographyFrm::InsertGpsElevations(const QString& fileName, qint32 count)
+void TTopographyFrm::InsertGpsElevations(const GpsFileContent& content)
 {
-    TInsertGpsValues values = GpsDialogValues(fileName);
+    TInsertGpsValues values = GpsDialogValues(content);
     if (!FGpsDialog->Execute(values))
         return;
-    const std::vector<GpsPoint> points = ReadGpsPoints(fileName, count).points;
     BusyScope busy(m_busy, ProgressBar1);
-    ReadingCells([&] { ::InsertGpsElevations(m_rows, values.frame, points, busy); });
+    ReadingCells([&] { ::InsertGpsElevations(m_rows, values.frame, content.points, busy); });
     m_model->RowsChanged();
 }
 

@@ -91,8 +91,8 @@ private:
     // Runs work over the cells; a cell that is no number stops it with its
     // message. False then.
     bool ReadingCells(const std::function<void()>& work);
-    TInsertGpsValues GpsDialogValues(const QString& fileName) const;
-    void InsertGpsElevations(const QString& fileName, qint32 count);
+    TInsertGpsValues GpsDialogValues(const GpsFileContent& content) const;
+    void InsertGpsElevations(const GpsFileContent& content);
 
     Interaction& m_ui;
     TTopographyRows m_rows;

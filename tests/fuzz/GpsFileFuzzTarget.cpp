@@ -13,15 +13,9 @@ namespace {
 // The first byte chooses the kind: '0' GPX, '1' PCX5, '2' KML.
 constexpr GpsFileKind kKinds[] = {GpsFileKind::Gpx, GpsFileKind::Pcx5, GpsFileKind::Kml};
 
-void CheckCapacity(const QByteArray& bytes, GpsFileKind kind, const QString& name)
+// A read up to a capacity gives the first points of the whole read.
+void CheckCapacity(const QByteArray& bytes, GpsFileKind kind, const QString& name, const GpsFilePoints& all)
 {
-    GpsFilePoints all;
-    try {
-        all = ReadGpsPoints(bytes, kind, name);
-    } catch (const NumberError&) {
-        return;
-    }
-    // A read up to a capacity gives the first points of the whole read.
     const GpsFilePoints few = ReadGpsPoints(bytes, kind, name, 2);
     const std::size_t expected = std::min<std::size_t>(all.points.size(), 2);
     if (few.points.size() != expected)
@@ -32,18 +26,16 @@ void CheckCapacity(const QByteArray& bytes, GpsFileKind kind, const QString& nam
     }
 }
 
-void CheckList(const QByteArray& bytes, GpsFileKind kind, const QString& name)
+// Each point line of the list is taken back by OK.
+void CheckList(const GpsPointList& list, GpsFileKind kind)
 {
-    try {
-        const GpsPointList list = ListGpsPoints(bytes, kind, name, NumberSeparators::Point());
-        for (const QString& line : list.lines) {
-            // Each point line of the list is taken back by OK.
-            if (kind != GpsFileKind::Pcx5 && line.startsWith(u"Lat: ") && !ParseGpsPointLine(line, kind))
-                std::abort();
-            if (kind == GpsFileKind::Pcx5)
-                ParseGpsPointLine(line, kind);
-        }
-    } catch (const NumberError&) {
+    const NumberSeparators point = NumberSeparators::Point();
+    for (qsizetype i = 0; i < list.Count(); ++i) {
+        const QString line = list.Line(i, point);
+        if (kind != GpsFileKind::Pcx5 && line.startsWith(u"Lat: ") && !ParseGpsPointLine(line, kind))
+            std::abort();
+        if (kind == GpsFileKind::Pcx5)
+            ParseGpsPointLine(line, kind);
     }
 }
 
@@ -56,7 +48,16 @@ int FuzzGpsFile(const uint8_t* data, std::size_t size)
     const GpsFileKind kind = kKinds[data[0] % std::size(kKinds)];
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     static const QString name = QStringLiteral("fuzz");
-    CheckCapacity(bytes, kind, name);
-    CheckList(bytes, kind, name);
+    // The points and the list of the whole file, from one read as the
+    // commands make it.
+    GpsPointList list;
+    GpsFilePoints all;
+    try {
+        all = ReadGpsPoints(bytes, kind, name, std::numeric_limits<qsizetype>::max(), &list);
+    } catch (const NumberError&) {
+        return 0;
+    }
+    CheckCapacity(bytes, kind, name, all);
+    CheckList(list, kind);
     return 0;
 }

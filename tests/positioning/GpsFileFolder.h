@@ -1,5 +1,6 @@
 #pragma once
 
+#include "positioning/GpsImport.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 // A temporary folder for GPS files written by a test.
 class GpsFileFolder {
@@ -26,3 +28,9 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The point picker's list of a file, read as the commands read it.
+inline std::shared_ptr<const GpsPointList> PickerList(const QString& path)
+{
+    return ReadGpsFileContent(path, NullProgress::Instance()).list;
+}

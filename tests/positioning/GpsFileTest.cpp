@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -212,7 +213,16 @@ TEST_F(GpsFileRead, KeepsThePointsBeforeTheDamageOfAFileCutShort)
     EXPECT_TRUE(line.problem.contains(QStringLiteral("the GPS file is damaged at line 6"))) << line.problem.toStdString();
 }
 
-TEST_F(GpsFileRead, ReadsNoOtherFileAndBoundsEntities)
+// A document whose fourth line is `count` references to an entity, after its
+// declaration, its document type and the line before them.
+QByteArray Amplified(const QByteArray& documentType, const QByteArray& before, const QByteArray& reference,
+                     int count, const QByteArray& after)
+{
+    return "<?xml version=\"1.0\"?>\n" + documentType + "\n" + before + "\n" + reference.repeated(count) + "\n" +
+           after + "\n";
+}
+
+TEST_F(GpsFileRead, ReadsNoOtherFileAndBoundsWhatEntitiesExpandTo)
 {
     const QString secret = folder.Write(QStringLiteral("secret.txt"), "77");
     const QByteArray external = "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [<!ENTITY x SYSTEM \"file://" +
@@ -226,13 +236,47 @@ TEST_F(GpsFileRead, ReadsNoOtherFileAndBoundsEntities)
     }
     laughs += "]>\n<kml><coordinates>&l9;</coordinates></kml>\n";
 
+    // Entities of 4000 characters; a tuple of 6 characters 600 times.
+    const QByteArray x4000(4000, 'x');
+    const QByteArray gpxType = "<!DOCTYPE gpx [<!ENTITY a \"" + x4000 + "\">]>";
+    const QByteArray nestedType =
+        "<!DOCTYPE gpx [<!ENTITY a \"" + x4000.left(1000) + "\"><!ENTITY b \"&a;&a;&a;&a;\">]>";
+    const QByteArray kmlType = "<!DOCTYPE kml [<!ENTITY t \"" + QByteArray("1,2,3 ").repeated(600) + "\">]>";
+    const QByteArray parameterType = "<!DOCTYPE gpx [<!ENTITY % c \"<!-- " + x4000 + " -->\">";
+    const QByteArray point = "<gpx><wpt lat=\"1\" lon=\"2\"/>";
+    const QString grows = QStringLiteral("(its entities expand to more than ");
+
     const struct {
         const char* name;
         QByteArray content;
-        const char* reason;
+        QString reason;
+        // The first points read.
+        std::vector<Expected> points;
+        // What each reference of the fourth line expands to; 0 when the
+        // file is refused before.
+        qint64 expansion;
     } cases[] = {
-        {"external.gpx", external, "(external entity \"x\" is not read)"},
-        {"laughs.kml", laughs, "(Entity expands to more characters than the entity expansion limit.)"},
+        {"name of 34 KB.gpx", Amplified(gpxType, point + "<wpt lat=\"3\" lon=\"4\"><name>", "&a;", 10000,
+                                        "</name></wpt></gpx>"),
+         grows, {{1, 2, 0}}, 4000},
+        {"name of 304 KB.gpx", Amplified(gpxType, point + "<wpt lat=\"3\" lon=\"4\"><name>", "&a;", 100000,
+                                         "</name></wpt></gpx>"),
+         grows, {{1, 2, 0}}, 4000},
+        {"attribute.gpx", Amplified(gpxType, point + "<wpt lat=\"3\" lon=\"4\" x=\"", "&a;", 100000, "\"/></gpx>"),
+         grows, {{1, 2, 0}}, 4000},
+        {"nested.gpx", Amplified(nestedType, point + "<trk><name>", "&b;", 100000, "</name></trk></gpx>"), grows,
+         {{1, 2, 0}}, 4000},
+        {"coordinates.kml",
+         Amplified(kmlType, "<kml><Point><coordinates>5,6,7</coordinates></Point><LineString><coordinates>", "&t;",
+                   100000, "</coordinates></LineString></kml>"),
+         grows, {{6, 5, 7}, {2, 1, 3}}, 3600},
+        {"parameter entities.gpx", Amplified(parameterType, "", "%c;", 100000, "]>\n<gpx/>"), grows, {}, 4009},
+        {"external.gpx", external, QStringLiteral("(external entity \"x\" is not read)"), {}, 0},
+        {"laughs.kml", laughs, grows, {}, 0},
+        {"over the limit.gpx",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [<!ENTITY a \"" + x4000 + "\"><!ENTITY b \"&a;&a;\">]>\n" + point +
+             "<wpt lat=\"3\" lon=\"4\"><name>&b;</name></wpt></gpx>\n",
+         QStringLiteral("(Entity expands to more characters than the entity expansion limit.)"), {{1, 2, 0}}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,8 +285,24 @@ TEST_F(GpsFileRead, ReadsNoOtherFileAndBoundsEntities)
         timer.start();
         const GpsFilePoints read = ReadGpsPoints(path);
         EXPECT_LT(timer.elapsed(), 5000);
-        EXPECT_TRUE(read.points.empty());
-        EXPECT_TRUE(read.problem.contains(QString::fromLatin1(c.reason))) << read.problem.toStdString();
+        ASSERT_GE(read.points.size(), c.points.size());
+        ExpectPoints({read.points.begin(), read.points.begin() + qsizetype(c.points.size())}, c.points);
+        EXPECT_TRUE(read.problem.startsWith(path + QStringLiteral(": the GPS file is damaged at line ")))
+            << read.problem.toStdString();
+        EXPECT_TRUE(read.problem.contains(c.reason)) << read.problem.toStdString();
+        if (c.expansion == 0)
+            continue;
+        // The damage is at the reference past the bound: the references
+        // before it expanded to no more than the bound allows, and not much
+        // less.
+        const QRegularExpressionMatch at =
+            QRegularExpression(QStringLiteral("at line 4, column (\\d+) ")).match(read.problem);
+        ASSERT_TRUE(at.hasMatch()) << read.problem.toStdString();
+        const qint64 expanded = (at.captured(1).toLongLong() - 1) / 3 * (c.expansion - 3);
+        EXPECT_LE(expanded, GpsEntityGrowthBound(c.content.size()));
+        EXPECT_GT(expanded, GpsEntityGrowthBound(c.content.size()) / 2);
+        // A coordinates element gives its tuples up to the damage.
+        EXPECT_LE(qint64(read.points.size()) * 6, expanded + c.content.size());
     }
 }
 

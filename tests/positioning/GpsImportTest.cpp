@@ -7,10 +7,13 @@
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/RegionalText.h"
 #include "tests/support/ScriptedDialog.h"
+#include "tests/support/GpxTrackFile.h"
 #include "tests/support/TestFiles.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -316,6 +319,91 @@ TEST_F(GpsImportCommandTest, AFileWithoutAUsablePointSaysSoAndChangesNothing)
     EXPECT_EQ(host.ui.Shown().front().text, GpsImportText::NoValidValue);
     EXPECT_TRUE(dialog.shown.empty());
     EXPECT_EQ(host.data->Record(3)->Latitude, 99.0f);
+    EXPECT_EQ(host.refreshes, 0);
+    EXPECT_TRUE(host.saved);
+}
+
+// The reason a file gives nothing is told, and only it: "Valid GPS value not
+// found" is for a file read whole without a usable point. A file damaged
+// after its points is told of once, and the dialog follows.
+TEST_F(GpsImportCommandTest, TellsWhyAFileGaveNoPoint)
+{
+    const QString tooLarge = Write(QStringLiteral("huge.gpx"), Gpx(line));
+    // A sparse file: the bound is checked before any byte is read.
+    ASSERT_TRUE(QFile(tooLarge).resize(kMaxGpsFileBytes + 1));
+    const QByteArray whole = Gpx(line);
+    const QString cutEarly = Write(QStringLiteral("early.gpx"), whole.left(whole.indexOf("<wpt") + 10));
+    const QString cutLate = Write(QStringLiteral("late.gpx"), whole.left(whole.lastIndexOf("<wpt") + 10));
+    const struct {
+        const char* name;
+        QString path;
+        QString message;
+        bool dialog;
+    } cases[] = {
+        {"over the bound", tooLarge, tooLarge + QStringLiteral(": the GPS file is larger than 256 MiB and was not read."),
+         false},
+        {"damaged before its first point", cutEarly, cutEarly + QStringLiteral(": the GPS file is damaged at line 3"),
+         false},
+        {"no usable point", Write(QStringLiteral("zero.gpx"), Gpx({{0, 0, 0}})), GpsImportText::NoValidValue, false},
+        {"damaged after its points", cutLate, cutLate + QStringLiteral(": the GPS file is damaged at line 23"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog.shown.clear();
+        const std::size_t shownBefore = host.ui.Shown().size();
+        host.ui.ExpectOpen(QStringList{c.path});
+        host.ui.Expect(c.message);
+        dialog.answer = [](TInsertGpsValues&) { return false; };
+        command.ImportGPS1Click();
+        EXPECT_TRUE(host.ui.AllAnswered());
+        EXPECT_EQ(host.ui.Shown().size(), shownBefore + 1);
+        EXPECT_EQ(dialog.shown.size(), c.dialog ? 1u : 0u);
+        EXPECT_EQ(host.data->Record(3)->Latitude, 99.0f);
+    }
+    EXPECT_EQ(dialog.Offered().pointList->Count(), 20);
+}
+
+TEST_F(GpsImportCommandTest, ANumberThatIsNoNumberEndsTheCommandBeforeTheDialog)
+{
+    host.ui.ExpectOpen(QStringList{Write(QStringLiteral("bad.gpx"), "<gpx><wpt lat=\"4x\" lon=\"1\"/></gpx>")});
+    EXPECT_THROW(command.ImportGPS1Click(), NumberError);
+    EXPECT_TRUE(dialog.shown.empty());
+    EXPECT_EQ(host.data->Record(3)->Latitude, 99.0f);
+    EXPECT_TRUE(host.saved);
+}
+
+// A track of tens of megabytes is read inside the window's long operation,
+// the busy panel up with its Cancel: the progress moves, and Cancel ends the
+// read with every row as it was.
+TEST_F(GpsImportCommandTest, ALargeTrackIsReadWithProgressAndCancel)
+{
+    const QString path = m_dir.filePath(QStringLiteral("large.gpx"));
+    WriteGpxTrack(path, 30'000'000);
+    std::vector<TQuintMesure> before;
+    for (int row = 0; row < host.data->RecordCount(); ++row)
+        before.push_back(*host.data->Record(row));
+    std::vector<int> positions;
+    bool busyWithCancel = true;
+    host.progress.onPosition = [&](int position) {
+        positions.push_back(position);
+        busyWithCancel = busyWithCancel && host.busyDepth > 0 && host.cancellable && host.panelShown &&
+                         host.panelMessage == GpsImportText::Reading;
+        // The user cancels once the bar has moved a few times.
+        host.progress.cancel = positions.size() == 3;
+    };
+    host.ui.ExpectOpen(QStringList{path});
+    command.ImportGPS1Click();
+    EXPECT_TRUE(host.ui.AllAnswered());
+    EXPECT_TRUE(host.ui.Shown().empty());
+    EXPECT_TRUE(dialog.shown.empty());
+    EXPECT_EQ(host.progress.range, std::make_pair(0, 1000));
+    ASSERT_EQ(positions.size(), 3u);
+    EXPECT_LT(positions.front(), positions.back());
+    EXPECT_LT(positions.back(), 100);
+    EXPECT_TRUE(busyWithCancel);
+    EXPECT_FALSE(host.panelShown);
+    for (int row = 0; row < host.data->RecordCount(); ++row)
+        EXPECT_EQ(std::memcmp(host.data->Record(row), &before[std::size_t(row)], sizeof(TQuintMesure)), 0) << row;
     EXPECT_EQ(host.refreshes, 0);
     EXPECT_TRUE(host.saved);
 }

@@ -1,11 +1,29 @@
 #include "positioning/GpsPointList.h"
 
+#include "positioning/GpsFile.h"
 #include "tests/positioning/GpsFileFolder.h"
 #include "tests/support/RegionalText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The picker's list of a file, made in the read of its points, with every
+// line it shows; the problem of the read.
+struct Listed {
+    QStringList lines;
+    QString problem;
+};
+
+Listed ListOf(const QString& path, const NumberSeparators& separators)
+{
+    GpsPointList list;
+    const GpsFilePoints read = ReadGpsPoints(path, 0, NullProgress::Instance(), &list);
+    Listed listed{{}, read.problem};
+    for (qsizetype i = 0; i < list.Count(); ++i)
+        listed.lines << list.Line(i, separators);
+    return listed;
+}
 
 const QString kPcx5Line = QStringLiteral("T  S12.5000000 W045.2500000 01-JAN-01 00:00:00     123.45");
 
@@ -25,7 +43,7 @@ TEST_P(GpsPointListing, ListsThePointsOfTheFile)
     GpsFileFolder folder;
     const ListCase& c = GetParam();
     const QString path = folder.Write(QString::fromLatin1(c.fileName), c.content);
-    const GpsPointList list = ListGpsPoints(path, NumberSeparators::Regional());
+    const Listed list = ListOf(path, NumberSeparators::Regional());
     EXPECT_EQ(list.lines, GpsFileKindOf(path) == GpsFileKind::Pcx5 ? c.lines : Regional(c.lines));
     EXPECT_EQ(list.problem, QString());
 }
@@ -61,7 +79,7 @@ TEST(GpsPointListing, ListsThePointsBeforeTheDamageAndSaysSo)
 {
     GpsFileFolder folder;
     const QString path = folder.Write(QStringLiteral("cut.gpx"), "<gpx><wpt lat=\"1\" lon=\"2\"/>\n<wpt lat=\"3\" lon=");
-    const GpsPointList list = ListGpsPoints(path, NumberSeparators::Point());
+    const Listed list = ListOf(path, NumberSeparators::Point());
     EXPECT_EQ(list.lines, QStringList{QStringLiteral("Lat: 001.000000     Long: 002.000000     Alt: 000.000")});
     EXPECT_TRUE(list.problem.startsWith(path + QStringLiteral(": the GPS file is damaged at line 2")))
         << list.problem.toStdString();

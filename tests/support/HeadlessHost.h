@@ -19,7 +19,8 @@
 // the commands asked of it. Tests link vorlex_mainwindow for the rebuild.
 class HeadlessHost : public TProcessingHost {
 public:
-    // The progress of the data set: its positions, and a hook called at each.
+    // The progress of the data set: its positions, a hook called at each,
+    // and the user's Cancel.
     class Progress final : public ProgressReporter {
     public:
         void SetRange(int minimum, int maximum) override { range = {minimum, maximum}; }
@@ -30,11 +31,13 @@ public:
             if (onPosition)
                 onPosition(position);
         }
+        bool CancelRequested() const override { return cancel; }
         std::pair<int, int> range{0, 0};
         int positions = 0;
         // Where the window's progress bar stands.
         int bar = 0;
         std::function<void(int)> onPosition;
+        bool cancel = false;
     };
 
     ScriptedInteraction ui;
@@ -46,6 +49,8 @@ public:
     int refreshes = 0;
     int longRuns = 0;
     int busyDepth = 0;
+    // Whether the running long operation takes the Cancel.
+    bool cancellable = false;
     // Set to make the next refresh fail, as a command's work can.
     bool refreshThrows = false;
     // The busy panel: shown now, its message, and how often it was shown.
@@ -97,14 +102,21 @@ public:
         saved = value;
     }
     bool IsSaved() const override { return saved; }
-    void RunLong(const std::function<void()>& work, bool) override
+    void RunLong(const std::function<void()>& work, bool cancellableWork) override
     {
         ++longRuns;
         ++busyDepth;
         struct Leave {
             int& depth;
-            ~Leave() { --depth; }
-        } leave{busyDepth};
+            bool& cancellable;
+            bool outer;
+            ~Leave()
+            {
+                --depth;
+                cancellable = outer;
+            }
+        } leave{busyDepth, cancellable, cancellable};
+        cancellable = cancellableWork;
         work();
     }
     void ResetProgress() override { progress.bar = 0; }

@@ -6,6 +6,7 @@
 #include "platform/forms/SystemProcessLauncher.h"
 #include "positioning/forms/TKytralSequoraFrm.h"
 #include "tests/mainwindow/forms/MainFrmSetup.h"
+#include "tests/support/GpxTrackFile.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RenderReview.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -340,6 +342,55 @@ TEST_F(MainFrmImport, ARefusedOrCancelledSequenceImportKeepsTheDataSet)
     form->Command(QStringLiteral("ImportSequora"))->trigger();
     EXPECT_TRUE(ui.AllAnswered());
     EXPECT_EQ(ShownBy(*form), before);
+}
+
+// "Import GPS..." reads a track of tens of megabytes inside the window's long
+// operation: the busy panel says so with its Cancel, the progress bar moves,
+// and Cancel ends the read with every row as it was.
+TEST_F(MainFrmImport, AGpsTrackIsReadWithProgressAndCancel)
+{
+    RecordingProcessLauncher recording;
+    const auto form = Make(recording);
+    form->resize(900, 500);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QString track = m_dir.filePath(QStringLiteral("large.gpx"));
+    WriteGpxTrack(track, 30'000'000);
+    std::vector<TQuintMesure> before;
+    for (int row = 0; row < form->FData->RecordCount(); ++row)
+        before.push_back(*form->FData->Record(row));
+    const Shown shown = ShownBy(*form);
+
+    QString label;
+    bool cancelShown = false;
+    int bar = 0;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!form->DownloadGB->isVisible() || form->ProgressBar1->value() <= 0)
+            return;
+        watch.stop();
+        label = form->Label1->text();
+        cancelShown = form->StopDownload->isVisible();
+        bar = form->ProgressBar1->value();
+        KeepForReview(form->grab().toImage(), QStringLiteral("MainFrmGpsRead"));
+        QTest::mouseClick(form->StopDownload, Qt::LeftButton);
+    });
+    watch.start();
+    ui.ExpectOpen(QStringList{track});
+    form->Command(QStringLiteral("ImportGPS1"))->trigger();
+
+    EXPECT_TRUE(ui.AllAnswered());
+    EXPECT_TRUE(ui.Shown().empty());
+    EXPECT_EQ(label, QStringLiteral("Please wait while the GPS file is read ..."));
+    EXPECT_TRUE(cancelShown);
+    EXPECT_GT(bar, 0);
+    EXPECT_EQ(ShownBy(*form), shown);
+    for (int row = 0; row < form->FData->RecordCount(); ++row)
+        EXPECT_EQ(std::memcmp(form->FData->Record(row), &before[std::size_t(row)], sizeof(TQuintMesure)), 0) << row;
+    EXPECT_FALSE(form->DownloadGB->isVisible());
+    EXPECT_EQ(form->Label1->text(), QStringLiteral("Please wait during data download ..."));
+    EXPECT_TRUE(form->StopDownload->isVisibleTo(form->DownloadGB));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -26,7 +26,7 @@ const QByteArray kPoints = "<?xml version=\"1.0\"?>\n<gpx>\n"
 
 class InsertGPSFrm : public testing::Test {
 protected:
-    InsertGPSFrm() : form(nullptr, folder.Write(QStringLiteral("p.gpx"), kPoints), ui) {}
+    InsertGPSFrm() : form(nullptr, PickerList(folder.Write(QStringLiteral("p.gpx"), kPoints)), ui) {}
 
     static void Type(QLineEdit* edit, const QString& text) { edit->setText(text); }
 
@@ -81,7 +81,7 @@ TEST_F(InsertGPSFrm, AnyChangeEnablesOkButAnArrayFieldOnlyOnceAllFourConvert)
     Type(form.Edit3, QStringLiteral("y"));
     EXPECT_TRUE(form.BitBtn1->isEnabled());
 
-    TInsertGPSFrm filled(nullptr, form.FGpsPointPicker->FFileName, ui);
+    TInsertGPSFrm filled(nullptr, PickerList(folder.Path(QStringLiteral("p.gpx"))), ui);
     TInsertGpsValues values;
     values.positions[0] = QStringLiteral("12");
     values.electrodeBrowse = false;
@@ -128,7 +128,8 @@ TEST_F(InsertGPSFrm, OkTakesTheNineResults)
 TEST_F(InsertGPSFrm, TheGpsBrowseButtonsCopyThePickedPointOnOkOnly)
 {
     WhenModalShown([&](QWidget*) {
-        form.FGpsPointPicker->ListBox1->setCurrentRow(1);
+        QListView* list = form.FGpsPointPicker->ListBox1;
+        list->setCurrentIndex(list->model()->index(1, 0));
         form.FGpsPointPicker->BitBtn1->click();
     });
     form.ElBGPSBtn->click();

@@ -5,9 +5,8 @@
 #include "tests/support/ModalDialog.h"
 #include "tests/support/RegionalText.h"
 #include "tests/support/RenderReview.h"
-#include "tests/support/ScriptedInteraction.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -20,17 +19,22 @@ const QByteArray kTrack = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx>\n"
                           "<trkpt lat=\"48.85\" lon=\"2.35\"><ele>35</ele></trkpt>\n"
                           "</trkseg>\n</trk>\n</gpx>\n";
 
-QStringList Lines(const QListWidget* list)
+QStringList Lines(const QListView* list)
 {
     QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        lines << list->model()->index(i, 0).data().toString();
     return lines;
 }
 
-void DoubleClick(QListWidget* list, int row)
+void Choose(QListView* list, int row)
 {
-    const QPoint centre = list->visualItemRect(list->item(row)).center();
+    list->setCurrentIndex(list->model()->index(row, 0));
+}
+
+void DoubleClick(QListView* list, int row)
+{
+    const QPoint centre = list->visualRect(list->model()->index(row, 0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
 }
@@ -38,12 +42,11 @@ void DoubleClick(QListWidget* list, int row)
 class SelectGPSPointFrm : public testing::Test {
 protected:
     GpsFileFolder folder;
-    ScriptedInteraction ui;
 };
 
 TEST_F(SelectGPSPointFrm, ListsTheFileAndTakesTheChosenPointOnOk)
 {
-    TSelectGPSPointFrm form(nullptr, folder.Write(QStringLiteral("t.gpx"), kTrack), ui);
+    TSelectGPSPointFrm form(nullptr, PickerList(folder.Write(QStringLiteral("t.gpx"), kTrack)));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Select GPS Point"));
     EXPECT_EQ(Lines(form.ListBox1),
               Regional(QStringList{"Lat: 045.500000     Long: -001.250000     Alt: 012.500     Name : P1", "",
@@ -55,11 +58,11 @@ TEST_F(SelectGPSPointFrm, ListsTheFileAndTakesTheChosenPointOnOk)
     // Nothing chosen yet, then the track's name: the dialog stays open.
     WhenModalShown([&](QWidget*) {
         form.BitBtn1->click();
-        form.ListBox1->setCurrentRow(2);
+        Choose(form.ListBox1, 2);
         form.BitBtn1->click();
         EXPECT_TRUE(form.isVisible());
         EXPECT_TRUE(form.FLatitude.isEmpty());
-        form.ListBox1->setCurrentRow(0);
+        Choose(form.ListBox1, 0);
         form.BitBtn1->click();
     });
     EXPECT_EQ(form.exec(), QDialog::Accepted);
@@ -72,7 +75,7 @@ TEST_F(SelectGPSPointFrm, ListsTheFileAndTakesTheChosenPointOnOk)
     EXPECT_EQ(form.FLongitude, Regional("002.350000").toLatin1());
 
     WhenModalShown([&](QWidget*) {
-        form.ListBox1->setCurrentRow(0);
+        Choose(form.ListBox1, 0);
         form.BitBtn2->click();
     });
     EXPECT_EQ(form.exec(), QDialog::Rejected);
@@ -81,12 +84,11 @@ TEST_F(SelectGPSPointFrm, ListsTheFileAndTakesTheChosenPointOnOk)
 
 TEST_F(SelectGPSPointFrm, TakesAPcx5LineAsItsOwnTexts)
 {
-    TSelectGPSPointFrm form(nullptr,
-                            folder.Write(QStringLiteral("t.trk"), "H  LATITUDE    LONGITUDE\r\n"
-                                                                  "T  S12.5000000 W045.2500000 01-JAN-01 00:00:00     "
-                                                                  "123.45\r\n"),
-                            ui);
-    ASSERT_EQ(form.ListBox1->count(), 2);
+    TSelectGPSPointFrm form(nullptr, PickerList(folder.Write(QStringLiteral("t.trk"),
+                                                             "H  LATITUDE    LONGITUDE\r\n"
+                                                             "T  S12.5000000 W045.2500000 01-JAN-01 00:00:00     "
+                                                             "123.45\r\n")));
+    ASSERT_EQ(form.ListBox1->model()->rowCount(), 2);
     WhenModalShown([&](QWidget*) {
         DoubleClick(form.ListBox1, 0);
         EXPECT_TRUE(form.isVisible());
@@ -97,21 +99,13 @@ TEST_F(SelectGPSPointFrm, TakesAPcx5LineAsItsOwnTexts)
     EXPECT_EQ(form.FLongitude, QByteArray("-045.2500000"));
 }
 
-TEST_F(SelectGPSPointFrm, ListsTheWholePointsOfADamagedFileAndSaysSoOnce)
+TEST_F(SelectGPSPointFrm, ListsThePointsBeforeTheDamageOfAFile)
 {
     const QString path = folder.Write(QStringLiteral("cut.gpx"), kTrack.left(kTrack.indexOf("<ele>35")));
-    ui.Expect(path + QStringLiteral(": the GPS file is damaged at line 10"));
-    TSelectGPSPointFrm form(nullptr, path, ui);
+    TSelectGPSPointFrm form(nullptr, PickerList(path));
     EXPECT_EQ(Lines(form.ListBox1),
               Regional(QStringList{"Lat: 045.500000     Long: -001.250000     Alt: 012.500     Name : P1", "",
                                    "Track : x"}));
-    EXPECT_EQ(ui.Shown().size(), 1u);
-}
-
-TEST_F(SelectGPSPointFrm, IsNotBuiltForAGpxNumberThatIsNoNumber)
-{
-    const QString path = folder.Write(QStringLiteral("bad.gpx"), "<gpx><wpt lat=\"4x\" lon=\"1\"/></gpx>");
-    EXPECT_THROW(TSelectGPSPointFrm(nullptr, path, ui), NumberError);
 }
 
 }  // namespace

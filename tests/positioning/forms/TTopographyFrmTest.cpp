@@ -5,14 +5,18 @@
 #include "tests/support/RenderReview.h"
 #include "tests/support/ScriptedDialog.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/GpxTrackFile.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -168,6 +172,64 @@ TEST_F(TopographyFrm, GpsDataGoesThroughTheDialogPresetWithTheFirstAndLastNode)
     form.InsertGPSData->click();
     EXPECT_TRUE(ui.AllAnswered());
     EXPECT_EQ(gpsDialog.shown.size(), 1u);
+}
+
+TEST_F(TopographyFrm, TheGpsButtonTellsWhyAFileGaveNothing)
+{
+    const QString tooLarge = WriteTestFile(dir, QStringLiteral("huge.gpx"), "<gpx/>");
+    ASSERT_TRUE(QFile(tooLarge).resize(kMaxGpsFileBytes + 1));
+    const QString damaged = WriteTestFile(dir, QStringLiteral("cut.gpx"), "<gpx>\n<wpt lat=\"45\" lon=");
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {tooLarge, tooLarge + QStringLiteral(": the GPS file is larger than 256 MiB and was not read.")},
+        {damaged, damaged + QStringLiteral(": the GPS file is damaged at line 2")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ui.ExpectOpen(QStringList{c.path});
+        ui.Expect(c.message);
+        form.InsertGPSData->click();
+        EXPECT_TRUE(ui.AllAnswered());
+    }
+    EXPECT_EQ(ui.Shown().size(), 2u);
+    EXPECT_TRUE(gpsDialog.shown.empty());
+}
+
+// The editor's Cancel, while a large track is read, stops the read: no
+// dialog, no elevation changed, and the editor stays open.
+TEST_F(TopographyFrm, CancelStopsTheReadOfALargeTrackOnly)
+{
+    const QString track = dir.filePath(QStringLiteral("large.gpx"));
+    WriteGpxTrack(track, 30'000'000);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const TTopographyRows before = form.Rows();
+    int barWhenCancelled = 0;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (form.ProgressBar1->value() <= 0)
+            return;
+        watch.stop();
+        barWhenCancelled = form.ProgressBar1->value();
+        QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    });
+    watch.start();
+    ui.ExpectOpen(QStringList{track});
+    form.InsertGPSData->click();
+    EXPECT_TRUE(ui.AllAnswered());
+    EXPECT_GT(barWhenCancelled, 0);
+    EXPECT_TRUE(gpsDialog.shown.empty());
+    EXPECT_EQ(form.Rows(), before);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(form.ProgressBar1->value(), 0);
+
+    // Once the read is over, Cancel closes the editor again.
+    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
 }
 
 }  // namespace
