@@ -27,16 +27,22 @@ function(vorlex_add_test target)
   if(NOT labels)
     set(labels unit)
   endif()
+  # Tests on the display run one at a time: a window of one would take the
+  # keyboard focus that another one types into.
+  set(lock)
+  if(T_XVFB)
+    set(lock RESOURCE_LOCK x_display)
+  endif()
   # Only the first variable of an environment list survives test discovery:
   # the mains choose the platform, and the sanitizer build compiles its
   # options in (tests/support/SanitizerDefaults.cpp).
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "LC_ALL=C")
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "LC_ALL=C" ${lock})
   if(T_LOCALES)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       TEST_SUFFIX ".de_DE"
-      PROPERTIES LABELS "${labels}" ENVIRONMENT "LC_ALL=de_DE.UTF-8")
+      PROPERTIES LABELS "${labels}" ENVIRONMENT "LC_ALL=de_DE.UTF-8" ${lock})
   endif()
 endfunction()

@@ -73,6 +73,7 @@ std::vector<std::vector<double>> Tool(const QString& program, const QStringList&
             numbers.push_back(field.toDouble());
         lines.push_back(numbers);
     }
+    EXPECT_EQ(lines.size(), std::size_t(input.count('\n'))) << program.toStdString() << " answered for another count";
     return lines;
 }
 
@@ -162,8 +163,8 @@ TEST_P(LoneFix, PlacesEachElectrodeItsOffsetFromTheFixNorthward)
     const std::array<std::pair<float, float>, 4> stored{{{r.xA, r.yA}, {r.xB, r.yB}, {r.xM, r.yM}, {r.xN, r.yN}}};
     for (std::size_t k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
-        ExpectFloatOf(stored[k].first, expected[k].first);
-        ExpectFloatOf(stored[k].second, expected[k].second);
+        ExpectFloatOf(stored[k].first, expected.at(k).first);
+        ExpectFloatOf(stored[k].second, expected.at(k).second);
     }
     EXPECT_TRUE(survey.data->FChanged[0]);
     EXPECT_EQ(r.Latitude, 4500);
@@ -201,8 +202,8 @@ TEST(ConvertGpsToUtm, AnElectrodeMetAgainKeepsItsFirstPosition)
     const auto expected = UtmFromFix({3});
     for (const auto& [x, y] : {std::pair{survey.Row(0).xN, survey.Row(0).yN}, std::pair{survey.Row(1).xM, survey.Row(1).yM},
                                std::pair{survey.Row(2).xB, survey.Row(2).yB}}) {
-        ExpectFloatOf(x, expected[0].first);
-        ExpectFloatOf(y, expected[0].second);
+        ExpectFloatOf(x, expected.at(0).first);
+        ExpectFloatOf(y, expected.at(0).second);
     }
 }
 
@@ -217,8 +218,8 @@ TEST(ConvertGpsToUtm, RowsSharingAFixStandAtTheMeanOfTheirReferences)
         const auto electrodes = Electrodes(survey.Row(row));
         for (std::size_t k = 0; k < 4; ++k) {
             SCOPED_TRACE(testing::Message() << "row " << row << " electrode " << k);
-            ExpectFloatOf(electrodes[k].x, expected[std::size_t(row) * 4 + k].first);
-            ExpectFloatOf(electrodes[k].y, expected[std::size_t(row) * 4 + k].second);
+            ExpectFloatOf(electrodes[k].x, expected.at(std::size_t(row) * 4 + k).first);
+            ExpectFloatOf(electrodes[k].y, expected.at(std::size_t(row) * 4 + k).second);
         }
     }
 }

@@ -237,10 +237,16 @@ TEST(VorlexIIRun, TheProgramEndsWithZeroWhileThePseudoSectionWindowIsOpen)
 
         const QString main = ShownWindow(QStringLiteral("^Vorlex II$"));
         ASSERT_FALSE(main.isEmpty()) << c.name;
-        Xdotool({"windowfocus", "--sync", main});
-        QThread::msleep(300);
-        Xdotool({"key", "F5"});
-        ASSERT_FALSE(ShownWindow(QStringLiteral("Pseudo section")).isEmpty()) << c.name;
+        // The window drops keys while it is still busy with the file it opened
+        // at start (slower on a loaded machine): the user presses again.
+        QString section;
+        for (int attempt = 0; attempt < 5 && section.isEmpty(); ++attempt) {
+            Xdotool({"windowfocus", "--sync", main});
+            QThread::msleep(300);
+            Xdotool({"key", "F5"});
+            section = WindowShownWithin(QStringLiteral("Pseudo section"), 4000);
+        }
+        ASSERT_FALSE(section.isEmpty()) << c.name;
         KeepForReview(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QStringLiteral("quit-with-pseudo-section"));
 
         // While the pseudo-section is still being built (slower on a loaded
