@@ -6,8 +6,8 @@
 
 #include "tests/positioning/GpsFileFolder.h"
 #include "tests/positioning/GpsRows.h"
+#include "tests/support/OutsideTool.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -15,30 +15,6 @@
 #include <vector>
 
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray errors;
-};
-
-ToolRun RunTool(const QString& program, const QStringList& arguments, const QByteArray& input = {})
-{
-    QProcess process;
-    process.start(program, arguments);
-    ToolRun run;
-    if (!process.waitForStarted(30000)) {
-        ADD_FAILURE() << program.toStdString() << " did not start: " << process.errorString().toStdString();
-        return run;
-    }
-    process.write(input);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.errors = process.readAllStandardError();
-    return run;
-}
 
 struct Position {
     double latitude;

@@ -6,10 +6,10 @@
 #include "tests/positioning/GpsLineEast.h"
 #include "tests/positioning/GpsRows.h"
 #include "tests/support/HeadlessHost.h"
+#include "tests/support/OutsideTool.h"
 #include "tests/support/ScriptedDialog.h"
 #include "tests/support/SurveyBuilder.h"
 
-#include <QProcess>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -59,15 +59,10 @@ public:
 // for GeodSolve, "lat lon" for GeoConvert -u), as numbers.
 std::vector<std::vector<double>> Tool(const QString& program, const QStringList& arguments, const QByteArray& input)
 {
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForStarted(30000)) << program.toStdString();
-    process.write(input);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const ToolRun run = RunTool(program, arguments, input);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     std::vector<std::vector<double>> lines;
-    for (const QByteArray& line : process.readAllStandardOutput().trimmed().split('\n')) {
+    for (const QByteArray& line : run.out.trimmed().split('\n')) {
         std::vector<double> numbers;
         for (const QByteArray& field : line.simplified().split(' '))
             numbers.push_back(field.toDouble());
