@@ -36,11 +36,14 @@ public:
         m_port.PutByte(kXoff);
         return read == size;
     }
+    // Stops at the first byte that does not come: the meter has stopped, and
+    // waiting for each of up to 65535 claimed bytes would hold the transfer
+    // for most of an hour.
     void SkipFiller(int count) override
     {
         m_port.PutByte(kXon);
-        for (int i = 0; i < count; ++i)
-            m_port.GetCharTimeout(kFillerWaitMs);
+        for (int i = 0; i < count && m_port.GetCharTimeout(kFillerWaitMs) >= 0; ++i) {
+        }
         m_port.PutByte(kXoff);
     }
 
