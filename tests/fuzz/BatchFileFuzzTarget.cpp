@@ -21,7 +21,9 @@
 
 namespace {
 
-constexpr int kRows = 50;
+// The blocks' work grows with the rows, the reading of the batch file does not:
+// two lines of ten rows hold every kind of row the blocks tell apart.
+constexpr int kRows = 20;
 
 // The main window without widgets, for one data set reused by every input.
 class BatchRig final : public TProcessingHost, public TBatchHost {
@@ -40,7 +42,7 @@ public:
             r->xB = r->xA + 2.0f;
             r->xM = r->xB + 2.0f * float(level);
             r->xN = r->xM + 2.0f;
-            r->yA = r->yB = r->yM = r->yN = float(i / 25) * 10.0f;
+            r->yA = r->yB = r->yM = r->yN = float(i / (kRows / 2)) * 10.0f;
             r->Vp = 100.0f + float(i);
             r->In = 50.0f;
             r->Rho = 100.0f + float(i);
@@ -50,14 +52,14 @@ public:
             r->Status.SetOverload(i % 5 == 0);
         }
         m_data.SaveToStream(2, false, 0, 0);
-        m_image = m_data.FStream.Bytes();
+        KeepCopy(m_image, m_data.FStream.Bytes());
         m_data.SetServices({&m_ui, &NullProgress::Instance(), &m_geometry});
     }
 
     void Restore()
     {
         m_data.Clear();
-        m_data.FStream.Assign(m_image);
+        LoadImage(m_data, m_image);
         RebuildRowKeep(&m_data, true, m_rows);
         m_written = 0;
     }
