@@ -112,8 +112,7 @@ void TKytralK4SequoraII::Download(TPortVirt& port, const QString& sequenceFolder
         return;
     }
     say(K4SequoraText::Synchronisation);
-    FStream.Rewind();
-    m_limitWarned = false;
+    StartTransfer();
     bool converted = false;
     bool incomplete = false;
     try {
