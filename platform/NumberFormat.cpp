@@ -37,6 +37,7 @@ struct Decimal {
 
     void TrimTrailingZeros()
     {
+        // No digit but zeros: npos + 1 is 0.
         digits.resize(digits.find_last_not_of('0') + 1);
         if (digits.empty())
             point = 0;
@@ -82,15 +83,12 @@ Decimal ToDecimal(double value)
     const auto result = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific,
                                       kSignificantDigits - 1);
     const char* e = std::find(text, result.ptr, 'e');
-    // The first digit is never zero: only the fraction can end in zeros.
-    const char* last = e;
-    while (last[-1] == '0')
-        --last;
     d.digits.assign(1, text[0]);
-    d.digits.append(text + 2, std::size_t(last - (text + 2)));
+    d.digits.append(text + 2, std::size_t(e - (text + 2)));
     int exponent = 0;
     std::from_chars(e + (e[1] == '+' ? 2 : 1), result.ptr, exponent);
     d.point = exponent + 1;
+    d.TrimTrailingZeros();
     return d;
 }
 

@@ -48,7 +48,7 @@ enum class Action {
     SkipDestination,  // a destination whose text is not part of the document's body
 };
 
-// Looked up for every control word of a document.
+// The control words the reader acts on, looked up for every one a document holds.
 const std::unordered_map<std::string_view, Action> kWords = {
     {"b", Action::Bold},
     {"bin", Action::Binary},
@@ -139,25 +139,21 @@ private:
     // a brace that closes nothing).
     bool Step()
     {
-        switch (m_bytes[m_pos]) {
+        if (!kTextEnds[uchar(m_bytes[m_pos])]) {
+            PlainText();
+            return true;
+        }
+        switch (m_bytes[m_pos++]) {
         case '{':
-            ++m_pos;
             OpenGroup();
             return true;
         case '}':
-            ++m_pos;
             return CloseGroup();
         case '\\':
-            ++m_pos;
             ControlSymbolOrWord();
             return true;
-        case '\r':
-        case '\n':
-            ++m_pos;
-            return true;
         default:
-            PlainText();
-            return true;
+            return true;  // a line break of the source
         }
     }
 
