@@ -42,8 +42,9 @@ public:
     void SkipFiller(int count) override
     {
         m_port.PutByte(kXon);
-        for (int i = 0; i < count && m_port.GetCharTimeout(kFillerWaitMs) >= 0; ++i) {
-        }
+        int skipped = 0;
+        while (skipped < count && m_port.GetCharTimeout(kFillerWaitMs) >= 0)
+            ++skipped;
         m_port.PutByte(kXoff);
     }
 
