@@ -22,8 +22,8 @@
 namespace {
 
 // The blocks' work grows with the rows, the reading of the batch file does not:
-// two lines of ten rows hold every kind of row the blocks tell apart.
-constexpr int kRows = 20;
+// two lines of five rows hold every kind of row the blocks tell apart.
+constexpr int kRows = 10;
 
 // The main window without widgets, for one data set reused by every input.
 class BatchRig final : public TProcessingHost, public TBatchHost {
