@@ -25,8 +25,7 @@ float WeightedChargeability(const TQuintMesure& record)
 QString SurveyCommentLines(double area, double line, int stackMin, int stackMax, int qmax)
 {
     const NumberSeparators regional = NumberSeparators::Regional();
-    return QStringLiteral("\r\nArea : ") + FloatToText(area, regional) + QStringLiteral("\r\nLine : ") +
-           FloatToText(line, regional) + QStringLiteral("\r\nStack min/Max : ") + QString::number(stackMin) +
-           QStringLiteral(" / ") + QString::number(stackMax) + QStringLiteral("\r\nQmax : ") + QString::number(qmax) +
-           QStringLiteral("\r\n");
+    return QStringLiteral("\r\nArea : %1\r\nLine : %2\r\nStack min/Max : %3 / %4\r\nQmax : %5\r\n")
+        .arg(FloatToText(area, regional), FloatToText(line, regional), QString::number(stackMin),
+             QString::number(stackMax), QString::number(qmax));
 }

@@ -195,9 +195,9 @@ void TKytralK4SequoraII::Clear()
 QString TKytralK4SequoraII::SequenceFileName(const TK3mDataFile& file)
 {
     const TK3mFileHeader& header = file.Header;
-    return CleanName(file) + QStringLiteral("_E") + QString::number(header.ElectrodeCount) + QStringLiteral("_Q") +
-           QString::number(header.QuadCount) + QStringLiteral("_#") + QString::number(header.FileNumber) +
-           QStringLiteral(".sqx");
+    return QStringLiteral("%1_E%2_Q%3_#%4.sqx")
+        .arg(CleanName(file), QString::number(header.ElectrodeCount), QString::number(header.QuadCount),
+             QString::number(header.FileNumber));
 }
 
 QString TKytralK4SequoraII::DataFileName(const TK3mDataFile& file, int fileNumber)
@@ -206,7 +206,7 @@ QString TKytralK4SequoraII::DataFileName(const TK3mDataFile& file, int fileNumbe
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot >= 0)
         name.truncate(dot);
-    return name + u'_' + QString::number(fileNumber) + QStringLiteral(".bin");
+    return QStringLiteral("%1_%2.bin").arg(name, QString::number(fileNumber));
 }
 
 void TKytralK4SequoraII::ConvertDataFile(const TK3mDataFile& file, const QString& sequenceFolder, int fileNumber)
@@ -260,9 +260,15 @@ std::optional<QString> TKytralK4SequoraII::LocateSequenceFile(const TK3mDataFile
 
 void TKytralK4SequoraII::ReadSequenceFile(const QString& path, TSqxFile& sequence) const
 {
-    std::memset(&sequence, 0, sizeof sequence);
-    for (TSqxQuad& row : sequence.Quads)
-        row.Last = -1;
+    // What a short file leaves out: no electrodes and rows that end no list.
+    static const TSqxFile empty = [] {
+        TSqxFile none;
+        std::memset(&none, 0, sizeof none);
+        for (TSqxQuad& row : none.Quads)
+            row.Last = -1;
+        return none;
+    }();
+    sequence = empty;
     const QByteArray bytes = m_sequences->Read(path, qint64(sizeof sequence));
     std::memcpy(&sequence, bytes.constData(), std::min(sizeof sequence, std::size_t(bytes.size())));
 }
@@ -308,13 +314,22 @@ void TKytralK4SequoraII::OfferToSave(const TK3mDataFile& file, int fileNumber)
     FSaveDialog.defaultExtension = QStringLiteral("bin");
     FSaveDialog.SetFilter(K4SequoraText::DataFileFilter);
     FSaveDialog.overwritePrompt = true;
-    FSaveDialog.folder = DataFileFolder();
+    if (!m_saveFolder)
+        m_saveFolder = DataFileFolder();
+    FSaveDialog.folder = *m_saveFolder;
     FSaveDialog.fileName = DataFileName(file, fileNumber);
     m_lastFileSaved = false;
     if (FSaveDialog.Execute(UserInteraction())) {
         SaveToFile(FSaveDialog.fileName);
         m_lastFileSaved = true;
     }
+}
+
+void TKytralK4SequoraII::StartTransfer()
+{
+    FStream.Rewind();
+    m_limitWarned = false;
+    m_saveFolder.reset();
 }
 
 void TKytralK4SequoraII::NoteEntryLimit()
@@ -375,9 +390,8 @@ TKytralK4SequoraII::FileRead TKytralK4SequoraII::ReadDataFile(EntrySource& sourc
 void TKytralK4SequoraII::LoadRawDump(MemoryStream& raw, const QString& sequenceFolder, const TStatusText& status)
 {
     const TStatusText say = status ? status : [](const QString&) {};
-    FStream.Rewind();
+    StartTransfer();
     raw.Rewind();
-    m_limitWarned = false;
     FindFirstFile(raw);
     StreamEntries source(raw);
     bool converted = false;

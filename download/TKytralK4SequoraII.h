@@ -126,8 +126,13 @@ private:
     template <typename Entry, std::size_t N>
     EntriesRead ReadEntries(EntrySource& source, int count, std::array<Entry, N>& table);
     void NoteEntryLimit();
+    // Readies the data set for the files of a new transfer.
+    void StartTransfer();
 
     const SequenceFileSource* m_sequences = &SequenceFileSource::Disk();
     bool m_limitWarned = false;
     bool m_lastFileSaved = false;
+    // The folder the save dialog proposes, the same for every file of a
+    // transfer; found when the first file is offered.
+    std::optional<QString> m_saveFolder;
 };

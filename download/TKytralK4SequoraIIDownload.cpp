@@ -36,11 +36,15 @@ public:
         m_port.PutByte(kXoff);
         return read == size;
     }
+    // Stops at the first byte that does not come: the meter has stopped, and
+    // waiting for each of up to 65535 claimed bytes would hold the transfer
+    // for most of an hour.
     void SkipFiller(int count) override
     {
         m_port.PutByte(kXon);
-        for (int i = 0; i < count; ++i)
-            m_port.GetCharTimeout(kFillerWaitMs);
+        int skipped = 0;
+        while (skipped < count && m_port.GetCharTimeout(kFillerWaitMs) >= 0)
+            ++skipped;
         m_port.PutByte(kXoff);
     }
 
@@ -109,8 +113,7 @@ void TKytralK4SequoraII::Download(TPortVirt& port, const QString& sequenceFolder
         return;
     }
     say(K4SequoraText::Synchronisation);
-    FStream.Rewind();
-    m_limitWarned = false;
+    StartTransfer();
     bool converted = false;
     bool incomplete = false;
     try {

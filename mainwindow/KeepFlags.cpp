@@ -4,14 +4,32 @@
 #include "platform/CommandGuard.h"
 #include "platform/Interaction.h"
 
+#include <charconv>
 #include <exception>
+
+namespace {
+
+// A row's label, its number from 1. A label that already reads so keeps its
+// bytes: the list is rebuilt after every command, and would otherwise make a
+// label for each of tens of thousands of rows every time.
+void LabelRow(QByteArray& label, int row)
+{
+    char digits[16];
+    const char* end = std::to_chars(std::begin(digits), std::end(digits), row + 1).ptr;
+    const QByteArrayView text(digits, end - digits);
+    if (label != text)
+        label = text.toByteArray();
+}
+
+}  // namespace
 
 TDisplayFlags RebuildRowKeep(TKytral* data, bool parse, TRowKeepList& rows)
 {
     TDisplayFlags flags;
-    rows.clear();
-    if (!data)
+    if (!data) {
+        rows.clear();
         return flags;
+    }
     flags.dataSet = true;
     flags.ipWindows = data->FHasIpWindows != 0;
     try {
@@ -21,7 +39,8 @@ TDisplayFlags RebuildRowKeep(TKytral* data, bool parse, TRowKeepList& rows)
         flags.coordinates = first && first->HasXyz != 0;
         const int names = int(data->FArrayNames.size());
         rows.reserve(std::size_t(data->RecordCount()));
-        for (int row = 0; row < data->RecordCount(); ++row) {
+        int row = 0;
+        for (; row < data->RecordCount(); ++row) {
             TQuintMesure* r = data->Record(row);
             if (!r)
                 break;
@@ -33,8 +52,12 @@ TDisplayFlags RebuildRowKeep(TKytral* data, bool parse, TRowKeepList& rows)
                 flags.ip = true;
             if (r->Kind >= 1 && (r->Latitude != 0.0f || r->Longitude != 0.0f))
                 flags.gps = true;
-            rows.push_back({kept, QByteArray::number(row + 1)});
+            if (std::size_t(row) == rows.size())
+                rows.emplace_back();
+            rows[std::size_t(row)].Kept = kept;
+            LabelRow(rows[std::size_t(row)].Label, row);
         }
+        rows.resize(std::size_t(row));
     } catch (...) {
         // A re-read that failed leaves no row whose record could be trusted.
         TDisplayFlags failed;

@@ -75,6 +75,11 @@ QByteArray Encode(const QString& text)
     return bytes;
 }
 
+char EncodeChar(QChar c)
+{
+    return FromUnicode(c.unicode());
+}
+
 QByteArray FieldBytes(const char* field, std::size_t size)
 {
     const void* nul = std::memchr(field, '\0', size);

@@ -14,6 +14,8 @@ inline QString Decode(const QByteArray& bytes) { return Decode(bytes.constData()
 
 // Characters outside the code page become '?'.
 QByteArray Encode(const QString& text);
+// One UTF-16 unit; '?' when the code page lacks it.
+char EncodeChar(QChar c);
 
 // The bytes of a fixed-size text field up to its first NUL, never reading past
 // the field (a field may be full, without NUL).

@@ -37,8 +37,8 @@ struct Decimal {
 
     void TrimTrailingZeros()
     {
-        while (!digits.empty() && digits.back() == '0')
-            digits.pop_back();
+        // No digit but zeros: npos + 1 is 0.
+        digits.resize(digits.find_last_not_of('0') + 1);
         if (digits.empty())
             point = 0;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_map>
 
 QString TRichText::PlainText() const
 {
@@ -31,13 +32,73 @@ constexpr std::size_t kMaxDepth = 256;
 constexpr int kMaxWordLength = 32;
 constexpr int kMaxParameterDigits = 10;
 
-// Destinations whose text is not part of the document's body.
-constexpr std::array<std::string_view, 26> kSkippedDestinations = {
-    "fonttbl",  "colortbl",   "stylesheet", "info",    "pict",     "object",     "listtable",
-    "listoverridetable", "revtbl", "rsidtbl", "generator", "themedata", "colorschememapping", "latentstyles",
-    "datastore", "xmlnstbl",  "filetbl",    "header",  "headerl",  "headerr",    "headerf",
-    "footer",   "footerl",    "footerr",    "footerf", "footnote",
+// What a control word does; words not listed do nothing.
+enum class Action {
+    Break,
+    Tab,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    FontSize,
+    Plain,
+    Unicode,
+    UnicodeFallback,
+    Binary,
+    SkipDestination,  // a destination whose text is not part of the document's body
 };
+
+// The control words the reader acts on, looked up for every one a document holds.
+const std::unordered_map<std::string_view, Action> kWords = {
+    {"b", Action::Bold},
+    {"bin", Action::Binary},
+    {"colorschememapping", Action::SkipDestination},
+    {"colortbl", Action::SkipDestination},
+    {"datastore", Action::SkipDestination},
+    {"filetbl", Action::SkipDestination},
+    {"fonttbl", Action::SkipDestination},
+    {"footer", Action::SkipDestination},
+    {"footerf", Action::SkipDestination},
+    {"footerl", Action::SkipDestination},
+    {"footerr", Action::SkipDestination},
+    {"footnote", Action::SkipDestination},
+    {"fs", Action::FontSize},
+    {"generator", Action::SkipDestination},
+    {"header", Action::SkipDestination},
+    {"headerf", Action::SkipDestination},
+    {"headerl", Action::SkipDestination},
+    {"headerr", Action::SkipDestination},
+    {"i", Action::Italic},
+    {"info", Action::SkipDestination},
+    {"latentstyles", Action::SkipDestination},
+    {"line", Action::Break},
+    {"listoverridetable", Action::SkipDestination},
+    {"listtable", Action::SkipDestination},
+    {"object", Action::SkipDestination},
+    {"page", Action::Break},
+    {"par", Action::Break},
+    {"pict", Action::SkipDestination},
+    {"plain", Action::Plain},
+    {"revtbl", Action::SkipDestination},
+    {"rsidtbl", Action::SkipDestination},
+    {"sect", Action::Break},
+    {"stylesheet", Action::SkipDestination},
+    {"tab", Action::Tab},
+    {"themedata", Action::SkipDestination},
+    {"u", Action::Unicode},
+    {"uc", Action::UnicodeFallback},
+    {"ul", Action::Underline},
+    {"ulnone", Action::UnderlineNone},
+    {"xmlnstbl", Action::SkipDestination},
+};
+
+// The bytes that end a stretch of plain text.
+constexpr std::array<bool, 256> kTextEnds = [] {
+    std::array<bool, 256> ends{};
+    for (const char c : {'{', '}', '\\', '\r', '\n'})
+        ends[uchar(c)] = true;
+    return ends;
+}();
 
 QChar Cp1252Char(char byte)
 {
@@ -60,11 +121,14 @@ struct GroupState {
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes) : m_bytes(bytes.left(Rtf::kMaxSize)) {}
+    explicit Reader(const QByteArray& bytes)
+        : m_bytes(bytes.constData()), m_size(std::size_t(std::min(bytes.size(), Rtf::kMaxSize)))
+    {
+    }
 
     TRichText Run()
     {
-        while (m_pos < m_bytes.size() && Step()) {
+        while (m_pos < m_size && Step()) {
         }
         Flush();
         return std::move(m_text);
@@ -75,8 +139,11 @@ private:
     // a brace that closes nothing).
     bool Step()
     {
-        const char c = m_bytes[m_pos++];
-        switch (c) {
+        if (!kTextEnds[uchar(m_bytes[m_pos])]) {
+            PlainText();
+            return true;
+        }
+        switch (m_bytes[m_pos++]) {
         case '{':
             OpenGroup();
             return true;
@@ -85,13 +152,24 @@ private:
         case '\\':
             ControlSymbolOrWord();
             return true;
-        case '\r':
-        case '\n':
-            return true;
         default:
-            Emit(Cp1252Char(c));
-            return true;
+            return true;  // a line break of the source
         }
+    }
+
+    // Text up to the next brace, backslash or line break, taken as a whole:
+    // most of a document's bytes are in such stretches.
+    void PlainText()
+    {
+        const std::size_t start = m_pos;
+        while (m_pos < m_size && !kTextEnds[uchar(m_bytes[m_pos])])
+            ++m_pos;
+        std::size_t count = m_pos - start;
+        const std::size_t standIns = std::min(count, std::size_t(m_fallbackLeft));
+        m_fallbackLeft -= int(standIns);
+        count -= standIns;
+        if (count > 0 && StartText())
+            m_pending += Cp1252::Decode(m_bytes + start + standIns, qsizetype(count));
     }
 
     void OpenGroup()
@@ -118,10 +196,10 @@ private:
 
     void ControlSymbolOrWord()
     {
-        if (m_pos >= m_bytes.size())
+        if (m_pos >= m_size)
             return;
         const char c = m_bytes[m_pos];
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        if (IsLetter(c)) {
             ControlWord();
             return;
         }
@@ -155,10 +233,11 @@ private:
 
     void HexCharacter()
     {
-        const QByteArray hex = m_bytes.mid(m_pos, 2);
+        const std::size_t length = std::min<std::size_t>(2, m_size - m_pos);
+        const QByteArray hex(m_bytes + m_pos, qsizetype(length));
         bool ok = false;
-        const int value = hex.size() == 2 ? hex.toInt(&ok, 16) : 0;
-        m_pos += hex.size();  // a damaged escape shows nothing
+        const int value = length == 2 ? hex.toInt(&ok, 16) : 0;
+        m_pos += length;  // a damaged escape shows nothing
         if (!ok)
             return;
         Emit(Cp1252Char(char(value)));
@@ -166,55 +245,70 @@ private:
 
     void ControlWord()
     {
-        const qsizetype start = m_pos;
-        while (m_pos < m_bytes.size() && m_pos - start < kMaxWordLength && IsLetter(m_bytes[m_pos]))
+        const std::size_t start = m_pos;
+        while (m_pos < m_size && m_pos - start < kMaxWordLength && IsLetter(m_bytes[m_pos]))
             ++m_pos;
-        const std::string_view word(m_bytes.constData() + start, std::size_t(m_pos - start));
+        const std::string_view word(m_bytes + start, m_pos - start);
         bool hasParameter = false;
         long parameter = 0;
-        const bool negative = m_pos < m_bytes.size() && m_bytes[m_pos] == '-';
+        const bool negative = m_pos < m_size && m_bytes[m_pos] == '-';
         if (negative)
             ++m_pos;
-        for (int digits = 0; m_pos < m_bytes.size() && IsDigit(m_bytes[m_pos]); ++digits, ++m_pos) {
+        for (int digits = 0; m_pos < m_size && IsDigit(m_bytes[m_pos]); ++digits, ++m_pos) {
             if (digits < kMaxParameterDigits)
                 parameter = parameter * 10 + (m_bytes[m_pos] - '0');
             hasParameter = true;
         }
         if (negative)
             parameter = -parameter;
-        if (m_pos < m_bytes.size() && m_bytes[m_pos] == ' ')
+        if (m_pos < m_size && m_bytes[m_pos] == ' ')
             ++m_pos;  // the delimiter belongs to the word
-        Apply(word, hasParameter, parameter);
+        if (const auto known = kWords.find(word); known != kWords.end())
+            Apply(known->second, hasParameter, parameter);
     }
 
-    void Apply(std::string_view word, bool hasParameter, long parameter)
+    void Apply(Action action, bool hasParameter, long parameter)
     {
         const bool on = !hasParameter || parameter != 0;
         TTextRun& f = m_state.format;
-        if (word == "par" || word == "line" || word == "sect" || word == "page")
+        switch (action) {
+        case Action::Break:
             EmitOwn(u'\n');
-        else if (word == "tab")
+            break;
+        case Action::Tab:
             EmitOwn(u'\t');
-        else if (word == "b")
+            break;
+        case Action::Bold:
             f.Bold = on;
-        else if (word == "i")
+            break;
+        case Action::Italic:
             f.Italic = on;
-        else if (word == "ul")
+            break;
+        case Action::Underline:
             f.Underline = on;
-        else if (word == "ulnone")
+            break;
+        case Action::UnderlineNone:
             f.Underline = false;
-        else if (word == "fs")
+            break;
+        case Action::FontSize:
             f.HalfPoints = int(std::clamp(parameter, 0L, 3276L));
-        else if (word == "plain")
+            break;
+        case Action::Plain:
             f = TTextRun{};
-        else if (word == "u")
+            break;
+        case Action::Unicode:
             UnicodeCharacter(parameter);
-        else if (word == "uc")
+            break;
+        case Action::UnicodeFallback:
             m_state.unicodeFallback = int(std::clamp(parameter, 0L, 10L));
-        else if (word == "bin")
-            m_pos += std::min<qsizetype>(std::max(parameter, 0L), m_bytes.size() - m_pos);
-        else if (std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word) != kSkippedDestinations.end())
+            break;
+        case Action::Binary:
+            m_pos += std::size_t(std::clamp<long>(parameter, 0L, long(m_size - m_pos)));
+            break;
+        case Action::SkipDestination:
             m_state.skip = true;
+            break;
+        }
     }
 
     void UnicodeCharacter(long parameter)
@@ -245,13 +339,21 @@ private:
 
     void EmitAlways(QChar c)
     {
+        if (StartText())
+            m_pending += c;
+    }
+
+    // Readies the pending run for text in the current format; false where
+    // the text is not shown.
+    bool StartText()
+    {
         if (m_state.skip)
-            return;
+            return false;
         if (!m_state.format.SameFormat(m_runFormat)) {
             Flush();
             m_runFormat = m_state.format;
         }
-        m_pending += c;
+        return true;
     }
 
     void SetState(const GroupState& state)
@@ -273,8 +375,9 @@ private:
     static bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-    const QByteArray m_bytes;
-    qsizetype m_pos = 0;
+    const char* const m_bytes;
+    const std::size_t m_size;
+    std::size_t m_pos = 0;
     GroupState m_state;
     std::vector<GroupState> m_stack;
     std::size_t m_overflow = 0;
@@ -300,6 +403,7 @@ QByteArray ControlWords(const TTextRun& run)
 
 QByteArray Escaped(const QString& text)
 {
+    static constexpr char kHexDigits[] = "0123456789abcdef";
     QByteArray out;
     out.reserve(text.size() + text.size() / 8);
     for (QChar c : text) {
@@ -311,11 +415,15 @@ QByteArray Escaped(const QString& text)
             out += "\\par\r\n";
         } else if (u == u'\t') {
             out += "\\tab ";
-        } else if (u >= 0x20 && u < 0x7F) {
+        } else if (u < 0x20) {
+            continue;  // other control characters are not written
+        } else if (u < 0x7F) {
             out += char(u);
-        } else if (const QByteArray byte = Cp1252::Encode(QString(c)); byte != "?" && u >= 0x20) {
-            out += "\\'" + QByteArray::number(uchar(byte[0]), 16).rightJustified(2, '0');
-        } else if (u >= 0x20) {
+        } else if (const uchar byte = uchar(Cp1252::EncodeChar(c)); byte != '?') {
+            out += "\\'";
+            out += kHexDigits[byte >> 4];
+            out += kHexDigits[byte & 0xF];
+        } else {
             out += "\\u" + QByteArray::number(int(int16_t(u))) + '?';
         }
     }

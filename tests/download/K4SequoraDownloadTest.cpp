@@ -277,6 +277,30 @@ TEST(K4SequoraDownloadSpeed, FullFileNearWireTime)
     EXPECT_LT(elapsedMs, 1.3 * wireMs);
 }
 
+// A file without measurements whose quadrupole count promises far more filler
+// than the meter sends: the host stops waiting at the first byte that does not
+// come, and the transfer ends within a second of the meter falling silent.
+TEST(K4SequoraDownload, FillerCutShortEndsTheTransfer)
+{
+    Survey survey;
+    SequoraDataFile empty = survey.first;
+    empty.measures.clear();
+    empty.measureCount = 0;
+    empty.quadCount = 0xFFFF;
+    survey.WriteSequence(empty);
+    const qint64 header = kNoise.size() + 2 + 36;
+    SequoraSenderSim sim(survey.Stream({empty}), kBaud, {0, {}, header + 10});
+    UsbLinkRig usb(&sim, kBaud);
+    ASSERT_TRUE(usb.OpenQuietly(kBaud));
+    SerialRig rig(usb.port, usb.ui);
+    usb.ui.Expect(K4SequoraText::SerialPrompt).Expect(K4SequoraText::BadDataFile).ExpectSave(std::nullopt);
+    rig.Run(survey.dir.path());
+    const double silentForMs = double(usb.clock.NowMs()) - double(sim.StartedAtUs()) / 1000.0 -
+                               WireTime(kBaud).Bytes(header + 10).Ms();
+    EXPECT_LT(silentForMs, 1000.0);
+    EXPECT_TRUE(usb.ui.AllAnswered());
+}
+
 // A file claiming more quadrupoles and measurements than the tables hold: the
 // extra entries are read and dropped, so the next file comes in step; the
 // user is warned once.

@@ -21,7 +21,10 @@
 
 namespace {
 
-constexpr int kRows = 50;
+// The blocks' work grows with the rows, the reading of the batch file does not:
+// two lines of six readings hold every kind of row the blocks tell apart.
+constexpr int kReadings = 6;
+constexpr int kRows = 2 * kReadings;
 
 // The main window without widgets, for one data set reused by every input.
 class BatchRig final : public TProcessingHost, public TBatchHost {
@@ -30,17 +33,19 @@ public:
     {
         // A few columns: the writer has targets of its own.
         std::fill_n(m_visible.begin(), 4, 1);
-        // Two lines of five levels; every seventh row raw, every fifth
-        // overloaded, channels 1 to 4.
+        // Two lines of five levels and a repeat of the first (a mid point two
+        // rows share); every seventh row raw, every fifth overloaded,
+        // channels 1 to 4.
         for (int i = 0; i < kRows; ++i) {
             TQuintMesure* r = m_data.AppendRecord();
-            const int level = 1 + i % 5;
+            const int line = i / kReadings;
+            const int level = 1 + i % kReadings % 5;
             r->HasXyz = i % 7 == 0 ? 0 : 1;
-            r->xA = float(i / 5) * 2.0f;
+            r->xA = float(line) * 2.0f;
             r->xB = r->xA + 2.0f;
             r->xM = r->xB + 2.0f * float(level);
             r->xN = r->xM + 2.0f;
-            r->yA = r->yB = r->yM = r->yN = float(i / 25) * 10.0f;
+            r->yA = r->yB = r->yM = r->yN = float(line) * 10.0f;
             r->Vp = 100.0f + float(i);
             r->In = 50.0f;
             r->Rho = 100.0f + float(i);
@@ -50,14 +55,14 @@ public:
             r->Status.SetOverload(i % 5 == 0);
         }
         m_data.SaveToStream(2, false, 0, 0);
-        m_image = m_data.FStream.Bytes();
+        KeepCopy(m_image, m_data.FStream.Bytes());
         m_data.SetServices({&m_ui, &NullProgress::Instance(), &m_geometry});
     }
 
     void Restore()
     {
         m_data.Clear();
-        m_data.FStream.Assign(m_image);
+        LoadImage(m_data, m_image);
         RebuildRowKeep(&m_data, true, m_rows);
         m_written = 0;
     }

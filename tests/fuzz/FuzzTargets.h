@@ -60,7 +60,7 @@ int FuzzRes2dinvTopography(const uint8_t* data, std::size_t size);
 int FuzzRes3dinvTopography(const uint8_t* data, std::size_t size);
 // A document of the sequence program imported into a data set.
 int FuzzSequoraDoc(const uint8_t* data, std::size_t size);
-// A batch file run on a 50-row survey, its outputs kept in memory.
+// A batch file run on a 12-row survey, its outputs kept in memory.
 int FuzzBatchFile(const uint8_t* data, std::size_t size);
 // A topography text file loaded into the editor's grid of a few nodes.
 int FuzzTopography(const uint8_t* data, std::size_t size);

@@ -67,10 +67,16 @@ public:
             m_open = false;
         return n;
     }
+    // Most exchanges read byte by byte: one byte goes without the block read.
     int GetCharTimeout(int) override
     {
-        uint8_t b = 0;
-        return ReadBlockTimeout(&b, 1, 0) == 1 ? b : -1;
+        if (!m_open || m_next == m_size) {
+            m_open = false;
+            return -1;
+        }
+        const uint8_t b = m_data[m_next++];
+        m_open = m_next < m_size;
+        return b;
     }
     int ReadByte() override { return GetCharTimeout(0); }
 

@@ -7,11 +7,24 @@
 #include "platform/SettingsStore.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdlib>
 
 namespace {
+
+// The settings reader reads only files. A file on disk rewritten thousands of
+// times a second costs a disk write and a freeing of its blocks each time (a
+// file truncated and closed is written out at once), so the file lives in the
+// memory file system where the system has one.
+QString InputFolderTemplate()
+{
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    const QString folder = memory.isDir() && memory.isWritable() ? memory.filePath() : QDir::tempPath();
+    return folder + QStringLiteral("/vorlex-fuzz-settings-XXXXXX");
+}
 
 // The input as the settings file, written unbuffered as the bytes are all
 // there. The settings reader keeps what it read of a file and reads it again
@@ -19,7 +32,7 @@ namespace {
 // share: each input's file gets a time of its own.
 QString InputFile(const uint8_t* data, std::size_t size)
 {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(InputFolderTemplate());
     static const QDateTime start = QDateTime::currentDateTimeUtc();
     static qint64 inputs = 0;
     const QString name = dir.filePath(QStringLiteral("Kytral.ini"));

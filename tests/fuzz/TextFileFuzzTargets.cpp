@@ -15,13 +15,16 @@
 
 namespace {
 
-// Sixteen kept rows of a line of electrodes, every fifth one overloaded and
-// every third one far off, so each filter stage has work.
+// Eight kept rows of a line of electrodes, every fifth one overloaded and
+// every third one far off, so each filter stage has work. The filter's work
+// grows with the rows, the reading of the files does not.
+constexpr int kSurveyRows = 8;
+
 void SmallSurvey(TKytralVorlex& survey, TRowKeepList& rows)
 {
     survey.Clear();
     rows.clear();
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kSurveyRows; ++i) {
         TQuintMesure* r = survey.AppendRecord();
         r->HasXyz = 1;
         r->xA = float(i);
@@ -59,7 +62,7 @@ int FuzzFilterIni(const uint8_t* data, std::size_t size)
         survey.RejectOverload(rows);
     survey.ApplyFilter(limits, settings.AbsVp, noIp, false);
     survey.AutomaticFilter(settings.MedianNbSpacing, settings.SliceNbSpacing, rows);
-    if (survey.RecordCount() != 16)
+    if (survey.RecordCount() != kSurveyRows)
         std::abort();
     return 0;
 }

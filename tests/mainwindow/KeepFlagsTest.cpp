@@ -83,10 +83,20 @@ TEST(RebuildRowKeep, EntriesFollowTheIgnoredFlagsAndAreNumberedFromOne)
     const TDisplayFlags flags = RebuildRowKeep(&data, false, rows);
     EXPECT_EQ(KeptFlags(rows), (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(flags.kept, 2);
-    std::vector<QByteArray> labels;
-    for (const TRowKeepEntry& e : rows)
-        labels.push_back(e.Label);
-    EXPECT_EQ(labels, (std::vector<QByteArray>{"1", "2", "3", "4"}));
+    const auto labels = [&rows] {
+        std::vector<QByteArray> texts;
+        for (const TRowKeepEntry& e : rows)
+            texts.push_back(e.Label);
+        return texts;
+    };
+    EXPECT_EQ(labels(), (std::vector<QByteArray>{"1", "2", "3", "4"}));
+
+    // A list rebuilt over itself, one label changed and a row added.
+    rows[2].Label = "x";
+    AddRecords(data, 1);
+    RebuildRowKeep(&data, false, rows);
+    EXPECT_EQ(KeptFlags(rows), (std::vector<bool>{true, false, true, false, true}));
+    EXPECT_EQ(labels(), (std::vector<QByteArray>{"1", "2", "3", "4", "5"}));
 }
 
 TEST(RebuildRowKeep, ArrayCodesOutsideTheNamesAreStoredAsMixed)
