@@ -26,9 +26,9 @@ inline const QString TopographyFileMissing =
 }  // namespace InversionText
 
 // What the inversion export's options dialog shows and gives back. The
-// command sets the first group each time; the dialog keeps the rest (grid,
-// topography, GPS, arbitrary positions) from one use to the next, so those
-// are read back only.
+// command sets the first group each time; the dialog keeps the rest (x
+// location, measurement type, grid, topography, GPS, arbitrary positions)
+// from one use to the next, so those are read back only.
 struct TInversionExportEntries {
     enum class TButton { Cancel, Res2dinv, Res3dinv };
 
@@ -49,12 +49,13 @@ struct TInversionExportEntries {
     // Set by each command and read back.
     int arrayIndex = 0;
     bool includeIp = false;
-    int xLocationMode = 0;
-    int measurementType = 1;
     bool remoteInGrid = false;
 
-    // Read back: the dialog keeps them.
+    // Read back: the dialog keeps them. Without true coordinates it shows
+    // and gives along the ground and resistances.
     TButton button = TButton::Cancel;
+    int xLocationMode = 0;
+    int measurementType = 1;
     TGridType gridType = TGridType::Rectangular;
     int columns = 0;
     int lines = 0;

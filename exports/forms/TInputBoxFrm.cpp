@@ -227,6 +227,12 @@ void TInputBoxFrm::BuildChoices(QWidget* parent)
     const QString types[2] = {QStringLiteral("Apparent resistivity (Rho)"), QStringLiteral("Resistance (V/I) ")};
     RadioGroup1 = radioGroup("RadioGroup1", QStringLiteral("X location distance"), locations, XLocation, 0);
     RadioGroup2 = radioGroup("RadioGroup2", QStringLiteral("Type of Measurement"), types, MeasurementType, 1);
+    for (int i = 0; i < 2; ++i) {
+        connect(XLocation[i], &QRadioButton::toggled, this,
+                [this] { RememberChoice(RadioGroup1, XLocation, m_chosenXLocation); });
+        connect(MeasurementType[i], &QRadioButton::toggled, this,
+                [this] { RememberChoice(RadioGroup2, MeasurementType, m_chosenMeasurementType); });
+    }
     IncludeGpsDataCB = Named(new QCheckBox(QStringLiteral("Include GPS data :"), GroupBox1), "IncludeGpsDataCB");
     layout->addWidget(IncludeGpsDataCB);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
@@ -338,10 +344,7 @@ void TInputBoxFrm::Fill(const TInversionExportEntries& entries)
             ComboBox1->addItem(item.name);
         ComboBox1->setCurrentIndex(entries.arrays.empty() ? -1 : entries.arrayIndex);
     }
-    XLocation[entries.xLocationMode == 1 ? 1 : 0]->setChecked(true);
-    MeasurementType[entries.measurementType == 0 ? 0 : 1]->setChecked(true);
-    RadioGroup1->setEnabled(entries.coordinates);
-    RadioGroup2->setEnabled(entries.coordinates);
+    ShowCoordinateChoices(entries.coordinates);
     Res3dBtn->setEnabled(entries.coordinates);
     CheckBox1->setEnabled(entries.ip);
     CheckBox1->setChecked(entries.includeIp);
@@ -370,6 +373,22 @@ void TInputBoxFrm::Take(TInversionExportEntries& entries) const
     entries.topographyFromFile = AdditionalTopoCB->isChecked();
     entries.topographyFile = FTopoFileName;
     entries.includeGps = IncludeGpsDataCB->isChecked();
+}
+
+void TInputBoxFrm::ShowCoordinateChoices(bool coordinates)
+{
+    // Disabled first, so that the fixed pair is not taken for a choice.
+    RadioGroup1->setEnabled(coordinates);
+    RadioGroup2->setEnabled(coordinates);
+    // Raw spacings give distances along the ground and resistances only.
+    XLocation[coordinates ? m_chosenXLocation : 0]->setChecked(true);
+    MeasurementType[coordinates ? m_chosenMeasurementType : 1]->setChecked(true);
+}
+
+void TInputBoxFrm::RememberChoice(const QGroupBox* group, QRadioButton* const (&items)[2], int& chosen)
+{
+    if (group->isEnabledTo(this))
+        chosen = items[1]->isChecked() ? 1 : 0;
 }
 
 void TInputBoxFrm::ShowGridPicture(QLabel* picture)

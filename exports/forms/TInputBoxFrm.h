@@ -22,8 +22,8 @@ class QWidget;
 
 // The options of the inversion exports, in a 2-D layout ("Res2dinv") or a
 // 3-D one ("Res3dinv": grid type, remote electrodes, advised settings). Made
-// once at start-up: what the user chose for grid, topography, GPS and
-// arbitrary positions is there again at the next use.
+// once at start-up: what the user chose for x location, measurement type,
+// grid, topography, GPS and arbitrary positions is there again at the next use.
 class TInputBoxFrm : public QDialog {
     Q_OBJECT
 
@@ -86,6 +86,8 @@ private:
     void BuildGrid(QWidget* parent);
     void BuildTopography(QWidget* parent);
     void BuildAdvisedButtons(QWidget* parent);
+    void ShowCoordinateChoices(bool coordinates);
+    void RememberChoice(const QGroupBox* group, QRadioButton* const (&items)[2], int& chosen);
     void ShowGridPicture(QLabel* picture);
     void AllowElectrodeCBClick();
     void ComboBox1Change();
@@ -107,6 +109,11 @@ private:
     int FNbColumns = 0;
     int FNbLines = 0;
     TGridType FGridType = TGridType::Rectangular;
+    // The x location and measurement type last chosen while the data allowed
+    // a choice: data without true coordinates show the fixed pair and leave
+    // these for the next data that have them.
+    int m_chosenXLocation = 0;
+    int m_chosenMeasurementType = 1;
 };
 
 // The dialog made at start-up; null before and after.

@@ -85,8 +85,6 @@ TEST(InversionExport, FillsTheDialogFromTheKeptRows)
         EXPECT_EQ(entries.includeIp, c.ip);
         EXPECT_EQ(entries.title, QStringLiteral("line7.bin"));
         EXPECT_EQ(entries.arrayIndex, 0);
-        EXPECT_EQ(entries.xLocationMode, 0);
-        EXPECT_EQ(entries.measurementType, 1);
         EXPECT_FALSE(entries.remote);
     }
 }

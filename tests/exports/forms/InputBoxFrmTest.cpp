@@ -113,7 +113,7 @@ TEST_F(InputBoxFrmTest, FillSetsWhatEachCommandResets)
     EXPECT_FALSE(form.CheckBoxIncludeRemoteRes3DInvGrid->isChecked());
 }
 
-TEST_F(InputBoxFrmTest, KeepsGridTopographyAndGpsFromOneUseToTheNext)
+TEST_F(InputBoxFrmTest, KeepsTheChoicesFromOneUseToTheNext)
 {
     form.Fill(Entries(false));
     form.TrapezoidalRdBtn->click();
@@ -136,11 +136,34 @@ TEST_F(InputBoxFrmTest, KeepsGridTopographyAndGpsFromOneUseToTheNext)
     EXPECT_TRUE(entries.topographyFromData);
     EXPECT_TRUE(entries.includeGps);
     EXPECT_TRUE(form.GridImgTrap->isVisibleTo(&form));
-    // Reset by every command.
-    EXPECT_EQ(entries.xLocationMode, 0);
-    EXPECT_EQ(entries.measurementType, 1);
+    EXPECT_EQ(entries.xLocationMode, 1);
+    EXPECT_EQ(entries.measurementType, 0);
+    // Set from the data by every command.
     EXPECT_TRUE(entries.includeIp);
     EXPECT_TRUE(entries.remoteInGrid);
+}
+
+// Raw spacings allow no choice of x location or measurement type: the fixed
+// pair is shown and written, and the user's pair comes back with data that
+// have true coordinates.
+TEST_F(InputBoxFrmTest, DataWithoutCoordinatesShowTheFixedPairAndLeaveTheChoice)
+{
+    form.Fill(Entries(true));
+    form.XLocation[1]->click();
+    form.MeasurementType[0]->click();
+    TInversionExportEntries raw = Entries(true);
+    raw.coordinates = false;
+    const struct {
+        const TInversionExportEntries& entries;
+        int xLocationMode, measurementType;
+    } uses[] = {{raw, 0, 1}, {Entries(true), 1, 0}, {raw, 0, 1}, {Entries(false), 1, 0}};
+    for (const auto& use : uses) {
+        form.Fill(use.entries);
+        EXPECT_EQ(form.RadioGroup1->isEnabled(), use.entries.coordinates);
+        EXPECT_EQ(form.RadioGroup2->isEnabled(), use.entries.coordinates);
+        EXPECT_EQ(Taken().xLocationMode, use.xLocationMode);
+        EXPECT_EQ(Taken().measurementType, use.measurementType);
+    }
 }
 
 TEST_F(InputBoxFrmTest, GridChoicesAndTheirPictures)

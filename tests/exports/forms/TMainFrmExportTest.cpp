@@ -1,6 +1,7 @@
 #include "mainwindow/forms/TMainFrm.h"
 
 #include "exports/ExportFrame.h"
+#include "exports/forms/TInputBoxFrm.h"
 #include "exports/forms/TSelectExportArrayFrm.h"
 #include "mainwindow/MainCommands.h"
 #include "platform/Cp1252.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -189,6 +192,114 @@ TEST_F(MainFrmExport, TheInversionCommandsAskTheirOptionsThenSave)
     WhenModalShown([](QWidget* dialog) { dialog->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click(); });
     form->Command(QStringLiteral("Res3dinv1"))->trigger();
     EXPECT_TRUE(ui.AllAnswered());
+}
+
+namespace {
+
+// What a user may choose in the inversion options dialog beyond the array.
+struct InversionChoices {
+    bool rho = false;
+    bool trueHorizontal = false;
+    bool gps = false;
+    bool topographyFromData = false;
+    TGridType grid = TGridType::Rectangular;
+    bool operator==(const InversionChoices&) const = default;
+};
+
+void PrintTo(const InversionChoices& c, std::ostream* out)
+{
+    *out << "{rho " << c.rho << ", true horizontal " << c.trueHorizontal << ", gps " << c.gps << ", topography "
+         << c.topographyFromData << ", grid " << int(c.grid) << "}";
+}
+
+InversionChoices ShownChoices(const TInputBoxFrm& dialog)
+{
+    const TGridType grid = dialog.RandomRdBtn->isChecked()        ? TGridType::Random
+                           : dialog.TrapezoidalRdBtn->isChecked() ? TGridType::Trapezoidal
+                                                                  : TGridType::Rectangular;
+    return {dialog.MeasurementType[0]->isChecked(), dialog.XLocation[1]->isChecked(),
+            dialog.IncludeGpsDataCB->isChecked(), dialog.TopoElec->isChecked(), grid};
+}
+
+void Choose(TInputBoxFrm& dialog, const InversionChoices& choices)
+{
+    dialog.MeasurementType[choices.rho ? 0 : 1]->click();
+    dialog.XLocation[choices.trueHorizontal ? 1 : 0]->click();
+    dialog.IncludeGpsDataCB->setChecked(choices.gps);
+    if (dialog.TopoElec->isChecked() != choices.topographyFromData)
+        dialog.TopoElec->click();
+    if (choices.grid == TGridType::Random)
+        dialog.RandomRdBtn->click();
+}
+
+}  // namespace
+
+// Two exports in a row through the one options dialog: the second shows what
+// the user chose in the first and writes the file the same way.
+TEST_F(MainFrmExport, TheInversionDialogOffersTheLastChoicesAgain)
+{
+    const struct {
+        const char* command;
+        const char* button;
+        int lines;
+        InversionChoices choices;
+        std::vector<QByteArray> written;
+    } cases[] = {
+        {"Res2dinv1",
+         "Res2dBtn",
+         1,
+         {.rho = true, .trueHorizontal = true, .gps = true, .topographyFromData = true},
+         {"Type of measurement (0=app. resistivity,1=resistance)\r\n0\r\n", "\r\n 1\r\n",
+          "Topography in separate list\r\n", "Global Coordinates present\r\n"}},
+        {"Res3dinv1",
+         "Res3dBtn",
+         3,
+         {.rho = true, .trueHorizontal = true, .topographyFromData = true, .grid = TGridType::Random},
+         {"Type of measurement (0=app. resistivity,1=resistance)\r\n0\r\n", "Topography\r\n 1\r\n",
+          "Point Electrodes outside grid present\r\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const QString file = dir.filePath(QStringLiteral("survey.bin"));
+        SurveyBuilder()
+            .Electrodes(8, 5.0f)
+            .Levels(2)
+            .Lines(c.lines, 5.0f)
+            .Each([](int row, TQuintMesure& record) {
+                record.Latitude = 4851.0f + float(row);
+                record.Longitude = 221.0f;
+            })
+            .Build()
+            ->SaveToFile(file);
+        TMainFrm form(TestMainFrmSetup(dir, ui));
+        form.LoadFile(file, true);
+
+        std::vector<InversionChoices> shown;
+        std::vector<QByteArray> files;
+        for (int use = 0; use < 2; ++use) {
+            WhenModalShown([&](QWidget* modal) {
+                auto* dialog = qobject_cast<TInputBoxFrm*>(modal);
+                ASSERT_NE(dialog, nullptr);
+                if (use == 0)
+                    Choose(*dialog, c.choices);
+                shown.push_back(ShownChoices(*dialog));
+                dialog->findChild<QPushButton*>(QString::fromLatin1(c.button))->click();
+            });
+            const QString target = dir.filePath(QStringLiteral("export%1").arg(use));
+            ui.ExpectSave(target);
+            form.Command(QString::fromLatin1(c.command))->trigger();
+            ASSERT_TRUE(ui.AllAnswered());
+            QFile written(target + QStringLiteral(".Dat"));
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            files.push_back(written.readAll());
+        }
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0], c.choices);
+        EXPECT_EQ(shown[1], c.choices);
+        for (const QByteArray& text : c.written)
+            EXPECT_TRUE(files[0].contains(text)) << text.toStdString();
+        EXPECT_EQ(files[1], files[0]);
+    }
 }
 
 TEST_F(MainFrmExport, GeosoftOffersTheKeptArraysAndWritesTheOneChosen)
