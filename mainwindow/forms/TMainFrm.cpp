@@ -461,6 +461,8 @@ void TMainFrm::AfterCommand()
     // emptied: the counts come back. Without a data set there is nothing to count.
     if (FData)
         ShowKeepCounts();
+    if (ViewLatLongFrm && ViewLatLongFrm->Host() == this)
+        ViewLatLongFrm->FollowData();
 }
 
 DataSetServices TMainFrm::Services()

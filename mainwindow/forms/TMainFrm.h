@@ -452,7 +452,7 @@ private:
     // Status panel 0: the keep counts of the rows as they are.
     void ShowKeepCounts();
     // After every command, whatever it left on the way: panel 0 holds the
-    // counts of the data set.
+    // counts of the data set, and the position map draws it as it is.
     void AfterCommand();
     int KeptRows() const;
     void SetUpHelpAndPrograms(const TMainFrmSetup& setup);

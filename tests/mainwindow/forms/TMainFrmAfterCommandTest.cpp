@@ -49,6 +49,16 @@ public:
     bool OpenDocument(const QString&) override { return true; }
 };
 
+using Point = std::pair<double, double>;
+
+std::vector<Point> PointsOf(const std::vector<MapDot>& dots)
+{
+    std::vector<Point> points;
+    for (const MapDot& dot : dots)
+        points.push_back({dot.x, dot.y});
+    return points;
+}
+
 class MainFrmAfterCommand : public ::testing::Test {
 protected:
     MainFrmAfterCommand() : m_map(CreateViewLatLongFrm(&ui))
@@ -96,12 +106,169 @@ protected:
         return KeepStatusText(kept, int(form->FRowKeep.size()));
     }
 
+    TViewLatLongFrm& Map() { return *ViewLatLongFrm; }
+
+    PositionMapContent MapOfTheData()
+    {
+        const auto mode = Map().GetMode() == 1 ? PositionMapMode::Nodes : PositionMapMode::GpsTrack;
+        return FillPositionMap(*form->FData, form->FRowKeep, mode, std::nullopt);
+    }
+
+    std::vector<Point> Drawn(int series) const
+    {
+        std::vector<Point> points;
+        for (int i = 0; i < ViewLatLongFrm->Chart1->PointCount(series); ++i) {
+            const ChartPoint& p = ViewLatLongFrm->Chart1->Point(series, i);
+            points.push_back({p.x, p.y});
+        }
+        return points;
+    }
+
+    // The map draws the points of the data set, within its axes.
+    void ExpectTheMapShowsTheData()
+    {
+        const PositionMapContent data = MapOfTheData();
+        EXPECT_EQ(Drawn(Map().Series1), PointsOf(data.series1));
+        EXPECT_EQ(Drawn(Map().Series3), PointsOf(data.series3));
+        ASSERT_FALSE(data.bounds.IsEmpty());
+        const Chart::Range x = Map().Chart1->AxisRange(Chart::Axis::X);
+        const Chart::Range y = Map().Chart1->AxisRange(Chart::Axis::Y);
+        EXPECT_LE(x.lower, data.bounds.minX);
+        EXPECT_GE(x.upper, data.bounds.maxX);
+        EXPECT_LE(y.lower, data.bounds.minY);
+        EXPECT_GE(y.upper, data.bounds.maxY);
+    }
+
+    // The user draws a zoom rectangle over the middle of the map.
+    void ZoomIntoTheMiddle()
+    {
+        Chart& chart = *Map().Chart1;
+        const QRect plot = chart.Surface()->rect();
+        const QPoint from = plot.center() - QPoint(20, 20);
+        const QPoint to = plot.center() + QPoint(20, 20);
+        QTest::mousePress(chart.Surface(), Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(chart.Surface(), (from + to) / 2);
+        QTest::mouseMove(chart.Surface(), to);
+        QTest::mouseRelease(chart.Surface(), Qt::LeftButton, Qt::NoModifier, to);
+    }
+
     QTemporaryDir m_dir;
     ScriptedInteraction ui;
     WritingConverter m_converter;
     std::unique_ptr<QWidget> m_map;
     std::unique_ptr<TMainFrm> form;
 };
+
+TEST_F(MainFrmAfterCommand, ThePositionMapDrawsTheDataAfterEveryCommandThatChangesIt)
+{
+    const QString other = Survey(QStringLiteral("other.bin"), 1000.0f);
+    const QString csv = WriteTestFile(m_dir, QStringLiteral("imported.csv"), "Rho,xA\n1,2\n");
+    const struct {
+        const char* name;
+        const char* view;
+        const char* command;
+        std::function<void()> answers;
+    } cases[] = {
+        {"File > Open another file", "Viewnodesposition1", "Ouvrir1", [&] { ui.ExpectOpen(QStringList{other}); }},
+        {"File > Open, the GPS track shown", "ViewLatLong1", "Ouvrir1", [&] { ui.ExpectOpen(QStringList{other}); }},
+        {"File > Add (merge)", "Viewnodesposition1", "Add1", [&] { ui.ExpectOpen(QStringList{other}); }},
+        {"Import csv file (the converter)", "Viewnodesposition1", "Importtextfile1",
+         [&] { ui.ExpectOpen(QStringList{csv}); }},
+        {"Convert in UTM positions", "Viewnodesposition1", "trueGPSpositions1",
+         [] {
+             WhenModalShown([](QWidget* modal) {
+                 auto* dialog = qobject_cast<TTrueGpsPosFrm*>(modal);
+                 ASSERT_NE(dialog, nullptr);
+                 dialog->OkButton->click();
+             });
+         }},
+        {"Adjust X, Z along GPS track", "Viewnodesposition1", "LatLongtoDisatnce1",
+         [&] { ui.ExpectInput(ProcessingText::TrackPrompt, QStringLiteral("10")); }},
+        {"Adjust GPS position of midpoint, the GPS track shown", "ViewLatLong1", "Recalage1",
+         [&] { ui.ExpectInput(ProcessingText::MidpointPrompt, QStringLiteral("3")); }},
+        {"Swap XY node spacing", "Viewnodesposition1", "SwapXYnodespacing1", {}},
+        {"Rounding node spacing", "Viewnodesposition1", "Roundnodespacing1",
+         [&] { ui.ExpectInput(ProcessingText::RoundingPrompt, QStringLiteral("4")); }},
+        {"Reject node", "Viewnodesposition1", "Rejectnodespacing1",
+         [] {
+             WhenModalShown([](QWidget* modal) {
+                 auto* dialog = qobject_cast<TRejectNodeFrm*>(modal);
+                 ASSERT_NE(dialog, nullptr);
+                 dialog->XLblx->setEditText(QStringLiteral("45"));
+                 QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+             });
+         }},
+        {"Invert the keep flags", "Viewnodesposition1", "Invert1", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reopen();
+        Trigger(c.view);
+        ASSERT_TRUE(Map().isVisible());
+        const PositionMapContent before = MapOfTheData();
+        if (c.answers)
+            c.answers();
+        Trigger(c.command);
+        EXPECT_TRUE(ui.AllAnswered());
+        const PositionMapContent after = MapOfTheData();
+        ASSERT_TRUE(PointsOf(before.series1) != PointsOf(after.series1) ||
+                    PointsOf(before.series3) != PointsOf(after.series3))
+            << "the command changed nothing the map draws";
+        if (after.bounds.IsEmpty())
+            EXPECT_TRUE(Drawn(Map().Series1).empty() && Drawn(Map().Series3).empty());
+        else
+            ExpectTheMapShowsTheData();
+    }
+}
+
+// A zoom the user made stays while the data change in place, only the points
+// change; the next data set is shown whole.
+TEST_F(MainFrmAfterCommand, TheUsersZoomStaysUntilTheDataSetIsReplaced)
+{
+    Trigger("Viewnodesposition1");
+    ZoomIntoTheMiddle();
+    const Chart::Range x = Map().Chart1->AxisRange(Chart::Axis::X);
+    const Chart::Range y = Map().Chart1->AxisRange(Chart::Axis::Y);
+    ASSERT_LT(x.upper - x.lower, 40.0) << "the drag zoomed";
+
+    ui.ExpectInput(ProcessingText::RoundingPrompt, QStringLiteral("10"));
+    Trigger("Roundnodespacing1");
+    EXPECT_EQ(Drawn(Map().Series1), PointsOf(MapOfTheData().series1));
+    EXPECT_EQ(Map().Chart1->AxisRange(Chart::Axis::X).lower, x.lower);
+    EXPECT_EQ(Map().Chart1->AxisRange(Chart::Axis::X).upper, x.upper);
+    EXPECT_EQ(Map().Chart1->AxisRange(Chart::Axis::Y).lower, y.lower);
+
+    // Unsaved now: the open asks first.
+    ui.ExpectOpen(QStringList{Survey(QStringLiteral("other.bin"), 1000.0f)});
+    ui.Expect(SessionText::QuitQuestion, IdYes);
+    Trigger("Ouvrir1");
+    EXPECT_TRUE(ui.AllAnswered());
+    ExpectTheMapShowsTheData();
+}
+
+// What the map kept of a data set (the remote the user hid, the electrodes
+// picked, the grid's row) goes with it.
+TEST_F(MainFrmAfterCommand, TheMapForgetsTheRemoteAndThePicksOfTheDataSetThatWent)
+{
+    Trigger("Viewnodesposition1");
+    Map().FRemote = TMapPoint{45.0f, 0.0f};
+    Map().HideRemoteAction->setEnabled(true);
+    Map().HideRemoteAction->trigger();
+    ASSERT_TRUE(Map().HideRemote->isChecked());
+    Map().FSelection2D = {TMapPoint{5.0f, 0.0f}, TMapPoint{10.0f, 0.0f}};
+    Map().FSelectedRow = 3;
+
+    ui.ExpectOpen(QStringList{Survey(QStringLiteral("other.bin"), 40.0f)});
+    Trigger("Ouvrir1");
+    EXPECT_FALSE(Map().FRemote);
+    EXPECT_FALSE(Map().HideRemote->isChecked());
+    EXPECT_FALSE(Map().HideRemote->isEnabled());
+    EXPECT_TRUE(Map().FSelection2D.empty());
+    EXPECT_EQ(Map().FSelectedRow, -1);
+    EXPECT_TRUE(Drawn(Map().Series2).empty()) << "no row of the new data set is selected";
+    // The new line has an electrode at (45, 0): drawn, not hidden.
+    ExpectTheMapShowsTheData();
+}
 
 TEST_F(MainFrmAfterCommand, StatusPanelZeroHoldsTheCountsAfterEveryCommand)
 {
