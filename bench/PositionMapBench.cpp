@@ -97,6 +97,22 @@ void HighlightRow(benchmark::State& state)
     }
 }
 
+// What the end of a command adds while the map is shown: nothing when the
+// data did not change, the 2D chart refilled and fitted when they did.
+void FollowData(benchmark::State& state)
+{
+    NodeSurvey survey;
+    TViewLatLongFrm map;
+    ShowNodes(map, survey);
+    map.FormResize();
+    const bool changed = state.range(0) != 0;
+    for (auto _ : state) {
+        if (changed)
+            map.DataChanged();
+        map.FollowData();
+    }
+}
+
 // What a pick or a merge costs: the view rebuilt and its next frame drawn.
 void Rebuild3DView(benchmark::State& state)
 {
@@ -118,6 +134,7 @@ void Rebuild3DView(benchmark::State& state)
 BENCHMARK(FillNodes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Scatter3DNodes)->Unit(benchmark::kMillisecond);
 BENCHMARK(HighlightRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(FollowData)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Rebuild3DView)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -101,10 +101,12 @@ TMainFrm::TMainFrm(const TMainFrmSetup& setup)
     ShowPortImage();
     // The process keeps its normal priority here: a raised one would change
     // nothing the user sees.
+    m_commandEnd = std::make_unique<CommandEndWatch>([this] { AfterCommand(); });
 }
 
 TMainFrm::~TMainFrm()
 {
+    m_commandEnd.reset();
     ForgetViewedRows(true);
     if (MainFrm == this) {
         MainFrm = nullptr;
@@ -451,6 +453,16 @@ TKytral* TMainFrm::SetData(std::unique_ptr<TKytral> data)
     if (FData)
         FData->SetServices(Services());
     return FData.get();
+}
+
+void TMainFrm::AfterCommand()
+{
+    // An export's progress text, the panel a cancelled or refused read
+    // emptied: the counts come back. Without a data set there is nothing to count.
+    if (FData)
+        ShowKeepCounts();
+    if (ViewLatLongFrm && ViewLatLongFrm->Host() == this)
+        ViewLatLongFrm->FollowData();
 }
 
 DataSetServices TMainFrm::Services()

@@ -38,6 +38,7 @@
 #include <vector>
 
 class BusyScopePump;
+class CommandEndWatch;
 class DeviceChangeSource;
 class DeviceChangeWatch;
 class HttpFetcher;
@@ -448,6 +449,11 @@ private:
     void SortRows(bool ascending);
     // Status panel 0 after keep flags changed: the counts, the grid repainted.
     void ShowKeepChange(int kept);
+    // Status panel 0: the keep counts of the rows as they are.
+    void ShowKeepCounts();
+    // After every command, whatever it left on the way: panel 0 holds the
+    // counts of the data set, and the position map draws it as it is.
+    void AfterCommand();
     int KeptRows() const;
     void SetUpHelpAndPrograms(const TMainFrmSetup& setup);
     void ConnectRowSelection();
@@ -517,6 +523,7 @@ private:
     int m_portPicture = -1;
     // Set while Next or Prev take the selection off the row they leave.
     bool m_movingSelection = false;
+    std::unique_ptr<CommandEndWatch> m_commandEnd;
 };
 
 // The one main window, set as soon as its construction begins.

@@ -244,7 +244,7 @@ void TMainFrm::THost::ShowGrid(bool shown)
 void TMainFrm::THost::ShowKeptCounts()
 {
     m_form.m_gridModel->RepaintRows();
-    m_form.SetStatusText(0, KeepStatusText(m_form.KeptRows(), int(m_form.FRowKeep.size())));
+    m_form.ShowKeepCounts();
 }
 
 ProgressReporter& TMainFrm::THost::DownloadProgress()

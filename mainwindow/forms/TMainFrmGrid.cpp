@@ -86,6 +86,11 @@ int TMainFrm::KeptRows() const
     return FData ? FData->CountKept(FRowKeep) : 0;
 }
 
+void TMainFrm::ShowKeepCounts()
+{
+    SetStatusText(0, KeepStatusText(KeptRows(), int(FRowKeep.size())));
+}
+
 void TMainFrm::ShowKeepChange(int kept)
 {
     m_gridModel->RepaintRows();

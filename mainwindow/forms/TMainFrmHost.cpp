@@ -133,6 +133,9 @@ void TMainFrm::THost::HideBusyPanel()
     m_form.ProgressBar1->setValue(0);
     m_form.TabMesureCLstView->show();
     m_form.Label1->setText(MainFrmText::DownloadWait);
+    // The panel took the counts away; they come back with the grid.
+    if (m_form.FData)
+        m_form.ShowKeepCounts();
 }
 
 QString TMainFrm::THost::ProgramFolder() const

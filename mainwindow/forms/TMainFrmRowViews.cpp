@@ -23,6 +23,14 @@ void TMainFrm::ConnectRowSelection()
                 if (!m_movingSelection)
                     TabMesureCLstViewSelectItem();
             }));
+    // The map draws what the grid lists: whatever rebuilt or repainted the
+    // rows changed what it must draw.
+    const auto rowsChanged = [this] {
+        if (ViewLatLongFrm && ViewLatLongFrm->Host() == this)
+            ViewLatLongFrm->DataChanged();
+    };
+    connect(m_gridModel, &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(m_gridModel, &QAbstractItemModel::dataChanged, this, rowsChanged);
 }
 
 void TMainFrm::ForgetViewedRows(bool detach)
@@ -40,8 +48,11 @@ void TMainFrm::ForgetViewedRows(bool detach)
         if (detach)
             ViewSoundingFrm->SetHost(nullptr);
     }
-    if (detach && ViewLatLongFrm && ViewLatLongFrm->Host() == this)
-        ViewLatLongFrm->SetHost(nullptr);
+    if (ViewLatLongFrm && ViewLatLongFrm->Host() == this) {
+        ViewLatLongFrm->DataSetReplaced();
+        if (detach)
+            ViewLatLongFrm->SetHost(nullptr);
+    }
 }
 
 int TMainFrm::RowOfItem(int item) const

@@ -12,7 +12,27 @@ class Interaction;
 // Runs a command handler under the command guard (platform/CommandGuard.h)
 // and afterwards puts the override cursor back where it was when the handler
 // began, whether it returned or failed. True when it returned normally.
+// Once the command is over, every CommandEndWatch is told.
 bool RunCommand(Interaction& ui, const std::function<void()>& handler);
+
+// Told at the end of every command that RunCommand runs, whether it returned
+// or failed, so that what shows the data (a status panel, a view) catches up
+// with whatever the command did. A command run from inside another (a button
+// of a window while the other waits in a dialog or a long operation) is part
+// of that other: only the outermost end is told. What onEnd throws is shown
+// as a command's failure.
+class CommandEndWatch {
+public:
+    explicit CommandEndWatch(std::function<void()> onEnd);
+    ~CommandEndWatch();
+    CommandEndWatch(const CommandEndWatch&) = delete;
+    CommandEndWatch& operator=(const CommandEndWatch&) = delete;
+
+    void CommandEnded() const { m_onEnd(); }
+
+private:
+    std::function<void()> m_onEnd;
+};
 
 namespace guarded_slot_detail {
 // The parameters of the handler, so the slot takes exactly those and Qt can

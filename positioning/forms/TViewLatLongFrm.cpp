@@ -269,7 +269,10 @@ void TViewLatLongFrm::BuildChart()
             }));
     // The modifiers of a press, and the release, are seen before the chart's own handling.
     Chart1->Surface()->installEventFilter(this);
-    connect(Chart1, &Chart::zoomed, this, GuardedSlot(m_ui, [this] { FormResize(); }));
+    connect(Chart1, &Chart::zoomed, this, GuardedSlot(m_ui, [this] {
+                m_userZoomed = true;
+                FormResize();
+            }));
 }
 
 void TViewLatLongFrm::Build3DPage()
@@ -361,6 +364,8 @@ void TViewLatLongFrm::SetViewMode(int mode)
         return;
     setWindowTitle(mode == 0 ? QStringLiteral("View GPS track") : QStringLiteral("View nodes position"));
     UpdateModeControls(mode);
+    m_userZoomed = false;
+    m_replaced = false;
     Chart1->SetPoints(Series2, {});
     MapBounds bounds;
     FillChart(mode, bounds);
@@ -387,6 +392,7 @@ void TViewLatLongFrm::FillChart(int mode, MapBounds& bounds)
     Chart1->SetPoints(Series1, {});
     Chart1->SetPoints(Series3, {});
     Chart1->SetPoints(Series2, {});
+    m_stale = false;
     if (!data)
         return;
     const PositionMapMode fillMode = mode == 1 ? PositionMapMode::Nodes : PositionMapMode::GpsTrack;
@@ -436,16 +442,32 @@ void TViewLatLongFrm::HighlightMeasurement(int row)
 {
     if (FViewMode != 1 || Is2D())
         return;
-    const TKytral* data = m_host ? m_host->MapData() : nullptr;
-    const TQuintMesure* record = data ? data->Record(row) : nullptr;
-    if (!record)
+    const std::optional<std::array<TXYZPoint, 4>> electrodes = RowElectrodes(row);
+    if (!electrodes)
         return;
-    const std::array<TXYZPoint, 4> electrodes = ElectrodePositions(*record);
-    FHighlight.assign(electrodes.begin(), electrodes.end());
+    FHighlight.assign(electrodes->begin(), electrodes->end());
     Build3DView();
 }
 
+std::optional<std::array<TXYZPoint, 4>> TViewLatLongFrm::RowElectrodes(int row) const
+{
+    const TKytral* data = m_host ? m_host->MapData() : nullptr;
+    const TQuintMesure* record = data ? data->Record(row) : nullptr;
+    if (!record)
+        return std::nullopt;
+    return ElectrodePositions(*record);
+}
+
 void TViewLatLongFrm::Build3DView()
+{
+    const TKytral* data = m_host ? m_host->MapData() : nullptr;
+    const std::optional<TMapPoint> hidden = HideRemoteAction->isChecked() ? FRemote : std::nullopt;
+    Show3DModel(data ? BuildScatter3DModel(*data, m_host->MapRowKeep(), FSelection3D, FHighlight, hidden)
+                     : Scatter3DModel{});
+    m_stale = false;
+}
+
+void TViewLatLongFrm::Show3DModel(Scatter3DModel model)
 {
     const float rotation = Pe3do1->ViewRotation();
     const float height = Pe3do1->ViewHeight();
@@ -454,11 +476,7 @@ void TViewLatLongFrm::Build3DView()
     Pe3do1->SetViewAngles(rotation, height);
     Pe3do1->SetZoom(zoom);
     Pe3do1->SetAxisTitles(QStringLiteral("X Spacing"), QStringLiteral("Z Spacing"), QStringLiteral("Y Spacing"));
-
-    const TKytral* data = m_host ? m_host->MapData() : nullptr;
-    const std::optional<TMapPoint> hidden = HideRemoteAction->isChecked() ? FRemote : std::nullopt;
-    m_model3D = data ? BuildScatter3DModel(*data, m_host->MapRowKeep(), FSelection3D, FHighlight, hidden)
-                     : Scatter3DModel{};
+    m_model3D = std::move(model);
     AddSubsets(*Pe3do1, m_model3D);
     Pe3do1->SetCubicRanges(ViewRange(m_model3D.x), ViewRange(m_model3D.z), ViewRange(m_model3D.y));
 }
@@ -515,7 +533,7 @@ bool TViewLatLongFrm::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TViewLatLongFrm::FormShow()
+void TViewLatLongFrm::ForgetShowingState()
 {
     FRemote.reset();
     FSelection2D.clear();
@@ -523,6 +541,49 @@ void TViewLatLongFrm::FormShow()
     FHighlight.clear();
     HideRemoteAction->setChecked(false);
     HideRemoteAction->setEnabled(false);
+}
+
+void TViewLatLongFrm::DataSetReplaced()
+{
+    ForgetShowingState();
+    // The remote being defined was one of the old data set's electrodes.
+    if (SplitView1->isVisible())
+        DefineRemoteExecute();
+    // The grid's rows are those of the new data set, and none is selected.
+    FSelectedRow = -1;
+    m_replaced = true;
+    m_stale = true;
+    for (const int series : {Series1, Series2, Series3})
+        Chart1->SetPoints(series, {});
+    Chart1->Redraw();
+    if (!Is2D())
+        Show3DModel({});
+}
+
+void TViewLatLongFrm::FollowData()
+{
+    if (!m_stale || !isVisible())
+        return;
+    // The picked electrodes may have moved or gone.
+    FSelection2D.clear();
+    FSelection3D.clear();
+    if (!Is2D()) {
+        const std::optional<std::array<TXYZPoint, 4>> selected = RowElectrodes(FSelectedRow);
+        FHighlight = selected ? std::vector<TXYZPoint>(selected->begin(), selected->end()) : std::vector<TXYZPoint>{};
+        Build3DView();
+        return;
+    }
+    if (m_userZoomed && !m_replaced) {
+        RefreshChart(FViewMode);
+        return;
+    }
+    SetViewMode(FViewMode);
+    FormResize();
+}
+
+void TViewLatLongFrm::FormShow()
+{
+    ForgetShowingState();
     UnzoomButton->show();
     if (!Is2D()) {
         UnzoomButton->hide();

@@ -7,6 +7,7 @@
 #include "positioning/Scatter3DModel.h"
 
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -58,6 +59,19 @@ public:
     // The grid's selection reaction: false for no row, which ends it; the
     // highlight of the row when the map is shown.
     bool ShowSelectedRow(int row);
+
+    // The data set changed in place (positions, rows or keep flags): the map
+    // draws it anew when the command ends (FollowData).
+    void DataChanged() { m_stale = true; }
+    // The data set goes for another (or for none): what the map kept of it
+    // (the remote, the picks, the grid's row) goes too and the map is emptied
+    // at once; when the command ends it shows the whole of the new one.
+    void DataSetReplaced();
+    // At the end of a command, when the map is shown and the data changed
+    // since it last drew: the data set's points as they are now, the picks
+    // ended. A zoom the user made on the chart stays unless the data set was
+    // replaced; without one the axes take the data's extent, as Unzoom does.
+    void FollowData();
 
     // ---- Handlers ----
     void FormShow();
@@ -138,6 +152,12 @@ private:
     void DrawHighlight(int row);
     // After the electrodes moved: the chart of the current mode.
     void RedrawMap();
+    // The row's electrodes A, B, M, N; nothing for a row the data set does not hold.
+    std::optional<std::array<TXYZPoint, 4>> RowElectrodes(int row) const;
+    // The remote, the picks and the hidden-remote action as a new showing has them.
+    void ForgetShowingState();
+    // Shows the model in the 3D view, keeping the user's rotation, height and zoom.
+    void Show3DModel(Scatter3DModel model);
 
     std::unique_ptr<Interaction> m_ownUi;
     Interaction& m_ui;
@@ -146,6 +166,12 @@ private:
     // Held at the last press on the chart.
     Qt::KeyboardModifiers m_pressModifiers;
     Scatter3DModel m_model3D;
+    // The data changed since the map last drew it.
+    bool m_stale = false;
+    // The data set was replaced since the map last fitted its axes.
+    bool m_replaced = false;
+    // The user zoomed into the chart since its axes were last fitted.
+    bool m_userZoomed = false;
 };
 
 // The one map window of the program, created hidden at start-up.

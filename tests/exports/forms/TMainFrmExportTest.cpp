@@ -3,6 +3,7 @@
 #include "exports/ExportFrame.h"
 #include "exports/forms/TInputBoxFrm.h"
 #include "exports/forms/TSelectExportArrayFrm.h"
+#include "mainwindow/KeepFlags.h"
 #include "mainwindow/MainCommands.h"
 #include "platform/Cp1252.h"
 #include "tests/mainwindow/forms/MainFrmSetup.h"
@@ -52,6 +53,13 @@ protected:
     ScriptedInteraction ui;
 };
 
+// Status panel 0 with every row kept: what the window shows once an export is over.
+QString AllKept(const TMainFrm& form)
+{
+    const int rows = int(form.FRowKeep.size());
+    return KeepStatusText(rows, rows);
+}
+
 }  // namespace
 
 TEST_F(MainFrmExport, SurferIsBoundAndLeavesUnsavedWorkUnsaved)
@@ -82,7 +90,7 @@ TEST_F(MainFrmExport, SurferIsBoundAndLeavesUnsavedWorkUnsaved)
     EXPECT_EQ(form->FData->FTextStream.Bytes().count('\n'), int(form->FRowKeep.size()) + 1);
     EXPECT_FALSE(form->IsSaved());
     EXPECT_TRUE(QFileInfo::exists(form->Session().Autosave().Path()));
-    EXPECT_EQ(form->StatusText(0), QString());
+    EXPECT_EQ(form->StatusText(0), AllKept(*form));
     EXPECT_TRUE(ui.AllAnswered());
 }
 
@@ -157,7 +165,7 @@ TEST_F(MainFrmExport, AFailedWriteIsShownAndLeavesTheWindowIdle)
     form->Command(QStringLiteral("Surfer1"))->trigger();
 
     EXPECT_TRUE(ui.AllAnswered());
-    EXPECT_EQ(form->StatusText(0), QString());
+    EXPECT_EQ(form->StatusText(0), AllKept(*form));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(form->IsSaved());
     EXPECT_TRUE(form->CommandEnabled(QStringLiteral("Surfer1")));
@@ -427,6 +435,6 @@ TEST_F(MainFrmExport, TheSoundingSpreadsheetAsksForTheLocationFirst)
     EXPECT_EQ(written.readLine(), QByteArray("\"Sounding location 7.50 / Span 0.00\"\r\n"));
     EXPECT_EQ(written.readAll().count('\n'), 2) << "the column names and one level";
     EXPECT_FALSE(form->IsSaved());
-    EXPECT_EQ(form->StatusText(0), QString());
+    EXPECT_EQ(form->StatusText(0), AllKept(*form));
     EXPECT_TRUE(ui.AllAnswered());
 }

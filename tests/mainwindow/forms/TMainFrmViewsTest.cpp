@@ -5,6 +5,7 @@
 
 #include "mainwindow/forms/ApplicationForms.h"
 #include "mainwindow/ColumnCaptions.h"
+#include "mainwindow/KeepFlags.h"
 #include "mainwindow/forms/MeasurementGrid.h"
 #include "platform/WindowPlacement.h"
 #include "plots/forms/TPEGraphFrm.h"
@@ -195,7 +196,8 @@ TEST_F(MainFrmViews, FormatedGivesTheCommandsBackAsTheyWere)
     EXPECT_FALSE(form->DownloadGB->isVisible());
     EXPECT_FALSE(form->TabMesureCLstView->isHidden());
     EXPECT_EQ(form->Label1->text(), MainFrmText::DownloadWait);
-    EXPECT_TRUE(form->StatusText(0).isEmpty());
+    const int rows = int(form->FRowKeep.size());
+    EXPECT_EQ(form->StatusText(0), KeepStatusText(rows, rows));
 }
 
 TEST_F(MainFrmViews, FormatedWithoutADataSetDoesNothing)

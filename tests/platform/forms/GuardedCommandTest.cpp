@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(GuardedCommand, TheCursorComesBackWhateverTheHandlerLeft)
 {
@@ -61,4 +62,41 @@ TEST(GuardedCommand, EventDeliveryStopsEveryException)
     EXPECT_EQ(CursorDepth(), 1);
     PopCursor();
     EXPECT_TRUE(DeliverGuarded(&ui, [] { return true; }));
+}
+
+TEST(GuardedCommand, TheWatchesAreToldOnceTheOutermostCommandIsOver)
+{
+    ScriptedInteraction ui;
+    int ends = 0;
+    int endsSeenInside = -1;
+    CommandEndWatch watch([&] { ++ends; });
+    EXPECT_TRUE(RunCommand(ui, [&] {
+        // A window's button pressed while this command waits in a dialog.
+        RunCommand(ui, [] {});
+        endsSeenInside = ends;
+    }));
+    EXPECT_EQ(endsSeenInside, 0);
+    EXPECT_EQ(ends, 1);
+
+    ui.Expect(QStringLiteral("Port err. Getcom"));
+    EXPECT_FALSE(RunCommand(ui, [] { throw AppError(QStringLiteral("Port err. Getcom")); }));
+    EXPECT_EQ(ends, 2) << "a failed command is over too";
+
+    {
+        // A watch that fails is shown like a command; the others are told still.
+        CommandEndWatch failing([] { throw AppError(QStringLiteral("watch failed")); });
+        ui.Expect(QStringLiteral("watch failed"));
+        EXPECT_TRUE(RunCommand(ui, [] {}));
+        EXPECT_EQ(ends, 3);
+    }
+    {
+        // One that goes while another is told (a window it closes) is not told.
+        std::unique_ptr<CommandEndWatch> closed;
+        CommandEndWatch closing([&] { closed.reset(); });
+        closed = std::make_unique<CommandEndWatch>([&] { ends += 100; });
+        EXPECT_TRUE(RunCommand(ui, [] {}));
+        EXPECT_FALSE(closed);
+    }
+    EXPECT_EQ(ends, 4);
+    EXPECT_TRUE(ui.AllAnswered());
 }

@@ -263,6 +263,30 @@ TEST_F(ViewLatLongFrm, MergeDialogOpensCentredOnTheMap)
     EXPECT_EQ(metres, 0);
 }
 
+// The map catches up at the end of a command only when the data changed: a
+// command that changed nothing leaves the picks as they are.
+TEST_F(ViewLatLongFrm, FollowsTheDataOnlyOnceTheyChanged)
+{
+    Click(15, 7, Qt::AltModifier);
+    Click(20, 7, Qt::AltModifier);
+    form.FollowData();
+    EXPECT_EQ(form.FSelection2D.size(), 2u);
+    EXPECT_EQ(ColourAt(form.Series3, 15, 7), QColor(Qt::yellow));
+
+    host.data->Record(1)->xB = 80;
+    form.DataChanged();
+    form.hide();
+    form.FollowData();
+    EXPECT_EQ(form.FSelection2D.size(), 2u) << "a hidden map waits";
+    form.show();
+    form.FollowData();
+    EXPECT_TRUE(form.FSelection2D.empty());
+    EXPECT_EQ(ColourAt(form.Series3, 15, 7), QColor(0, 0, 128));
+    PointIndex(form.Series1, 80, 7);
+    EXPECT_GE(form.Chart1->AxisRange(Chart::Axis::X).upper, 80.0);
+    EXPECT_EQ(form.Chart1->PointCount(form.Series1), 3) << "the old B at 60 is gone";
+}
+
 // The 3D view where no OpenGL context can be made (these tests run on the
 // offscreen platform): the notice in its place, and the window's answers to
 // clicks, releases, the grid and the merges, all kept in its model.
@@ -398,6 +422,22 @@ TEST_F(ViewLatLongFrm3D, HidesTheRemoteChosenInSpace)
     // The hidden remote is left out of the grid's row too.
     EXPECT_TRUE(form.ShowSelectedRow(1));
     EXPECT_EQ(Subset(Scatter3DModel::HighlightAB), (std::vector<TXYZPoint>{{15, 7, 0}}));
+}
+
+TEST_F(ViewLatLongFrm3D, FollowsTheDataAndTheGridsRowAndEmptiesWithTheDataSet)
+{
+    EXPECT_TRUE(form.ShowSelectedRow(1));
+    host.data->Record(1)->xB = 80;
+    form.DataChanged();
+    form.FollowData();
+    EXPECT_TRUE(Has(Subset(Scatter3DModel::Current), {80, 7, 0}));
+    EXPECT_FALSE(Has(Subset(Scatter3DModel::Current), {60, 7, 0}));
+    EXPECT_EQ(Subset(Scatter3DModel::HighlightAB), (std::vector<TXYZPoint>{{15, 7, 0}, {80, 7, 0}}));
+
+    form.DataSetReplaced();
+    EXPECT_EQ(form.FSelectedRow, -1);
+    for (int s = 0; s < Scatter3DModel::SubsetCount; ++s)
+        EXPECT_TRUE(Subset(Scatter3DModel::Subset(s)).empty()) << s;
 }
 
 }  // namespace
