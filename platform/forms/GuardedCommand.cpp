@@ -2,6 +2,7 @@
 
 #include "platform/CommandGuard.h"
 #include "platform/Interaction.h"
+#include "platform/forms/ModalStacking.h"
 #include "platform/forms/QtInteraction.h"
 
 bool RunCommand(Interaction& ui, const std::function<void()>& handler)
@@ -20,7 +21,10 @@ bool RunCommand(Interaction& ui, const std::function<void()>& handler)
     return ok;
 }
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    installEventFilter(new ModalStacking(this));
+}
 
 GuardedApplication::~GuardedApplication() = default;
 
