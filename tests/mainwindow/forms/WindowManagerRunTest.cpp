@@ -39,6 +39,7 @@ QStringList MenuItem(MainMenu menu, int steps)
 const QStringList kViewIpWindows = MenuItem(View, -6);
 const QStringList kViewSounding = MenuItem(View, -5);
 const QStringList kViewNodesPosition = MenuItem(View, 5);
+const QStringList kRho3D = MenuItem(View, 3);
 
 class VorlexIIUnderWindowManager : public ::testing::Test {
 protected:
@@ -167,6 +168,38 @@ TEST_F(VorlexIIUnderWindowManager, EveryBoxAndDialogOpensAboveTheWindowsOnTopAnd
         EXPECT_GT(m_x.StackPosition(view), m_x.StackPosition(m_main)) << onTop.name;
         m_x.SendCloseBox(view);
         ASSERT_TRUE(WaitUntilGone(view)) << onTop.name;
+    }
+}
+
+// A window that is not modal, minimised, comes back in front by its command.
+TEST_F(VorlexIIUnderWindowManager, AViewCommandBringsItsMinimisedWindowBack)
+{
+    const struct {
+        const char* name;
+        QStringList show;
+    } commands[] = {
+        {"View IP windows", kViewIpWindows},
+        {"View sounding", kViewSounding},
+        {"View nodes position", kViewNodesPosition},
+        {"Rho pseudo section", {QStringLiteral("F5")}},
+        {"3D Rho pseudo section", kRho3D},
+    };
+    for (const auto& c : commands) {
+        const Window view = OpenFromMain(c.show);
+        ASSERT_NE(view, XCB_WINDOW_NONE) << c.name;
+        ASSERT_TRUE(WaitUntilActive(view)) << c.name;
+        ASSERT_TRUE(WaitUntilIdle()) << c.name;
+        Xdotool({QStringLiteral("windowminimize"), QString::number(view)});
+        ASSERT_TRUE(XDisplay::WaitUntil(3000, [&] { return m_x.HasState(view, "_NET_WM_STATE_HIDDEN"); })) << c.name;
+
+        const std::size_t windows = m_x.Stacking().size();
+        PressInMain(c.show);
+        EXPECT_TRUE(XDisplay::WaitUntil(5000, [&] { return !m_x.HasState(view, "_NET_WM_STATE_HIDDEN"); }))
+            << c.name << ": still minimised";
+        EXPECT_TRUE(WaitUntilActive(view)) << c.name;
+        EXPECT_GT(m_x.StackPosition(view), m_x.StackPosition(m_main)) << c.name;
+        EXPECT_EQ(m_x.Stacking().size(), windows) << c.name << ": a second window";
+        ASSERT_TRUE(WaitUntilIdle()) << c.name;
     }
 }
 
