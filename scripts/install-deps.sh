@@ -14,7 +14,7 @@ packages=(
   libftdi1-dev libudev-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsodium-dev
-  xvfb xauth libgl1-mesa-dri fonts-dejavu-core xdotool libxcb1-dev
+  xvfb xauth libgl1-mesa-dri fonts-dejavu-core xdotool libxcb1-dev openbox
   python3 python3-pandas
   locales
 )

@@ -93,7 +93,7 @@ void TMainFrm::ShowPositionMap(int mode)
     ViewLatLongFrm->SetHost(this);
     TViewLatLongFrm::ShrinkAndCenter(*ViewLatLongFrm);
     ViewLatLongFrm->SetViewMode(mode);
-    ViewLatLongFrm->show();
+    ShowInFront(*ViewLatLongFrm);
     ViewLatLongFrm->FormResize();
 }
 

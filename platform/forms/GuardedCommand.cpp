@@ -2,6 +2,7 @@
 
 #include "platform/CommandGuard.h"
 #include "platform/Interaction.h"
+#include "platform/forms/ModalStacking.h"
 #include "platform/forms/QtInteraction.h"
 
 #include <algorithm>
@@ -67,7 +68,10 @@ bool RunCommand(Interaction& ui, const std::function<void()>& handler)
     return ok;
 }
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    installEventFilter(new ModalStacking(this));
+}
 
 GuardedApplication::~GuardedApplication() = default;
 

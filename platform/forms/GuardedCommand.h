@@ -80,6 +80,7 @@ bool DeliverGuarded(Interaction* ui, Deliver&& deliver)
 // The application object of the programs. An exception that a handler let
 // escape is shown and stops at the event dispatch, so none ever crosses the
 // event loop; command handlers still run under RunCommand, this is the last net.
+// Its modal windows open where the user sees them (ModalStacking).
 class GuardedApplication : public QApplication {
 public:
     GuardedApplication(int& argc, char** argv);

@@ -45,12 +45,20 @@ void CentreOnMainForm(QWidget& window)
     window.move(frame.topLeft());
 }
 
-void ShowCentredOnMainForm(QWidget& window)
+void ShowInFront(QWidget& window)
 {
-    if (!window.isVisible()) {
-        CentreOnMainForm(window);
-        window.show();
-    }
+    window.show();
+    // Qt counts a minimised window as shown, so show() leaves it minimised,
+    // and a window manager need not bring it back to raise or activate it.
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.raise();
     window.activateWindow();
+}
+
+void ShowCentredOnMainForm(QWidget& window)
+{
+    if (!window.isVisible())
+        CentreOnMainForm(window);
+    ShowInFront(window);
 }

@@ -13,6 +13,10 @@ QWidget* MainForm();
 // is taken to be the main form's.
 void CentreOnMainForm(QWidget& window);
 
+// Shows a window that is not modal where the user sees it and can type: back
+// from minimised (maximised or full screen as it was), raised and active.
+void ShowInFront(QWidget& window);
+
 // A hidden window is centred on the main form and shown; a visible one stays
-// where the user left it. Either way it comes to the front.
+// where the user left it. Either way it comes to the front (ShowInFront).
 void ShowCentredOnMainForm(QWidget& window);

@@ -12,9 +12,11 @@
 #include "plots/forms/TViewIpFrm.h"
 #include "plots/forms/TViewSoundingFrm.h"
 #include "positioning/forms/TViewLatLongFrm.h"
+#include "tests/support/ProgramOnDisplay.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RenderReview.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/XWindows.h"
 #include "tests/support/Xdotool.h"
 
 #include <QApplication>
@@ -30,11 +32,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -174,32 +173,6 @@ QString WindowShownWithin(const QString& title, int milliseconds)
     return {};
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
-{
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
-// What a window manager sends the program when the user clicks the close box.
-void SendCloseBox(const QString& window)
-{
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(connection), 0);
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window.toUInt();
-    event.type = Atom(connection, "WM_PROTOCOLS");
-    event.data.data32[0] = Atom(connection, "WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    xcb_flush(connection);
-    xcb_disconnect(connection);
-}
-
 // The program with a data file from its command line and the pseudo-section
 // window open, ended by the user; the file read is unsaved, so the program asks
 // "Quit without saving ?", answered Yes with its key.
@@ -212,28 +185,14 @@ TEST(VorlexIIRun, TheProgramEndsWithZeroWhileThePseudoSectionWindowIsOpen)
         std::function<void(const QString& window)> end;
     } cases[] = {
         {"File > Quit", [](const QString&) { Xdotool({"key", "--delay", "150", "alt", "Down", "Up", "Return"}); }},
-        {"close box", &SendCloseBox},
+        {"close box", [](const QString& window) { XDisplay().SendCloseBox(window.toUInt()); }},
     };
     for (const auto& c : cases) {
         QTemporaryDir folder;
-        const QString config = folder.filePath(QStringLiteral("config"));
-        {
-            // The update check at start goes nowhere.
-            SettingsStore settings(QDir(config).filePath(SettingsStore::kOrganisation + QLatin1Char('/') +
-                                                         SettingsStore::kApplication + QStringLiteral(".ini")));
-            settings.WriteString(SettingsGroup::Web, QStringLiteral("UpdateHost"), QStringLiteral("127.0.0.1:9"));
-            ASSERT_TRUE(settings.Flush().isEmpty());
-        }
         const QString file = folder.filePath(QStringLiteral("line.bin"));
         ASSERT_TRUE(QFile::copy(kSample, file));
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(VORLEX_PROGRAM), {file});
-        ASSERT_TRUE(program.waitForStarted());
+        ASSERT_TRUE(StartOnDisplay(program, QStringLiteral(VORLEX_PROGRAM), {file}, folder));
 
         const QString main = ShownWindow(QStringLiteral("^Vorlex II$"));
         ASSERT_FALSE(main.isEmpty()) << c.name;

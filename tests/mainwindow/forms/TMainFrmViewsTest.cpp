@@ -14,6 +14,7 @@
 #include "plots/forms/TViewGraphFrm.h"
 #include "plots/forms/TViewIpFrm.h"
 #include "plots/forms/TViewSoundingFrm.h"
+#include "positioning/forms/TViewLatLongFrm.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SurveyBuilder.h"
@@ -126,6 +127,45 @@ TEST_F(MainFrmViews, EachWindowOpensCentredOnTheMainWindowInsideTheScreen)
         } else {
             EXPECT_EQ(placed.size(), designed.boundedTo(available.size()));
         }
+        window->hide();
+    }
+    EXPECT_TRUE(ui.AllAnswered());
+}
+
+// The windows that are not modal, minimised by the user, come back in front
+// by their commands.
+TEST_F(MainFrmViews, EachViewCommandBringsItsMinimisedWindowBack)
+{
+    Open();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    const struct {
+        const char* command;
+        QWidget* (*window)();
+        Qt::WindowStates restored;
+    } cases[] = {
+        {"Graph1", [] { return static_cast<QWidget*>(PEGraphFrm); }, Qt::WindowMaximized},
+        {"Rho3D1", [] { return static_cast<QWidget*>(PlotFrm); }, Qt::WindowMaximized},
+        {"Viewsounding1", [] { return static_cast<QWidget*>(ViewSoundingFrm); }, Qt::WindowMaximized},
+        {"Soundingsection1", [] { return static_cast<QWidget*>(ViewSoundingFrm); }, Qt::WindowMaximized},
+        {"ViewIPwindows1", [] { return static_cast<QWidget*>(ViewIpFrm); }, Qt::WindowMaximized},
+        // The map is shrunk on each use.
+        {"Viewnodesposition1", [] { return static_cast<QWidget*>(ViewLatLongFrm); }, Qt::WindowNoState},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        QWidget* window = c.window();
+        ASSERT_NE(window, nullptr);
+        form->Command(QString::fromLatin1(c.command))->trigger();
+        window->showMaximized();
+        window->showMinimized();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+
+        form->Command(QString::fromLatin1(c.command))->trigger();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowState(), c.restored);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
         window->hide();
     }
     EXPECT_TRUE(ui.AllAnswered());
