@@ -205,16 +205,28 @@ int InsertGpsElevations(TTopographyRows& rows, const TGpsFrame& frame, const std
 {
     const TGpsPointMatcher matcher(frame, points, TGpsMatchRules::Topography);
     const CellReader number(rows);
-    int changed = 0;
+    // The rows change only after the last node: whatever reads them while the
+    // progress pumps finds them whole, and a cancel leaves them so.
+    std::vector<std::pair<std::size_t, QString>> found;
+    const auto store = [&] {
+        for (auto& [node, z] : found)
+            rows[node][tcZ] = std::move(z);
+        return int(found.size());
+    };
     progress.SetRange(0, int(rows.size()));
-    for (int i = 0; i < int(rows.size()); ++i) {
-        const int best = matcher.BestPoint(number(i, tcX), number(i, tcY));
-        if (best != TGpsPointMatcher::kNone) {
-            rows[std::size_t(i)][tcZ] =
-                FloatToText(double(points[std::size_t(best)].altitude), NumberSeparators::Point());
-            ++changed;
+    for (int i = 0; i < int(rows.size()) && !progress.CancelRequested(); ++i) {
+        int best = TGpsPointMatcher::kNone;
+        try {
+            best = matcher.BestPoint(number(i, tcX), number(i, tcY));
+        } catch (const TopographyCellError&) {
+            // The nodes before the cell keep what they found.
+            store();
+            throw;
         }
+        if (best != TGpsPointMatcher::kNone)
+            found.emplace_back(std::size_t(i),
+                               FloatToText(double(points[std::size_t(best)].altitude), NumberSeparators::Point()));
         progress.SetPosition(i + 1);
     }
-    return changed;
+    return progress.CancelRequested() ? 0 : store();
 }

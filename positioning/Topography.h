@@ -89,6 +89,6 @@ TTopographyLoad LoadTopographyText(TTopographyRows& rows, const QByteArray& byte
 // Each node takes the altitude of its best GPS point by the editor's matching
 // rules, written in general form with a point; the progress follows the
 // nodes. Returns the number of nodes changed; raises at the first x or y that
-// is no number.
+// is no number, the nodes before it changed. A cancel changes no node.
 int InsertGpsElevations(TTopographyRows& rows, const TGpsFrame& frame, const std::vector<GpsPoint>& points,
                         ProgressReporter& progress);

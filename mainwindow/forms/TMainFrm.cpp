@@ -382,9 +382,11 @@ void TMainFrm::CloseWithoutAsking()
 {
     m_session.RequestEnd();
     // The data set may be half rewritten while a command runs, and a dialog
-    // waits inside a command: both end first, and this comes back.
-    if (m_busy.IsBusy() || QApplication::activeModalWidget()) {
+    // waits inside a command: both end first, and this comes back. A command
+    // may run in a dialog of its own, outside this window's busy state.
+    if (m_busy.IsBusy() || BusyScope::AnyRunning() || QApplication::activeModalWidget()) {
         m_busy.RequestCancel();
+        BusyScope::CancelAll();
         if (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
         QTimer::singleShot(kCloseRetryMs, this, [this] { CloseWithoutAsking(); });

@@ -16,7 +16,10 @@ class QProgressBar;
 // While any scope is open, user input is dropped (not queued for later) except
 // for the Cancel buttons of the open scopes and for dialogs opened meanwhile,
 // and requests to close a window are refused and ask the running command to
-// stop (BusyState::RequestCancel).
+// stop (BusyState::RequestCancel). A dialog whose own command runs (the one
+// showing the scope's bar or Cancel) is not closed at once, however it is
+// asked (Escape, OK, its close box, the program): its command is asked to
+// stop, and the dialog closes as asked when its last scope ends.
 class BusyScope final : public ProgressReporter {
 public:
     explicit BusyScope(BusyState& state, QProgressBar* bar = nullptr, QAbstractButton* cancel = nullptr);
@@ -31,6 +34,11 @@ public:
 
     // Handles what is waiting in the queue now.
     void Pump();
+
+    // Whether a long command runs in any window.
+    static bool AnyRunning();
+    // Asks every running command to stop, as their Cancel buttons do.
+    static void CancelAll();
 
 private:
     BusyState& m_state;

@@ -30,6 +30,9 @@ QString AxisText(double value)
     return FormatFloat(u"##0.##", value, NumberSeparators::Regional());
 }
 
+constexpr QAbstractItemView::EditTriggers kEditTriggers =
+    QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
+
 QPushButton* Button(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
 {
     auto* button = new QPushButton(text, parent);
@@ -116,8 +119,7 @@ TTopographyFrm::TTopographyFrm(QWidget* owner, Interaction& ui) : QDialog(owner)
     StringGrid1->horizontalHeader()->setDefaultSectionSize(65);
     StringGrid1->horizontalHeader()->setHighlightSections(false);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                 QAbstractItemView::AnyKeyPressed);
+    StringGrid1->setEditTriggers(kEditTriggers);
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
@@ -161,7 +163,7 @@ TTopographyFrm::TTopographyFrm(QWidget* owner, Interaction& ui) : QDialog(owner)
     connect(SaveTxtFileBtn, &QPushButton::clicked, this, slot(&TTopographyFrm::SaveTxtFileBtnClick));
     connect(BitBtn1, &QPushButton::clicked, this, slot(&TTopographyFrm::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this, [this] {
-        // While a GPS file is read, Cancel stops the read only.
+        // While a GPS file is read or matched, Cancel stops that only.
         if (!m_busy.IsBusy())
             reject();
     });
@@ -260,11 +262,13 @@ void TTopographyFrm::InsertGPSDataClick()
     OpenDialog1.SetFilter(GpsImportText::FileTypes + u'|' + TopographyText::AllFilesType);
     if (!OpenDialog1.Execute(m_ui))
         return;
+    SetEditing(false);
     // On every path after the dialog, failed or not.
     struct Finally {
         TTopographyFrm& form;
         ~Finally()
         {
+            form.SetEditing(true);
             form.ProgressBar1->setValue(0);
             form.DrawProfile();
         }
@@ -300,9 +304,16 @@ void TTopographyFrm::InsertGpsElevations(const GpsFileContent& content)
     TInsertGpsValues values = GpsDialogValues(content);
     if (!FGpsDialog->Execute(values))
         return;
-    BusyScope busy(m_busy, ProgressBar1);
+    BusyScope busy(m_busy, ProgressBar1, BitBtn2);
     ReadingCells([&] { ::InsertGpsElevations(m_rows, values.frame, content.points, busy); });
     m_model->RowsChanged();
+}
+
+void TTopographyFrm::SetEditing(bool on)
+{
+    for (QPushButton* command : {Interpolation, InsertGPSData, LoadTxtFileBtn, SaveTxtFileBtn})
+        command->setEnabled(on);
+    StringGrid1->setEditTriggers(on ? kEditTriggers : QAbstractItemView::NoEditTriggers);
 }
 
 void TTopographyFrm::SaveTxtFileBtnClick()

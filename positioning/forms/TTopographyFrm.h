@@ -91,6 +91,9 @@ private:
     // Runs work over the cells; a cell that is no number stops it with its
     // message. False then.
     bool ReadingCells(const std::function<void()>& work);
+    // The editor's own commands and cell edits, off while it works on a GPS
+    // file: closing it then stops that work first.
+    void SetEditing(bool on);
     TInsertGpsValues GpsDialogValues(const GpsFileContent& content) const;
     void InsertGpsElevations(const GpsFileContent& content);
 

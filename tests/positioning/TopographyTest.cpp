@@ -224,6 +224,34 @@ TEST(TopographyGpsTest, EachNodeTakesTheAltitudeOfItsPointInGeneralForm)
     EXPECT_EQ(progress.positions, 4);
 }
 
+// While the nodes are matched the rows stay as they were, so what is read
+// from the grid meanwhile (the editor's OK) is never half of it; a cancel
+// leaves them so.
+TEST(TopographyGpsTest, ACancelledMatchChangesNoNode)
+{
+    const std::vector<GpsPoint> points = PointsEast({{0, 123.4f}, {50, 130.0f}, {100, 141.25f}});
+    TTopographyRows rows = Rows({{0, 0, 0}, {50, 0, 0}, {100, 0, 7}});
+    const TTopographyRows before = rows;
+    HeadlessHost::Progress progress;
+    bool unchangedMeanwhile = true;
+    progress.onPosition = [&](int position) {
+        unchangedMeanwhile = unchangedMeanwhile && rows == before;
+        progress.cancel = position == 3;
+    };
+    EXPECT_EQ(InsertGpsElevations(rows, EastFrame(points), points, progress), 0);
+    EXPECT_TRUE(unchangedMeanwhile);
+    EXPECT_EQ(rows, before);
+}
+
+TEST(TopographyGpsTest, ANodeThatIsNoNumberStopsTheMatchWithTheNodesBeforeItSet)
+{
+    const std::vector<GpsPoint> points = PointsEast({{0, 123.4f}, {50, 130.0f}, {100, 141.25f}});
+    TTopographyRows rows = Rows({{0, 0, 0}, {50, 0, 0}, {100, 0, 7}});
+    rows[1][tcX] = QStringLiteral("x");
+    EXPECT_THROW(InsertGpsElevations(rows, EastFrame(points), points, NullProgress::Instance()), TopographyCellError);
+    EXPECT_EQ(Elevations(rows), (QStringList{"123.400001525879", "0.00", "7.00"}));
+}
+
 TEST(TopographyGpsTest, PointsBeyondTheToleranceChangeNothing)
 {
     const std::vector<GpsPoint> points = PointsEast({{500, 1.0f}, {600, 2.0f}, {700, 3.0f}});

@@ -2,15 +2,22 @@
 
 #include "tests/mainwindow/forms/MainFrmSetup.h"
 
+#include "mainwindow/AutosaveFile.h"
 #include "mainwindow/KeepFlags.h"
 #include "mainwindow/forms/MeasurementGrid.h"
 #include "mainwindow/forms/MeasurementGridModel.h"
+#include "platform/TerminationRequests.h"
 #include "positioning/forms/TTopographyFrm.h"
+#include "tests/support/GpxTrackFile.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SurveyBuilder.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -21,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -233,6 +241,57 @@ TEST_F(MainFrmProcessing, InsertTopographyLeavesTheDownloadPanelAsADownloadNeeds
     EXPECT_TRUE(form->StopDownload->isVisibleTo(form->DownloadGB));
     EXPECT_TRUE(form->ProgressBar1->isVisible());
     EXPECT_FALSE(form->IsSaved());
+}
+
+// SIGTERM while the topography editor reads a GPS track ends the program at
+// once: the read stops, no "Insert GPS data" dialog comes up, the unsaved
+// data go to the autosave copy and the window closes.
+TEST_F(MainFrmProcessing, ATerminationRequestDuringTheEditorsGpsReadEndsTheProgram)
+{
+    auto form = WithFile();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // After the start, which finds no copy and calls the data saved.
+    QCoreApplication::processEvents();
+    form->SetSaved(false);
+    TerminationRequests termination([&] { form->CloseWithoutAsking(); });
+    // Read for well over one pump of the busy scope.
+    const QString track = m_dir.filePath(QStringLiteral("track.gpx"));
+    WriteGpxTrack(track, 8'000'000);
+    bool readAsked = false;
+    QElapsedTimer sinceSignal;
+    QStringList otherDialogs;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* editor = qobject_cast<TTopographyFrm*>(modal);
+        if (modal && !editor) {
+            otherDialogs.append(modal->windowTitle());
+            modal->close();
+        } else if (editor && !readAsked) {
+            readAsked = true;
+            ui.ExpectOpen(QStringList{track});
+            QTimer::singleShot(0, editor->InsertGPSData, &QPushButton::click);
+        } else if (editor && editor->ProgressBar1->value() > 0 && !sinceSignal.isValid()) {
+            sinceSignal.start();
+            ::raise(SIGTERM);
+        }
+    });
+    watch.start();
+
+    form->Command(QStringLiteral("Inserttopograhy1"))->trigger();
+    const QDeadlineTimer deadline(5000);
+    while (form->isVisible() && !deadline.hasExpired())
+        QTest::qWait(10);
+
+    ASSERT_TRUE(sinceSignal.isValid());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_LT(sinceSignal.elapsed(), 1000);
+    EXPECT_TRUE(otherDialogs.isEmpty()) << otherDialogs.join(u',').toStdString();
+    EXPECT_TRUE(ui.AllAnswered());
+    const QFileInfo copy(QDir(m_dir.filePath(QStringLiteral("autosave"))).filePath(TAutosaveFile::kFileName));
+    EXPECT_GT(copy.size(), TKytral::kHeaderSize);
 }
 
 }  // namespace

@@ -718,6 +718,32 @@ TEST_F(MainFrmTest, ACloseThatCannotAskEndsAnOpenQuestionFirst)
     EXPECT_FALSE(QFileInfo::exists(CopyPath())) << "nothing unsaved, no copy";
 }
 
+// A command running in a window of its own, outside the main window's busy
+// state, is asked to stop before the program ends, and the program ends once
+// it has.
+TEST_F(MainFrmTest, ATerminationRequestStopsACommandOfAnotherWindowFirst)
+{
+    auto form = Make();
+    Show(*form);
+    TerminationRequests termination([&] { form->CloseWithoutAsking(); });
+    QWidget window;
+    auto* bar = new QProgressBar(&window);
+    BusyState state;
+    bool stopped = false;
+    QTimer::singleShot(0, [&] {
+        BusyScope busy(state, bar);
+        ::raise(SIGTERM);
+        for (int step = 0; step < 500 && !busy.CancelRequested(); ++step)
+            busy.Pump();
+        stopped = busy.CancelRequested();
+    });
+    const QDeadlineTimer deadline(5000);
+    while (form->isVisible() && !deadline.hasExpired())
+        QTest::qWait(10);
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(MainFrmTest, ATerminationRequestDuringTheRecoveryQuestionIsNoAnswer)
 {
     LeaveCopy();

@@ -1,11 +1,14 @@
 #include "platform/forms/BusyScope.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 // A window with a command button, a progress bar and a Cancel button, as the
@@ -118,4 +121,75 @@ TEST_F(BusyScopeTest, NestedScopesKeepTheOuterCancel)
     EXPECT_TRUE(outer.CancelRequested());
     QTest::mouseClick(command, Qt::LeftButton);
     EXPECT_EQ(commandRuns, 0);
+}
+
+// A dialog of its own that runs a long command: its bar, Cancel, OK and Run.
+class BusyDialogTest : public ::testing::Test {
+protected:
+    BusyDialogTest()
+    {
+        auto* layout = new QVBoxLayout(&dialog);
+        run = new QPushButton(QStringLiteral("Run"), &dialog);
+        bar = new QProgressBar(&dialog);
+        cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+        ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        for (QWidget* widget : std::initializer_list<QWidget*>{run, bar, cancel, ok})
+            layout->addWidget(widget);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        QObject::connect(run, &QPushButton::clicked, [this] { Command(); });
+    }
+
+    // Runs until it is asked to stop, or for kSteps steps; the user acts at
+    // the first step, while the queue is pumped.
+    void Command()
+    {
+        BusyScope busy(state, bar, cancel);
+        QTimer::singleShot(0, &dialog, userAction);
+        for (steps = 0; steps < kSteps && !busy.CancelRequested(); ++steps)
+            busy.Pump();
+        shownWhenStopped = dialog.isVisible();
+    }
+
+    static constexpr int kSteps = 500;
+    QDialog dialog;
+    QPushButton* run;
+    QProgressBar* bar;
+    QPushButton* cancel;
+    QPushButton* ok;
+    BusyState state;
+    std::function<void()> userAction;
+    int steps = -1;
+    bool shownWhenStopped = false;
+};
+
+// However the dialog is closed while its command runs, the command is asked
+// to stop first, and the dialog closes as asked once it has.
+TEST_F(BusyDialogTest, ClosingTheDialogFirstStopsItsCommand)
+{
+    const struct {
+        const char* name;
+        std::function<void(QDialog&, QPushButton* ok)> close;
+        int result;
+    } cases[] = {
+        {"Escape", [](QDialog& d, QPushButton*) { QTest::keyClick(&d, Qt::Key_Escape); }, QDialog::Rejected},
+        {"OK", [](QDialog&, QPushButton* ok) { QTest::mouseClick(ok, Qt::LeftButton); }, QDialog::Accepted},
+        {"close box",
+         [](QDialog& d, QPushButton*) {
+             QCloseEvent close;
+             QCoreApplication::sendEvent(d.windowHandle(), &close);
+         },
+         QDialog::Rejected},
+        {"closed by the program", [](QDialog& d, QPushButton*) { d.close(); }, QDialog::Rejected},
+    };
+    for (const auto& c : cases) {
+        userAction = [&] { c.close(dialog, ok); };
+        steps = -1;
+        QTimer::singleShot(0, run, &QPushButton::click);
+        const int result = dialog.exec();
+        EXPECT_LT(steps, kSteps) << c.name << ": the command went on";
+        EXPECT_TRUE(shownWhenStopped) << c.name << ": the dialog went before its command stopped";
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_FALSE(dialog.isVisible()) << c.name;
+        EXPECT_FALSE(state.IsBusy()) << c.name;
+    }
 }

@@ -9,6 +9,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QProgressBar>
@@ -17,7 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +41,22 @@ protected:
     void Type(int row, const QString& text)
     {
         form.StringGrid1->model()->setData(form.StringGrid1->model()->index(row, tcZ), text);
+    }
+    // "Insert GPS data" on the track; act runs once the read has moved the
+    // bar, while the read pumps the queue.
+    void ReadTrack(const QString& track, const std::function<void()>& act)
+    {
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (form.ProgressBar1->value() <= 0)
+                return;
+            watch.stop();
+            act();
+        });
+        watch.start();
+        ui.ExpectOpen(QStringList{track});
+        form.InsertGPSData->click();
     }
 
     QTemporaryDir dir;
@@ -207,18 +226,10 @@ TEST_F(TopographyFrm, CancelStopsTheReadOfALargeTrackOnly)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const TTopographyRows before = form.Rows();
     int barWhenCancelled = 0;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (form.ProgressBar1->value() <= 0)
-            return;
-        watch.stop();
+    ReadTrack(track, [&] {
         barWhenCancelled = form.ProgressBar1->value();
         QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
     });
-    watch.start();
-    ui.ExpectOpen(QStringList{track});
-    form.InsertGPSData->click();
     EXPECT_TRUE(ui.AllAnswered());
     EXPECT_GT(barWhenCancelled, 0);
     EXPECT_TRUE(gpsDialog.shown.empty());
@@ -230,6 +241,64 @@ TEST_F(TopographyFrm, CancelStopsTheReadOfALargeTrackOnly)
     // Once the read is over, Cancel closes the editor again.
     QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
+}
+
+// While the editor reads a track its own commands are off. Closing it in any
+// way then stops the read first: no "Insert GPS data" dialog comes up
+// afterwards, no elevation read from the track is set, and the editor closes
+// as asked, OK with what it held before.
+TEST_F(TopographyFrm, ClosingTheEditorDuringTheReadStopsTheReadFirst)
+{
+    // Read for well over one pump of the busy scope.
+    const QString track = dir.filePath(QStringLiteral("track.gpx"));
+    WriteGpxTrack(track, 8'000'000);
+    Type(1, QStringLiteral("7.5"));
+    const TTopographyRows before = form.Rows();
+    const struct {
+        const char* name;
+        std::function<void(TTopographyFrm&)> close;
+        int result;
+    } cases[] = {
+        {"Escape", [](TTopographyFrm& f) { QTest::keyClick(&f, Qt::Key_Escape); }, QDialog::Rejected},
+        {"OK", [](TTopographyFrm& f) { QTest::mouseClick(f.BitBtn1, Qt::LeftButton); }, QDialog::Accepted},
+        {"close box",
+         [](TTopographyFrm& f) {
+             QCloseEvent close;
+             QCoreApplication::sendEvent(f.windowHandle(), &close);
+         },
+         QDialog::Rejected},
+    };
+    for (const auto& c : cases) {
+        // Modal, as the command shows it.
+        form.setWindowModality(Qt::ApplicationModal);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form)) << c.name;
+        int furthest = 0;
+        bool commandsOff = false;
+        const QMetaObject::Connection bar = QObject::connect(
+            form.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { furthest = std::max(furthest, v); });
+        ReadTrack(track, [&] {
+            commandsOff = !form.Interpolation->isEnabled() && !form.InsertGPSData->isEnabled() &&
+                          !form.LoadTxtFileBtn->isEnabled() && !form.SaveTxtFileBtn->isEnabled() &&
+                          form.StringGrid1->editTriggers() == QAbstractItemView::NoEditTriggers;
+            c.close(form);
+        });
+        QObject::disconnect(bar);
+        EXPECT_TRUE(ui.AllAnswered()) << c.name;
+        EXPECT_GT(furthest, 0) << c.name;
+        EXPECT_LT(furthest, 1000) << c.name << ": the read went on";
+        EXPECT_TRUE(gpsDialog.shown.empty()) << c.name;
+        EXPECT_FALSE(form.isVisible()) << c.name;
+        EXPECT_EQ(form.result(), c.result) << c.name;
+        EXPECT_EQ(form.Rows(), before) << c.name;
+        EXPECT_TRUE(commandsOff) << c.name;
+        EXPECT_TRUE(form.InsertGPSData->isEnabled()) << c.name;
+        EXPECT_NE(form.StringGrid1->editTriggers(), QAbstractItemView::NoEditTriggers) << c.name;
+    }
+    TTopographyValues taken;
+    form.Take(taken);
+    ASSERT_EQ(taken.nodes.size(), values.nodes.size());
+    EXPECT_EQ(taken.nodes[5], 7.5f);
 }
 
 }  // namespace
