@@ -52,6 +52,24 @@ bool IsNameByte(char c)
     return std::isalnum(u) || c == '_' || c == ':' || c == '-' || c == '.' || u >= 0x80;
 }
 
+// Whether the encoding reads the printable ASCII bytes as themselves, as one
+// built on ASCII does (but for the two bytes that Japanese ones take for the
+// yen sign and the overline). One the reader cannot decode hides nothing: it
+// refuses the document itself.
+bool KeepsAsciiText(QStringView encodingName)
+{
+    QStringDecoder decoder(encodingName.toLatin1().constData());
+    if (!decoder.isValid())
+        return true;
+    QByteArray ascii;
+    for (char c = ' '; c < 0x7F; ++c) {
+        if (c != '\\' && c != '~')
+            ascii += c;
+    }
+    const QString text = decoder.decode(ascii);
+    return !decoder.hasError() && text == QLatin1String(ascii);
+}
+
 qsizetype NextAmpersand(const char* data, qsizetype from, qsizetype size)
 {
     const void* found = std::memchr(data + from, '&', std::size_t(size - from));
@@ -180,14 +198,17 @@ void EntityGrowth::FirstBytes(const QByteArray& bytes)
     m_asciiReferences = !head.startsWith("\xFE\xFF") && !head.startsWith("\xFF\xFE") && !head.contains('\0');
 }
 
-void EntityGrowth::DeclaredEncoding(QStringView name)
+bool EntityGrowth::DeclaredEncoding(QStringView name)
 {
     m_encodingKnown = true;
     if (name.isEmpty())
-        return;
+        return true;
     const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForName(name.toLatin1());
     if (!encoding || (*encoding != QStringConverter::Utf8 && *encoding != QStringConverter::Latin1))
         m_asciiReferences = false;
+    // The byte-order marks of UTF-16 and UTF-32 have told of theirs; in them
+    // a reference keeps its byte.
+    return encoding || KeepsAsciiText(name);
 }
 
 void EntityGrowth::DocumentType(const QXmlStreamEntityDeclarations& declarations)

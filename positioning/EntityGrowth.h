@@ -80,8 +80,10 @@ public:
 
     // What the reader tells of the document, as it reads it.
     void FirstBytes(const QByteArray& bytes);
-    // Empty when the document declares none.
-    void DeclaredEncoding(QStringView name);
+    // Empty when the document declares none. False for an encoding in which
+    // a reference may be written without its '&' or '%' byte (UTF-7, EBCDIC):
+    // no count of the bytes sees it, so the document is not to be read.
+    bool DeclaredEncoding(QStringView name);
     void DocumentType(const QXmlStreamEntityDeclarations& declarations);
     void NoDocumentType();
 

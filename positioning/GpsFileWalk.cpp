@@ -154,7 +154,8 @@ private:
     void Follow(TokenType token)
     {
         if (token == StartDocument) {
-            m_growth.DeclaredEncoding(documentEncoding());
+            if (!m_growth.DeclaredEncoding(documentEncoding()))
+                raiseError(QStringLiteral("the encoding \"%1\" is not read").arg(documentEncoding()));
         } else if (token == DTD) {
             for (const QXmlStreamEntityDeclaration& entity : entityDeclarations()) {
                 if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty())

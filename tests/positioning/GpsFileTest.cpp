@@ -100,6 +100,10 @@ const ReaderCase kReaderCases[] = {
      Gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><extensions><ele>9</ele></extensions><ele>3</ele>"
          "<ele>4</ele></trkpt></trkseg></trk>"),
      {{1, 2, 3}}},
+    {"GpxInAnotherEncodingBuiltOnAscii", "t.gpx",
+     "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<!DOCTYPE gpx [<!ENTITY c \"Caf\xE9\">]>\n"
+     "<gpx><wpt lat=\"1\" lon=\"2\"><name>&c;</name><ele>3</ele></wpt></gpx>",
+     {{1, 2, 3}}},
     {"GpxWithAnotherPrefix", "t.gpx",
      "<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\"><g:wpt lat=\"1\" lon=\"2\"><g:ele>3</g:ele></g:wpt></g:gpx>",
      {{1, 2, 3}}},
@@ -286,6 +290,11 @@ TEST_F(GpsFileRead, ReadsNoOtherFileAndBoundsWhatEntitiesExpandTo)
         {"attribute default.gpx",
          Amplified(gpxType.chopped(2), "<!ATTLIST wpt name CDATA \"", "&a;", 100000, "\">]>\n<gpx/>"), grows, {}, 4000},
         {"external.gpx", external, QStringLiteral("(external entity \"x\" is not read)"), {}, 0},
+        // "+ACY-" is the ampersand in UTF-7.
+        {"hidden references.gpx",
+         "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n" + gpxType + "\n" + point + "<wpt lat=\"3\" lon=\"4\"><name>" +
+             QByteArray("+ACY-a;").repeated(20000) + "</name></wpt></gpx>\n",
+         QStringLiteral("(the encoding \"UTF-7\" is not read)"), {}, 0},
         {"laughs.kml", laughs, overLimit, {}, 0},
         {"over the limit.gpx",
          "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [<!ENTITY a \"" + x4000 + "\"><!ENTITY b \"&a;&a;\">]>\n" + point +
