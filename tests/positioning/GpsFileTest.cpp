@@ -285,8 +285,8 @@ TEST_F(GpsFileRead, ReadsNoOtherFileAndBoundsWhatEntitiesExpandTo)
                    100000, "</coordinates></LineString></kml>"),
          grows, {{6, 5, 7}, {2, 1, 3}}, 3600},
         {"parameter entities.gpx", Amplified(parameterType, "", "%c;", 100000, "]>\n<gpx/>"), grows, {}, 4009},
-        {"parameter entity opening a value.gpx", Amplified(openingType, "%open;<!-- '>", "%c;", 100000, "-->]>\n<gpx/>"),
-         grows, {}, 4009},
+        {"parameter entity opening a value.gpx",
+         Amplified(openingType, "%open;<!-- '>", "%c;", 100000, "-->]>\n<gpx/>"), grows, {}, 4009},
         {"attribute default.gpx",
          Amplified(gpxType.chopped(2), "<!ATTLIST wpt name CDATA \"", "&a;", 100000, "\">]>\n<gpx/>"), grows, {}, 4000},
         {"external.gpx", external, QStringLiteral("(external entity \"x\" is not read)"), {}, 0},
@@ -355,7 +355,8 @@ TEST_F(GpsFileRead, ReadsEntitiesThatReferToOthers)
         SCOPED_TRACE(count);
         const QString path = folder.Write(QStringLiteral("crew.gpx"), CrewNamedWaypoints(count));
         GpsPointList list;
-        const GpsFilePoints read = ReadGpsPoints(path, std::numeric_limits<qsizetype>::max(), NullProgress::Instance(), &list);
+        const GpsFilePoints read =
+            ReadGpsPoints(path, std::numeric_limits<qsizetype>::max(), NullProgress::Instance(), &list);
         EXPECT_EQ(read.problem, QString());
         ASSERT_EQ(read.points.size(), std::size_t(count));
         EXPECT_FLOAT_EQ(read.points.back().latitude, float(45 + count / 1000.0));
