@@ -27,6 +27,13 @@ QString TooLarge(const QString& fileName)
         .arg(kMaxGpsFileBytes / (1024 * 1024));
 }
 
+// What the user is told of a file damaged at `damage`.
+QString DamagedFileText(const QString& fileName, const QString& damage, bool pointsRead)
+{
+    const QString text = QStringLiteral("%1: the GPS file is damaged at %2").arg(fileName, damage);
+    return pointsRead ? text + QStringLiteral("; the points before it were read.") : text + u'.';
+}
+
 // Appends points while there is room. The read goes on while there is, or
 // while it makes the picker's list of the whole file.
 class PointSink {
@@ -70,11 +77,10 @@ GpsWalkEnd ReadGpx(QIODevice& file, const QString& fileName, PointSink& sink, Pr
     return WalkGpx(file, fileName, visitor, progress);
 }
 
-GpsWalkEnd ReadKml(QIODevice& file, const QString& fileName, PointSink& sink, ProgressReporter& progress,
-                   GpsPointList* list)
+GpsWalkEnd ReadKml(QIODevice& file, PointSink& sink, ProgressReporter& progress, GpsPointList* list)
 {
     return WalkKml(
-        file, fileName,
+        file,
         [&sink, list](const KmlTuple& tuple) {
             if (list)
                 list->Add(tuple);
@@ -157,7 +163,7 @@ GpsFilePoints ReadGpsPoints(QIODevice& file, GpsFileKind kind, const QString& fi
         end = ReadGpx(file, fileName, sink, progress, list);
         break;
     case GpsFileKind::Kml:
-        end = ReadKml(file, fileName, sink, progress, list);
+        end = ReadKml(file, sink, progress, list);
         break;
     case GpsFileKind::Pcx5:
         end = ReadPcx5(file, fileName, sink, progress, list);
@@ -165,7 +171,8 @@ GpsFilePoints ReadGpsPoints(QIODevice& file, GpsFileKind kind, const QString& fi
     case GpsFileKind::None:
         break;
     }
-    read.problem = std::move(end.damage);
+    if (!end.damage.isEmpty())
+        read.problem = DamagedFileText(fileName, end.damage, !read.points.empty());
     read.cancelled = end.cancelled;
     return read;
 }

@@ -3,29 +3,21 @@
 #include "platform/NumberFormat.h"
 #include "platform/Progress.h"
 #include "platform/StringList.h"
+#include "positioning/EntityGrowth.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <QIODevice>
-#include <QStringConverter>
 #include <QXmlStreamReader>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace {
 
-// What one entity reference may expand to, in characters: far more than any
-// number or name of a GPS file, far less than an expansion bomb.
-constexpr qint64 kEntityExpansionLimit = 4096;
 // The least the entities of a whole file may add to its text: far more than
 // the names of a GPS file need, and little enough that a small hostile file
 // costs a millisecond.
 constexpr qint64 kLeastEntityGrowth = 64 * 1024;
-// Longer names are counted as references of unknown size.
-constexpr qsizetype kLongestEntityName = 256;
 
 // The pieces the file is read in.
 constexpr qint64 kPieceBytes = 64 * 1024;
@@ -48,176 +40,6 @@ public:
 private:
     ProgressReporter& m_progress;
     qint64 m_size;
-};
-
-bool IsPredefinedEntity(QStringView name)
-{
-    return name == u"amp" || name == u"lt" || name == u"gt" || name == u"quot" || name == u"apos";
-}
-
-// The characters an entity expands to, its own references expanded, at most
-// one more than a reference may expand to (the reader refuses such a
-// reference, and one to itself).
-qint64 ExpandedLength(const QString& name, const QHash<QString, QString>& values, QHash<QString, qint64>& lengths)
-{
-    if (const auto known = lengths.constFind(name); known != lengths.constEnd())
-        return *known;
-    const auto value = values.constFind(name);
-    if (value == values.constEnd())
-        return name.size() + 2;  // not declared: the reader refuses it
-    lengths.insert(name, kEntityExpansionLimit + 1);
-    qint64 length = 0;
-    qsizetype at = 0;
-    while (at < value->size() && length <= kEntityExpansionLimit) {
-        const qsizetype reference = value->indexOf(u'&', at);
-        const qsizetype end = reference < 0 ? -1 : value->indexOf(u';', reference);
-        if (end < 0) {
-            length += value->size() - at;
-            break;
-        }
-        const QString referenced = value->sliced(reference + 1, end - reference - 1);
-        length += reference - at + (IsPredefinedEntity(referenced) ? 1 : ExpandedLength(referenced, values, lengths));
-        at = end + 1;
-    }
-    length = std::min(length, kEntityExpansionLimit + 1);
-    lengths.insert(name, length);
-    return length;
-}
-
-bool IsNameByte(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return std::isalnum(u) || c == '_' || c == ':' || c == '-' || c == '.' || u >= 0x80;
-}
-
-// What the entity references of a document add to its text, counted on its
-// bytes before the XML reader is given them: the reader expands all the
-// references of a text before it hands the text on, so only a count made
-// beforehand can stop it in time. A reference counts what its entity adds
-// beyond the reference itself; one whose entity is not known yet, or that the
-// count cannot read (bytes of an encoding in which a reference is no ASCII
-// text), counts the most an entity may add. Before the document type is
-// known, the reader is given one reference at a time, so that those after
-// the document type are counted by what their entities really add.
-class EntityGrowth {
-public:
-    explicit EntityGrowth(qint64 bound) : m_bound(bound) {}
-
-    bool Counting() const { return m_phase != Phase::None; }
-
-    void FirstBytes(const QByteArray& bytes)
-    {
-        // A byte-order mark of UTF-16, or a zero byte among the first four.
-        const QByteArray head = bytes.first(std::min<qsizetype>(bytes.size(), 4));
-        m_asciiReferences = !head.startsWith("\xFE\xFF") && !head.startsWith("\xFF\xFE") && !head.contains('\0');
-    }
-
-    void DeclaredEncoding(QStringView name)
-    {
-        if (name.isEmpty())
-            return;
-        const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForName(name.toLatin1());
-        if (!encoding || (*encoding != QStringConverter::Utf8 && *encoding != QStringConverter::Latin1))
-            m_asciiReferences = false;
-    }
-
-    void DocumentType(const QXmlStreamEntityDeclarations& declarations)
-    {
-        QHash<QString, QString> values;
-        for (const QXmlStreamEntityDeclaration& entity : declarations) {
-            // The first declaration of a name holds.
-            const QString name = entity.name().toString();
-            if (entity.systemId().isEmpty() && entity.publicId().isEmpty() && !values.contains(name))
-                values.insert(name, entity.value().toString());
-        }
-        QHash<QString, qint64> lengths;
-        m_most = 0;
-        for (auto entity = values.cbegin(); entity != values.cend(); ++entity) {
-            const qint64 growth = ExpandedLength(entity.key(), values, lengths) - (entity.key().size() + 2);
-            if (growth > 0)
-                m_growth.insert(entity.key().toUtf8(), growth);
-            m_most = std::max(m_most, growth);
-        }
-        m_phase = m_most > 0 ? Phase::Declared : Phase::None;
-    }
-
-    void NoDocumentType()
-    {
-        if (m_phase == Phase::Prolog)
-            m_phase = Phase::None;
-    }
-
-    struct Span {
-        // How many of the bytes may go to the reader now.
-        qsizetype length = 0;
-        // The reference after them would pass the bound.
-        bool passesBound = false;
-    };
-
-    // Counts the references of the next bytes of the file (last when no more
-    // follow). A reference whose end may be in the bytes still to come ends
-    // the span: it is counted with them; so does, in the prolog, any
-    // reference but the first.
-    Span Scan(const QByteArray& bytes, bool last)
-    {
-        const char* data = bytes.constData();
-        const qsizetype size = bytes.size();
-        for (qsizetype at = NextReference(data, 0, size); at < size; at = NextReference(data, at + 1, size)) {
-            if (m_phase == Phase::Prolog && at > 0)
-                return {at, false};
-            qint64 growth = m_most;
-            if (m_asciiReferences) {
-                qsizetype end = at + 1;
-                while (end < size && end - at <= kLongestEntityName && IsNameByte(data[end]))
-                    ++end;
-                if (end == size && !last && end - at <= kLongestEntityName)
-                    return {at, false};
-                if (end - at <= kLongestEntityName)
-                    growth = end > at + 1 && end < size && data[end] == ';'
-                                 ? Growth(QByteArray::fromRawData(data + at + 1, end - at - 1))
-                                 : 0;  // no reference, or a character reference
-            }
-            m_added += growth;
-            if (m_added > m_bound)
-                return {at, true};
-        }
-        return {size, false};
-    }
-
-private:
-    enum class Phase { Prolog, Declared, None };
-
-    // '%' starts a reference only within the document type.
-    qsizetype NextReference(const char* data, qsizetype from, qsizetype size) const
-    {
-        if (m_phase != Phase::Prolog) {
-            const void* found = std::memchr(data + from, '&', std::size_t(size - from));
-            return found ? static_cast<const char*>(found) - data : size;
-        }
-        while (from < size && data[from] != '&' && data[from] != '%')
-            ++from;
-        return from;
-    }
-
-    qint64 Growth(const QByteArray& name) const
-    {
-        if (const auto found = m_growth.constFind(name); found != m_growth.constEnd())
-            return *found;
-        if (m_phase == Phase::Prolog)
-            return IsPredefinedEntity(QString::fromUtf8(name)) ? 0 : m_most;
-        // A name in another 8-bit encoding may be that of a growing entity;
-        // any other is of one that does not grow, or of none (the reader
-        // refuses it).
-        const bool ascii = std::all_of(name.cbegin(), name.cend(), [](char c) { return (c & 0x80) == 0; });
-        return ascii ? 0 : m_most;
-    }
-
-    Phase m_phase = Phase::Prolog;
-    QHash<QByteArray, qint64> m_growth;
-    qint64 m_most = kEntityExpansionLimit;
-    qint64 m_added = 0;
-    qint64 m_bound;
-    bool m_asciiReferences = true;
 };
 
 // An XML reader over a GPS file that never reads another file (a document
@@ -294,15 +116,11 @@ public:
         return std::nullopt;
     }
 
-    GpsWalkEnd End(const QString& fileName) const
+    GpsWalkEnd End() const
     {
         if (m_cancelled)
             return {{}, true};
-        const QString damage = m_damage.isEmpty() && hasError() ? DamageText() : m_damage;
-        if (damage.isEmpty())
-            return {};
-        return {QStringLiteral("%1: the GPS file is damaged at %2; the points before it were read.").arg(fileName, damage),
-                false};
+        return {m_damage.isEmpty() && hasError() ? DamageText() : m_damage, false};
     }
 
 private:
@@ -336,7 +154,8 @@ private:
     void Follow(TokenType token)
     {
         if (token == StartDocument) {
-            m_growth.DeclaredEncoding(documentEncoding());
+            if (!m_growth.DeclaredEncoding(documentEncoding()))
+                raiseError(QStringLiteral("the encoding \"%1\" is not read").arg(documentEncoding()));
         } else if (token == DTD) {
             for (const QXmlStreamEntityDeclaration& entity : entityDeclarations()) {
                 if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty())
@@ -529,11 +348,10 @@ GpsWalkEnd WalkGpx(QIODevice& file, const QString& fileName, const GpxVisitor& v
                 visitor.trackName(trackName.text.toString());
         }
     }
-    return reader.End(fileName);
+    return reader.End();
 }
 
-GpsWalkEnd WalkKml(QIODevice& file, const QString& fileName, const std::function<bool(const KmlTuple&)>& tuple,
-                   ProgressReporter& progress)
+GpsWalkEnd WalkKml(QIODevice& file, const std::function<bool(const KmlTuple&)>& tuple, ProgressReporter& progress)
 {
     GpsXmlReader reader(file, progress);
     while (!reader.atEnd()) {
@@ -545,7 +363,7 @@ GpsWalkEnd WalkKml(QIODevice& file, const QString& fileName, const std::function
         if (!coordinates.whole)
             break;
     }
-    return reader.End(fileName);
+    return reader.End();
 }
 
 GpsWalkEnd WalkPcx5(QIODevice& file, const std::function<bool(const QString& line, qint64 number)>& line,

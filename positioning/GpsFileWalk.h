@@ -52,9 +52,8 @@ struct KmlTuple {
 
 // How a walk over a GPS file ended.
 struct GpsWalkEnd {
-    // The text that tells the user the file is damaged (where, and that the
-    // points before it were read); empty when the file was read to its end or
-    // the visitor stopped.
+    // Where the file is damaged, and why: "line 3, column 7 (...)"; empty
+    // when the file was read to its end or the visitor stopped.
     QString damage;
     // The progress asked the walk to stop: what it gave is to be dropped.
     bool cancelled = false;
@@ -65,8 +64,7 @@ struct GpsWalkEnd {
 // the bytes read and stops when the progress asks it to.
 GpsWalkEnd WalkGpx(QIODevice& file, const QString& fileName, const GpxVisitor& visitor, ProgressReporter& progress);
 // Calls tuple for every tuple of every coordinates element; false ends the walk.
-GpsWalkEnd WalkKml(QIODevice& file, const QString& fileName, const std::function<bool(const KmlTuple&)>& tuple,
-                   ProgressReporter& progress);
+GpsWalkEnd WalkKml(QIODevice& file, const std::function<bool(const KmlTuple&)>& tuple, ProgressReporter& progress);
 // Calls line for every line of the text (numbered from 1), split as the
 // program's string lists split it; false ends the walk.
 GpsWalkEnd WalkPcx5(QIODevice& file, const std::function<bool(const QString& line, qint64 number)>& line,

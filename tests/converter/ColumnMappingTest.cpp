@@ -1,4 +1,5 @@
 #include "converter/ColumnMapping.h"
+#include "converter/CsvReader.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -184,16 +185,38 @@ TEST(ColumnMapping, ClearUnmapsTheListedColumnsOnly)
     EXPECT_EQ(mapping.ProfileLabel(), QStringLiteral("-"));
 }
 
+// The help page's table of the given class.
+QString HelpPageTable(const QString& page, const char* tableClass)
+{
+    const qsizetype start = page.indexOf(QStringLiteral("<table class=\"%1\">").arg(QLatin1String(tableClass)));
+    return start < 0 ? QString() : page.mid(start, page.indexOf(QStringLiteral("</table>"), start) - start);
+}
+
+QString Unescaped(QString html)
+{
+    return html.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+// The page shows a no-break space as a middle dot.
+std::string Shown(QString text)
+{
+    return text.replace(QChar(0x00A0), QChar(0x00B7)).toStdString();
+}
+
 // The names the help page tells users Ledgrin maps by itself, each with the
-// field it says; "<var>n</var>" in a row stands for IP windows 1 to 20.
+// field it says, as a CSV header line with that name is read;
+// "<var>n</var>" in a row stands for IP windows 1 to 20. The page's example
+// lines split into the fields it shows.
 TEST(ColumnMapping, TheHelpPageListsEveryHeaderNameWithItsField)
 {
     QFile file(QStringLiteral(VORLEX_HELP_SOURCE_DIR "/sequence-import.html"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(file.readAll());
-    const qsizetype tableStart = page.indexOf(QStringLiteral("<table class=\"aliases\">"));
-    ASSERT_GE(tableStart, 0);
-    const QString table = page.mid(tableStart, page.indexOf(QStringLiteral("</table>"), tableStart) - tableStart);
+    const QString table = HelpPageTable(page, "aliases");
+    ASSERT_FALSE(table.isEmpty());
     const QRegularExpression row(QStringLiteral("<tr><td>(.*?)</td><td>(.*?)</td></tr>"));
     const QRegularExpression code(QStringLiteral("<code>(.*?)</code>"));
     const QString window = QStringLiteral("<var>n</var>");
@@ -202,19 +225,18 @@ TEST(ColumnMapping, TheHelpPageListsEveryHeaderNameWithItsField)
     for (const QRegularExpressionMatch& r : row.globalMatch(table)) {
         const bool perWindow = r.captured(1).contains(window);
         for (int n = perWindow ? 1 : 0; n <= (perWindow ? 20 : 0); ++n) {
-            const auto text = [&](QString html) {
-                return html.replace(window, QString::number(n)).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-            };
+            const auto text = [&](QString html) { return Unescaped(html.replace(window, QString::number(n))); };
             const int field = int(ColumnMapping::DestinationTexts().indexOf(text(r.captured(1))));
             EXPECT_GT(field, 0) << r.captured(1).toStdString();
-            for (const QRegularExpressionMatch& c : code.globalMatch(r.captured(2)))
-                listed.push_back(text(c.captured(1)).toStdString() + " = " + std::to_string(field));
+            for (const QRegularExpressionMatch& c : code.globalMatch(r.captured(2))) {
+                const QStringList header = SplitCsvLine(QStringLiteral("#,") + text(c.captured(1)));
+                listed.push_back(Shown(header.value(1)) + " = " + std::to_string(field));
+            }
         }
     }
     std::vector<std::string> mapped;
     for (const THeaderAlias& alias : ColumnMapping::HeaderAliases())
-        mapped.push_back(QString(alias.text).replace(QChar(0x00A0), u' ').toStdString() + " = " +
-                         std::to_string(alias.code));
+        mapped.push_back(Shown(alias.text) + " = " + std::to_string(alias.code));
     for (std::size_t i = 0; i < std::max(listed.size(), mapped.size()); ++i) {
         ASSERT_EQ(i < listed.size() ? listed[i] : std::string(), i < mapped.size() ? mapped[i] : std::string())
             << "header name " << i;
@@ -225,6 +247,22 @@ TEST(ColumnMapping, TheHelpPageListsEveryHeaderNameWithItsField)
     for (const QRegularExpressionMatch& c : code.globalMatch(positions.match(page).captured(1)))
         words.append(c.captured(1));
     EXPECT_EQ(words, ColumnMapping::PositionWords());
+
+    const QString blanks = HelpPageTable(page, "blanks");
+    const QRegularExpression example(QStringLiteral("<tr><td><code>(.*?)</code></td><td>(.*?)</td></tr>"));
+    int examples = 0;
+    for (const QRegularExpressionMatch& e : example.globalMatch(blanks)) {
+        const QString line = Unescaped(e.captured(1));
+        std::vector<std::string> shown;
+        for (const QRegularExpressionMatch& c : code.globalMatch(e.captured(2)))
+            shown.push_back(Unescaped(c.captured(1)).toStdString());
+        std::vector<std::string> read;
+        for (const QString& field : SplitCsvLine(line))
+            read.push_back(Shown(field));
+        EXPECT_EQ(read, shown) << line.toStdString();
+        ++examples;
+    }
+    EXPECT_GE(examples, 4);
 }
 
 }  // namespace

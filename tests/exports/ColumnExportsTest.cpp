@@ -198,6 +198,18 @@ TEST_F(SpreadsheetFile, LinesFollowTheShownColumnsAndTheKeptRows)
     EXPECT_EQ(marine.mid(marine.indexOf('\n')), standard.mid(standard.indexOf('\n'))) << "the values stay";
 }
 
+// A name converted from a CSV field keeps its no-break space as one byte of
+// the Windows-1252 text, so it stays one field between blank separators.
+TEST_F(SpreadsheetFile, ANameKeepsItsNoBreakSpace)
+{
+    data.Record(0)->SetNameBytes("Line\xA0" "1");
+    std::vector<int> visible(ColumnNumber::kCount, 0);
+    visible[68] = 1;
+    const QByteArray& text = Export(' ', ColumnCaptions().Model(visible, HeaderSet::Standard), allKept);
+    EXPECT_EQ(Line(text, 0), QByteArray(" Name\r"));
+    EXPECT_EQ(Line(text, 1), QByteArray(" Line\xA0" "1\r"));
+}
+
 namespace {
 
 class ColumnFile : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "positioning/GpsFile.h"
 
 #include "platform/NumberFormat.h"
+#include "positioning/GpsPointList.h"
 #include "tests/positioning/GpsFileFolder.h"
 
 #include <QElapsedTimer>
@@ -98,6 +99,10 @@ const ReaderCase kReaderCases[] = {
     {"GpxOnlyTheFirstElevationAndNotOneOfAnExtension", "t.gpx",
      Gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><extensions><ele>9</ele></extensions><ele>3</ele>"
          "<ele>4</ele></trkpt></trkseg></trk>"),
+     {{1, 2, 3}}},
+    {"GpxInAnotherEncodingBuiltOnAscii", "t.gpx",
+     "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<!DOCTYPE gpx [<!ENTITY c \"Caf\xE9\">]>\n"
+     "<gpx><wpt lat=\"1\" lon=\"2\"><name>&c;</name><ele>3</ele></wpt></gpx>",
      {{1, 2, 3}}},
     {"GpxWithAnotherPrefix", "t.gpx",
      "<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\"><g:wpt lat=\"1\" lon=\"2\"><g:ele>3</g:ele></g:wpt></g:gpx>",
@@ -205,6 +210,11 @@ TEST_F(GpsFileRead, KeepsThePointsBeforeTheDamageOfAFileCutShort)
     EXPECT_EQ(CountGpsPoints(path, &problem), 1);
     EXPECT_EQ(problem, read.problem);
 
+    // Cut before its first point, it gave none to read.
+    const QString early = folder.Write(QStringLiteral("early.gpx"), whole.left(whole.indexOf("<ele>3")));
+    EXPECT_EQ(ReadGpsPoints(early).problem,
+              early + QStringLiteral(": the GPS file is damaged at line 4, column 24 (Premature end of document.)."));
+
     // A line string cut inside a tuple keeps the tuples before it.
     const QByteArray lineString = Kml("<LineString><coordinates>\r\n1,2,3\r\n4,5,6\r\n</coordinates></LineString>");
     const QString kml = folder.Write(QStringLiteral("cut.kml"), lineString.left(lineString.indexOf("5,6")));
@@ -243,8 +253,12 @@ TEST_F(GpsFileRead, ReadsNoOtherFileAndBoundsWhatEntitiesExpandTo)
         "<!DOCTYPE gpx [<!ENTITY a \"" + x4000.left(1000) + "\"><!ENTITY b \"&a;&a;&a;&a;\">]>";
     const QByteArray kmlType = "<!DOCTYPE kml [<!ENTITY t \"" + QByteArray("1,2,3 ").repeated(600) + "\">]>";
     const QByteArray parameterType = "<!DOCTYPE gpx [<!ENTITY % c \"<!-- " + x4000 + " -->\">";
+    // A parameter entity that leaves the reader in an entity's value: what
+    // follows it in the file no longer stands where it seems to.
+    const QByteArray openingType = parameterType + "<!ENTITY % open \"<!ENTITY q '\">";
     const QByteArray point = "<gpx><wpt lat=\"1\" lon=\"2\"/>";
     const QString grows = QStringLiteral("(its entities expand to more than ");
+    const QString overLimit = QStringLiteral("(Entity expands to more characters than the entity expansion limit.)");
 
     const struct {
         const char* name;
@@ -271,12 +285,21 @@ TEST_F(GpsFileRead, ReadsNoOtherFileAndBoundsWhatEntitiesExpandTo)
                    100000, "</coordinates></LineString></kml>"),
          grows, {{6, 5, 7}, {2, 1, 3}}, 3600},
         {"parameter entities.gpx", Amplified(parameterType, "", "%c;", 100000, "]>\n<gpx/>"), grows, {}, 4009},
+        {"parameter entity opening a value.gpx",
+         Amplified(openingType, "%open;<!-- '>", "%c;", 100000, "-->]>\n<gpx/>"), grows, {}, 4009},
+        {"attribute default.gpx",
+         Amplified(gpxType.chopped(2), "<!ATTLIST wpt name CDATA \"", "&a;", 100000, "\">]>\n<gpx/>"), grows, {}, 4000},
         {"external.gpx", external, QStringLiteral("(external entity \"x\" is not read)"), {}, 0},
-        {"laughs.kml", laughs, grows, {}, 0},
+        // "+ACY-" is the ampersand in UTF-7.
+        {"hidden references.gpx",
+         "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n" + gpxType + "\n" + point + "<wpt lat=\"3\" lon=\"4\"><name>" +
+             QByteArray("+ACY-a;").repeated(20000) + "</name></wpt></gpx>\n",
+         QStringLiteral("(the encoding \"UTF-7\" is not read)"), {}, 0},
+        {"laughs.kml", laughs, overLimit, {}, 0},
         {"over the limit.gpx",
          "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [<!ENTITY a \"" + x4000 + "\"><!ENTITY b \"&a;&a;\">]>\n" + point +
              "<wpt lat=\"3\" lon=\"4\"><name>&b;</name></wpt></gpx>\n",
-         QStringLiteral("(Entity expands to more characters than the entity expansion limit.)"), {{1, 2, 0}}, 0},
+         overLimit, {{1, 2, 0}}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,6 +313,7 @@ TEST_F(GpsFileRead, ReadsNoOtherFileAndBoundsWhatEntitiesExpandTo)
         EXPECT_TRUE(read.problem.startsWith(path + QStringLiteral(": the GPS file is damaged at line ")))
             << read.problem.toStdString();
         EXPECT_TRUE(read.problem.contains(c.reason)) << read.problem.toStdString();
+        EXPECT_EQ(read.problem.endsWith(QStringLiteral("; the points before it were read.")), !read.points.empty());
         if (c.expansion == 0)
             continue;
         // The damage is at the reference past the bound: the references
@@ -303,6 +327,43 @@ TEST_F(GpsFileRead, ReadsNoOtherFileAndBoundsWhatEntitiesExpandTo)
         EXPECT_GT(expanded, GpsEntityGrowthBound(c.content.size()) / 2);
         // A coordinates element gives its tuples up to the damage.
         EXPECT_LE(qint64(read.points.size()) * 6, expanded + c.content.size());
+    }
+}
+
+// A GPX file whose document type names the crew once and each waypoint after
+// it, one entity a line, the waypoints taking their names from them.
+QByteArray CrewNamedWaypoints(int count)
+{
+    QByteArray type = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE gpx [\n<!ENTITY org \"Field crew\">\n";
+    QByteArray points;
+    for (int n = 1; n <= count; ++n) {
+        const QByteArray number = QByteArray::number(n);
+        const QByteArray thousandths = QByteArray::number(1000 + n).sliced(1);
+        type += "<!ENTITY p" + number + " \"&org; point " + number + "\">\n";
+        points += "<wpt lat=\"45." + thousandths + "\" lon=\"6." + thousandths + "\"><name>&p" + number +
+                  ";</name></wpt>\n";
+    }
+    return type + "]>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"crew\">\n" + points +
+           "</gpx>\n";
+}
+
+// An entity whose value refers to another adds what it expands to, once,
+// where it is used: its declaration adds nothing.
+TEST_F(GpsFileRead, ReadsEntitiesThatReferToOthers)
+{
+    for (const int count : {20, 200}) {
+        SCOPED_TRACE(count);
+        const QString path = folder.Write(QStringLiteral("crew.gpx"), CrewNamedWaypoints(count));
+        GpsPointList list;
+        const GpsFilePoints read =
+            ReadGpsPoints(path, std::numeric_limits<qsizetype>::max(), NullProgress::Instance(), &list);
+        EXPECT_EQ(read.problem, QString());
+        ASSERT_EQ(read.points.size(), std::size_t(count));
+        EXPECT_FLOAT_EQ(read.points.back().latitude, float(45 + count / 1000.0));
+        ASSERT_EQ(list.Count(), count);
+        EXPECT_TRUE(list.Line(count - 1, NumberSeparators::Point())
+                        .endsWith(QStringLiteral("Name : Field crew point %1").arg(count)))
+            << list.Line(count - 1, NumberSeparators::Point()).toStdString();
     }
 }
 

@@ -342,8 +342,8 @@ TEST_F(GpsImportCommandTest, TellsWhyAFileGaveNoPoint)
     } cases[] = {
         {"over the bound", tooLarge, tooLarge + QStringLiteral(": the GPS file is larger than 256 MiB and was not read."),
          false},
-        {"damaged before its first point", cutEarly, cutEarly + QStringLiteral(": the GPS file is damaged at line 3"),
-         false},
+        {"damaged before its first point", cutEarly,
+         cutEarly + QStringLiteral(": the GPS file is damaged at line 3, column 11 (Premature end of document.)."), false},
         {"no usable point", Write(QStringLiteral("zero.gpx"), Gpx({{0, 0, 0}})), GpsImportText::NoValidValue, false},
         {"damaged after its points", cutLate, cutLate + QStringLiteral(": the GPS file is damaged at line 23"), true},
     };
