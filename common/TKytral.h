@@ -188,6 +188,9 @@ public:
     // Pseudo depth of a row whose geometry is not made of finite numbers.
     static constexpr float kBadDepth = -999999.0f;
 
+    // A coordinate of a remote electrode, as the mid points tell it: from
+    // 99998 in magnitude, or from 9999998 with "Long Spacing ( or UTM )".
+    bool IsRemoteCoordinate(float coordinate) const;
     float GetMidPointX(int row) const;
     float GetMidPointY(int row) const;
     float GetMidPointZ(int row) const;
