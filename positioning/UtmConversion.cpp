@@ -85,6 +85,8 @@ struct Fix {
 // side, in reaches of its electrodes: the records keep a latitude in steps of
 // up to a metre, and the longer the stretch, the more fixes even them out.
 constexpr double kStretchInReaches = 3;
+// Places along a line closer than this are one place.
+constexpr double kOnePlace = 0.001;
 
 // The fixes of one line in the order of their places along it, laid on a
 // conformal plane, with running sums from which the straight line through
@@ -125,14 +127,16 @@ public:
 
     // The direction of travel at the i-th fix, degrees clockwise from north:
     // that of the straight line fitted through the fixes of its stretch. A
-    // line whose fixes all stand at one place along it runs north.
+    // line whose fixes all stand within a millimetre along it runs north.
     double DirectionAt(std::size_t i) const
     {
         const auto [first, last] = Stretch(i);
-        if (m_x[first] == m_x[last])
+        if (m_x[last] - m_x[first] < kOnePlace)
             return kNorth;
         const Sums s = Between(first, last);
         const double spread = s.xx - s.x * s.x / s.n;
+        if (!(spread > 0))
+            return kNorth;
         const double east = (s.xe - s.x * s.e / s.n) / spread;
         const double north = (s.xno - s.x * s.no / s.n) / spread;
         // The plane's north turns from the meridian's by the convergence.

@@ -188,6 +188,23 @@ TEST(ConvertGpsToUtm, RoundsToTheMetreHalvesAwayFromZero)
         EXPECT_EQ(v, std::trunc(v));
 }
 
+TEST(ConvertGpsToUtm, FixesAtOnePlaceAlongTheLineGiveNoDirection)
+{
+    // The device stood still for a repeated measurement and its second fix
+    // came out about a metre to the north-east: no direction of travel in that.
+    Survey survey({Line{{0, 5, 10, 15}}, Line{{0, 5, 10, 15}, {}, 4500.0005f, 500.0005f}});
+    ASSERT_TRUE(ConvertGpsToUtm(*survey.data, survey.rows, false, false, 0));
+    const auto expected = UtmFromFix({0, 5, 10, 15});
+    for (int row = 0; row < 2; ++row) {
+        const auto electrodes = Electrodes(survey.Row(row));
+        for (std::size_t k = 0; k < 4; ++k) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " electrode " << k);
+            ExpectFloatOf(electrodes[k].x, expected.at(k).first);
+            ExpectFloatOf(electrodes[k].y, expected.at(k).second);
+        }
+    }
+}
+
 TEST(ConvertGpsToUtm, AnElectrodeMetAgainKeepsItsFirstPosition)
 {
     // Three fixes a metre apart going north; the electrode at x 3 belongs to
