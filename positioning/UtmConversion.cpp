@@ -328,7 +328,8 @@ private:
 
     // A single step between two fixes points up to ten degrees aside of the
     // line, as the records keep latitudes to about a metre: the direction at
-    // a fix is taken over the stretch of its line that its electrodes reach.
+    // a fix is taken over its line, three times as far on each side as its
+    // electrodes reach.
     void SetDirectionsOfTravel(const std::vector<std::vector<std::size_t>>& lines)
     {
         for (const std::vector<std::size_t>& line : lines) {
