@@ -188,6 +188,9 @@ public:
     // Pseudo depth of a row whose geometry is not made of finite numbers.
     static constexpr float kBadDepth = -999999.0f;
 
+    // A coordinate of a remote electrode, as the mid points tell it: from
+    // 99998 in magnitude, or from 9999998 with "Long Spacing ( or UTM )".
+    bool IsRemoteCoordinate(float coordinate) const;
     float GetMidPointX(int row) const;
     float GetMidPointY(int row) const;
     float GetMidPointZ(int row) const;
@@ -345,8 +348,9 @@ public:
     bool ChangeArray(int code, const TRowKeepList& rows);
 
     // ---- Merges of electrode positions (TKytralMerge.cpp) ----
-    // After a merge, a row whose N moved and whose consecutive electrodes then
-    // stand at one x, y is ignored; changed rows are marked.
+    // After a merge, a row of which any electrode moved and whose consecutive
+    // electrodes (A-B, B-M, M-N) then stand at one x, y is ignored; changed
+    // rows are marked.
     // Merges the distinct electrode positions of the kept rows that lie within
     // distance metres in plan, pairwise to their mean, pass after pass in list
     // order until a pass changes nothing. Returns false, writing nothing, when

@@ -279,6 +279,11 @@ int CompactKeys(TKytral::TKeyArray& keys)
 
 }  // namespace
 
+bool TKytral::IsRemoteCoordinate(float coordinate) const
+{
+    return !CountsForMidPoint(coordinate, Geometry().longSpacing);
+}
+
 float TKytral::GetMidPointX(int row) const
 {
     const TQuintMesure* r = Record(row);

@@ -15,7 +15,8 @@ namespace {
 TXYZPoint PositionOf(const Electrode& e) { return {e.x, e.y, e.z}; }
 
 // A row whose consecutive electrodes stand at one place in plan measures
-// nothing once its last electrode moved there: it is ignored.
+// nothing (a dipole of no length has no geometric factor): once a merge moved
+// any of its electrodes, it is ignored.
 void IgnoreWhenElectrodesCoincide(TQuintMesure& r)
 {
     const std::array<Electrode, 4> e = Electrodes(r);
@@ -28,19 +29,20 @@ void IgnoreWhenElectrodesCoincide(TQuintMesure& r)
 }
 
 // Moves each electrode of the kept rows for which place gives a new position,
-// marks the rows it changed, and checks rows whose N moved.
+// marks the rows it changed, and checks each of them.
 template <typename NewPlace>
 void MoveElectrodes(TKytral& data, const TRowKeepList& rows, NewPlace place)
 {
     ForEachKeptRow(data, rows, [&](int row, TQuintMesure& r) {
-        const std::array<Electrode, 4> electrodes = Electrodes(r);
-        for (std::size_t k = 0; k < electrodes.size(); ++k) {
-            if (!place(electrodes[k]))
-                continue;
-            data.FChanged[std::size_t(row)] = true;
-            if (k == electrodes.size() - 1)
-                IgnoreWhenElectrodesCoincide(r);
+        bool moved = false;
+        for (const Electrode& e : Electrodes(r)) {
+            if (place(e))
+                moved = true;
         }
+        if (!moved)
+            return;
+        data.FChanged[std::size_t(row)] = true;
+        IgnoreWhenElectrodesCoincide(r);
     });
 }
 

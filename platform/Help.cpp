@@ -30,6 +30,7 @@ const std::map<int, QString>& PageMap()
         {HelpTopic::Sounding, QStringLiteral("sounding-window.html")},
         {HelpTopic::AutomaticFiltering, QStringLiteral("automatic-filtering.html")},
         {HelpTopic::ColeCole, QStringLiteral("cole-cole.html")},
+        {HelpTopic::UtmConversion, QStringLiteral("utm-conversion.html")},
     };
     return pages;
 }

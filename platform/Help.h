@@ -27,6 +27,7 @@ inline constexpr int IpDecay = 2200;
 inline constexpr int Sounding = 2300;  // and the bad-point rejection
 inline constexpr int AutomaticFiltering = 2400;
 inline constexpr int ColeCole = 2500;
+inline constexpr int UtmConversion = 2600;
 }  // namespace HelpTopic
 
 inline const QString kHelpIndexPage = QStringLiteral("index.html");

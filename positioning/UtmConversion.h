@@ -20,9 +20,12 @@ float RoundToMetre(float value);
 // along the line. A row's fix stands at its mid point with midPoint (the
 // distance unused), else distance metres ahead of its smallest-x electrode;
 // a fix several rows share stands at the mean of theirs. Each electrode lies
-// its x less the fix's x from that fix along the direction of travel there
-// (the track being the distinct fixes in row order), placed once, from the
-// first row that holds it.
+// its x less the fix's x from that fix along the direction of travel there,
+// placed once, from the first row that holds it. That direction is the one
+// of the straight line fitted, against their x, through the fixes of the
+// fix's line (fixes whose rows share electrodes) from three times the reach
+// of the electrodes placed from it behind to three times ahead, where the
+// track goes on.
 // Nothing changes unless every kept row has a valid GPS position and every
 // coordinate could be computed; the user is told why.
 // True when the rows were converted.

@@ -1,5 +1,7 @@
 #include "positioning/forms/TTrueGpsPosFrm.h"
 
+#include "platform/Help.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -62,7 +64,11 @@ TTrueGpsPosFrm::TTrueGpsPosFrm(QWidget* owner) : QDialog(owner)
     OkButton->setDefault(true);
     CancelButton = new QPushButton(QStringLiteral("Cancel"), Panel1);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    // Which item to choose after "Import GPS..." is told there.
+    HelpButton = new QPushButton(QStringLiteral("Help"), Panel1);
+    HelpButton->setObjectName(QStringLiteral("HelpButton"));
     auto* buttons = new QHBoxLayout(Panel1);
+    buttons->addWidget(HelpButton);
     buttons->addStretch();
     buttons->addWidget(OkButton);
     buttons->addWidget(CancelButton);
@@ -75,6 +81,7 @@ TTrueGpsPosFrm::TTrueGpsPosFrm(QWidget* owner) : QDialog(owner)
     connect(RadioGroup1MidPoint, &QRadioButton::toggled, this, [this] { RadioGroup1Click(); });
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpButton, &QPushButton::clicked, this, [] { ShowHelp(HelpTopic::UtmConversion); });
 }
 
 void TTrueGpsPosFrm::RadioGroup1Click()

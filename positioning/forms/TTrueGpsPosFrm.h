@@ -36,6 +36,7 @@ public:
     QWidget* Panel2 = nullptr;
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;
+    QPushButton* HelpButton = nullptr;
 
     bool FMidPoint = false;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -92,22 +93,23 @@ void PlainAutoMerge(TKytral& data, const TRowKeepList& keep, int distance)
         float* x[] = {&r.xA, &r.xB, &r.xM, &r.xN};
         float* y[] = {&r.yA, &r.yB, &r.yM, &r.yN};
         float* z[] = {&r.zA, &r.zB, &r.zM, &r.zN};
+        bool moved = false;
         for (std::size_t k = 0; k < 4; ++k) {
             const TXYZPoint p{*x[k], *y[k], *z[k]};
             for (std::size_t m = 0; m < sources.size(); ++m) {
                 if (sources[m] == p && !(t[m] == sources[m])) {
                     *x[k] = float(t[m].x), *y[k] = float(t[m].y), *z[k] = float(t[m].z);
                     data.FChanged[std::size_t(i)] = true;
-                    if (k == 3)
-                        for (std::size_t l = 1; l < 4; ++l)
-                            if (*x[l - 1] == *x[l] && *y[l - 1] == *y[l]) {
-                                r.Ignored = 1;
-                                break;
-                            }
+                    moved = true;
                     break;
                 }
             }
         }
+        for (std::size_t l = 1; moved && l < 4; ++l)
+            if (*x[l - 1] == *x[l] && *y[l - 1] == *y[l]) {
+                r.Ignored = 1;
+                break;
+            }
     }
 }
 
@@ -131,12 +133,13 @@ TEST(MergeElectrodesAuto, MergesAsWorkedOutByHand)
          {{{{0, 0, 2}, far1, far2, far3}}, {{{0, 0, 2}, far1, far2, far3}}},
          {0, 0},
          {true, true}},
+        // A and B together: a current dipole of no length.
         {"three metres apart by one: the first two to their middle",
          {AlongX(0, 1, 2, 100)},
          {true},
          1,
          {AlongX(0.5, 0.5, 2, 100)},
-         {0},
+         {1},
          {true}},
         // The targets end at 0.59970703, 0.60058594, 0.59970703 after the
         // fourth pass; B's is within a millimetre of where B was, so B stays.
@@ -246,6 +249,44 @@ TEST(MergeElectrodesSelected, MoveTheMatchingElectrodesToTheCentroid)
         ExpectRow(*data.Record(1), rows[1]);
         EXPECT_TRUE(data.FChanged[0]);
         EXPECT_FALSE(data.FChanged[1]);
+    }
+}
+
+// A row left with two consecutive electrodes on one point measures nothing,
+// whichever of its electrodes the merge moved.
+TEST(MergeElectrodes, ARowLeftWithConsecutiveElectrodesOnOnePointIsIgnored)
+{
+    struct Case {
+        const char* name;
+        Row row;
+        std::function<void(TKytral&, const TRowKeepList&)> merge;
+        Row expected;
+    };
+    const std::vector<Case> cases = {
+        {"A merged with B in plan",
+         AlongX(0, 5, 10, 15),
+         [](TKytral& data, const TRowKeepList& keep) { data.MergeElectrodes2D(keep, {{0.0f, 0.0f}, {5.0f, 0.0f}}); },
+         AlongX(2.5, 2.5, 10, 15)},
+        {"B merged with M in 3D",
+         AlongX(0, 5, 10, 15),
+         [](TKytral& data, const TRowKeepList& keep) { data.MergeElectrodes3D(keep, {{5, 0, 0}, {10, 0, 0}}); },
+         AlongX(0, 7.5, 7.5, 15)},
+        // A and M meet halfway at 1, where N already stands; N stays.
+        {"M brought onto N by the automatic merge",
+         AlongX(2, 30, 0, 1),
+         [](TKytral& data, const TRowKeepList& keep) { EXPECT_TRUE(data.MergeElectrodesAuto(keep, 2)); },
+         AlongX(1, 30, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TKytralVorlex data;
+        // The second row shares the moved electrode without meeting another.
+        Fill(data, {c.row, AlongX(40, 50, 60, c.row[0].x)});
+        c.merge(data, KeepList({true, true}));
+        ExpectRow(*data.Record(0), c.expected);
+        EXPECT_EQ(data.Record(0)->Ignored, 1);
+        EXPECT_TRUE(data.FChanged[0]);
+        EXPECT_EQ(data.Record(1)->Ignored, 0);
     }
 }
 

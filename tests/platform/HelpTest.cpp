@@ -23,7 +23,7 @@ void Touch(const QString& path)
 TEST(Help, EveryTopicTheProgramUsesHasItsPage)
 {
     const QList<int> used = {100, 500, 700, 900, 1000, 1400, 1500, 1600, 1700, 1800, 1900,
-                             2000, 2100, 2200, 2300, 2400, 2500};
+                             2000, 2100, 2200, 2300, 2400, 2500, 2600};
     EXPECT_EQ(HelpTopics(), used);
     QStringList pages;
     for (int topic : used) {

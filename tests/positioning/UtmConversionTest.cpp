@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <set>
 
 namespace {
@@ -187,6 +188,23 @@ TEST(ConvertGpsToUtm, RoundsToTheMetreHalvesAwayFromZero)
         EXPECT_EQ(v, std::trunc(v));
 }
 
+TEST(ConvertGpsToUtm, FixesAtOnePlaceAlongTheLineGiveNoDirection)
+{
+    // The device stood still for a repeated measurement and its second fix
+    // came out about a metre to the north-east: no direction of travel in that.
+    Survey survey({Line{{0, 5, 10, 15}}, Line{{0, 5, 10, 15}, {}, 4500.0005f, 500.0005f}});
+    ASSERT_TRUE(ConvertGpsToUtm(*survey.data, survey.rows, false, false, 0));
+    const auto expected = UtmFromFix({0, 5, 10, 15});
+    for (int row = 0; row < 2; ++row) {
+        const auto electrodes = Electrodes(survey.Row(row));
+        for (std::size_t k = 0; k < 4; ++k) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " electrode " << k);
+            ExpectFloatOf(electrodes[k].x, expected.at(k).first);
+            ExpectFloatOf(electrodes[k].y, expected.at(k).second);
+        }
+    }
+}
+
 TEST(ConvertGpsToUtm, AnElectrodeMetAgainKeepsItsFirstPosition)
 {
     // Three fixes a metre apart going north; the electrode at x 3 belongs to
@@ -252,9 +270,14 @@ TEST(ConvertGpsToUtm, RowsThatAreNotKeptStayAsTheyWere)
 
 // The 48-electrode dipole-dipole line 5 m apart of the samples, 8 levels,
 // every row kept; each electrode belongs to many rows.
+SurveyBuilder SampleLineSurvey()
+{
+    return SurveyBuilder().Electrodes(48, 5.0f).Array(0).Levels(8);
+}
+
 std::unique_ptr<TKytral> SampleLine()
 {
-    return SurveyBuilder().Electrodes(48, 5.0f).Array(0).Levels(8).Build();
+    return SampleLineSurvey().Build();
 }
 
 std::vector<TQuintMesure> Records(const TKytral& data)
@@ -285,45 +308,55 @@ void SetFix(TQuintMesure& r, double latitude, double longitude)
 
 using Place = std::pair<float, float>;
 
-// The easting and northing each electrode got, by its x before.
-std::map<float, std::set<Place>> PlacesByX(const std::vector<TQuintMesure>& before, TKytral& after)
+// An electrode by its line and its place along it: y and x before.
+using ElectrodeKey = std::pair<float, float>;
+using ElectrodePlaces = std::map<ElectrodeKey, std::set<Place>>;
+
+// The easting and northing each electrode got.
+ElectrodePlaces PlacesOfElectrodes(const std::vector<TQuintMesure>& before, TKytral& after)
 {
-    std::map<float, std::set<Place>> places;
+    ElectrodePlaces places;
     for (int row = 0; row < after.RecordCount(); ++row) {
         TQuintMesure original = before[std::size_t(row)];
         const auto was = Electrodes(original);
         const auto is = Electrodes(*after.Record(row));
         for (std::size_t k = 0; k < 4; ++k)
-            places[was[k].x].insert({is[k].x, is[k].y});
+            places[{was[k].y, was[k].x}].insert({is[k].x, is[k].y});
     }
     return places;
 }
 
-// One place per electrode, a place of its own, and the electrodes in the
-// order of their x along the line: no fold.
-void ExpectOnePlacePerElectrodeInOrder(const std::map<float, std::set<Place>>& places)
+// One place per electrode, a place of its own, and the electrodes of each
+// line in the order of their x along it: no fold.
+void ExpectOnePlacePerElectrodeInOrder(const ElectrodePlaces& places)
 {
     std::set<Place> distinct;
-    const Place start = *places.begin()->second.begin();
+    std::optional<float> line;
+    Place start;
     double lastAlong = -1;
-    for (const auto& [x, at] : places) {
-        EXPECT_EQ(at.size(), 1u) << "electrode at x " << x;
+    for (const auto& [key, at] : places) {
+        EXPECT_EQ(at.size(), 1u) << "electrode at x " << key.second << " y " << key.first;
         const Place& p = *at.begin();
         distinct.insert(p);
+        if (line != key.first) {
+            line = key.first;
+            start = p;
+            lastAlong = -1;
+        }
         const double along = std::hypot(double(p.first) - start.first, double(p.second) - start.second);
-        EXPECT_GT(along, lastAlong) << "the line folds back at x " << x;
+        EXPECT_GT(along, lastAlong) << "the line folds back at x " << key.second << " y " << key.first;
         lastAlong = along;
     }
     EXPECT_EQ(distinct.size(), places.size());
 }
 
 // The largest distance of an electrode from the easting and northing of its
-// true place (in the order of the electrodes' x).
-double LargestError(const std::map<float, std::set<Place>>& places, const std::vector<std::pair<double, double>>& truth)
+// true place (in the order of the electrodes' keys).
+double LargestError(const ElectrodePlaces& places, const std::vector<std::pair<double, double>>& truth)
 {
     double largest = 0;
     std::size_t i = 0;
-    for (const auto& [x, at] : places) {
+    for (const auto& [key, at] : places) {
         for (const Place& p : at)
             largest = std::max(largest, std::hypot(p.first - truth.at(i).first, p.second - truth.at(i).second));
         ++i;
@@ -331,25 +364,26 @@ double LargestError(const std::map<float, std::set<Place>>& places, const std::v
     return largest;
 }
 
-// A survey line as it lies on the ground from the origin: straight along a
+// Near the equator, where the records' single-precision degrees and minutes
+// keep a fix to a few centimetres (at 45 degrees north to about a metre), so
+// the placement alone is measured.
+constexpr LatLon kOrigin{1, 1};
+
+// A survey line as it lies on the ground from its origin: straight along a
 // bearing, or on a circle of the radius around the origin, starting at the
 // bearing from the centre and going clockwise.
 struct GroundLine {
     const char* name;
     double bearing;
     double radius = 0;
+    LatLon origin = kOrigin;
 };
-
-// Near the equator, where the records' single-precision degrees and minutes
-// keep a fix to a few centimetres (at 45 degrees north to about a metre), so
-// the placement alone is measured.
-constexpr LatLon kOrigin{1, 1};
 
 DirectProblem PlaceOf(const GroundLine& line, double x)
 {
     if (line.radius == 0)
-        return {kOrigin, line.bearing, x};
-    return {kOrigin, line.bearing + x / line.radius * 180 / std::numbers::pi, line.radius};
+        return {line.origin, line.bearing, x};
+    return {line.origin, line.bearing + x / line.radius * 180 / std::numbers::pi, line.radius};
 }
 
 void PrintTo(const GroundLine& line, std::ostream* os)
@@ -357,33 +391,41 @@ void PrintTo(const GroundLine& line, std::ostream* os)
     *os << line.name;
 }
 
+// Gives each row the fix where its line (by the y of its electrodes) lies on
+// the ground, converts, checks that each electrode has one place of its own
+// in order along its line, and returns the largest distance of an electrode
+// from its true place.
+double LargestErrorOnTheGround(TKytral& data, const std::map<float, GroundLine>& lineAtY, bool midPoint)
+{
+    constexpr double kDistance = 2;
+    const int count = data.RecordCount();
+    std::vector<DirectProblem> fixes;
+    for (int row = 0; row < count; ++row)
+        fixes.push_back(PlaceOf(lineAtY.at(data.Record(row)->yA), FixX(data, row, midPoint, kDistance)));
+    const std::vector<LatLon> fixPlaces = DirectByTool(fixes);
+    if (fixPlaces.size() != std::size_t(count))
+        return INFINITY;
+    for (int row = 0; row < count; ++row)
+        SetFix(*data.Record(row), fixPlaces[std::size_t(row)].latitude, fixPlaces[std::size_t(row)].longitude);
+    const std::vector<TQuintMesure> before = Records(data);
+
+    EXPECT_TRUE(ConvertGpsToUtm(data, TRowKeepList(std::size_t(count)), false, midPoint, kDistance));
+
+    const auto places = PlacesOfElectrodes(before, data);
+    ExpectOnePlacePerElectrodeInOrder(places);
+    std::vector<DirectProblem> truePlaces;
+    for (const auto& [key, at] : places)
+        truePlaces.push_back(PlaceOf(lineAtY.at(key.first), key.second));
+    return LargestError(places, UtmByTool(DirectByTool(truePlaces)));
+}
+
 class LineOnTheGround : public testing::TestWithParam<std::tuple<GroundLine, bool>> {};
 
 TEST_P(LineOnTheGround, EachElectrodeLiesWithinAMetreOfItsPlace)
 {
     const auto& [line, midPoint] = GetParam();
-    constexpr double kDistance = 2;
     const std::unique_ptr<TKytral> data = SampleLine();
-    const int count = data->RecordCount();
-    std::vector<DirectProblem> fixes;
-    for (int row = 0; row < count; ++row)
-        fixes.push_back(PlaceOf(line, FixX(*data, row, midPoint, kDistance)));
-    const std::vector<LatLon> fixPlaces = DirectByTool(fixes);
-    ASSERT_EQ(fixPlaces.size(), std::size_t(count));
-    for (int row = 0; row < count; ++row)
-        SetFix(*data->Record(row), fixPlaces[std::size_t(row)].latitude, fixPlaces[std::size_t(row)].longitude);
-    const std::vector<TQuintMesure> before = Records(*data);
-
-    ASSERT_TRUE(ConvertGpsToUtm(*data, TRowKeepList(std::size_t(count)), false, midPoint, kDistance));
-
-    const auto places = PlacesByX(before, *data);
-    ASSERT_EQ(places.size(), 48u);
-    ExpectOnePlacePerElectrodeInOrder(places);
-    std::vector<DirectProblem> truePlaces;
-    for (const auto& [x, at] : places)
-        truePlaces.push_back(PlaceOf(line, x));
-    const double error = LargestError(places, UtmByTool(DirectByTool(truePlaces)));
-    EXPECT_LE(error, 1.0);
+    EXPECT_LE(LargestErrorOnTheGround(*data, {{0.0f, line}}, midPoint), 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LineOnTheGround,
@@ -396,6 +438,26 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineOnTheGround,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "_FixAtTheMidPoint" : "_FixAheadOfTheFirstElectrode");
                          });
+
+TEST(ConvertGpsToUtm, RowsMeasuredBackAlongTheLineKeepItsDirection)
+{
+    // The last electrodes' rows first: the fixes in row order run against x.
+    const std::vector<TQuintMesure> records = SampleLineSurvey().Records();
+    TKytral data;
+    for (auto r = records.rbegin(); r != records.rend(); ++r)
+        *data.AppendRecord() = *r;
+    EXPECT_LE(LargestErrorOnTheGround(data, {{0.0f, GroundLine{"Bearing135", 135}}}, true), 1.0);
+}
+
+TEST(ConvertGpsToUtm, EachLineOfASurveyKeepsItsOwnDirection)
+{
+    // Two lines of one survey, the second 10 m beside the first in the array
+    // but laid due east on the ground from a point 110 m north of it.
+    const std::unique_ptr<TKytral> data = SampleLineSurvey().Lines(2, 10.0f).Build();
+    const GroundLine first{"Bearing60", 60};
+    const GroundLine second{"East", 90, 0, {1.001, 1}};
+    EXPECT_LE(LargestErrorOnTheGround(*data, {{0.0f, first}, {10.0f, second}}, true), 1.0);
+}
 
 // The tour: fixes matched by "Import GPS..." from a track with a point every
 // 5 m due east along the line, to each row's mid point, or to its first
@@ -427,7 +489,7 @@ TEST_P(ImportedFixes, PlaceEachElectrodeWithinHalfTheTrackSpacingAndAMetre)
 
     ASSERT_TRUE(ConvertGpsToUtm(*data, rows, false, midPoint, 0));
 
-    const auto places = PlacesByX(before, *data);
+    const auto places = PlacesOfElectrodes(before, *data);
     ASSERT_EQ(places.size(), track.size());
     ExpectOnePlacePerElectrodeInOrder(places);
     std::vector<LatLon> truePlaces;
@@ -439,6 +501,127 @@ TEST_P(ImportedFixes, PlaceEachElectrodeWithinHalfTheTrackSpacingAndAMetre)
 
 INSTANTIATE_TEST_SUITE_P(Modes, ImportedFixes, testing::Bool(), [](const auto& info) {
     return std::string(info.param ? "AtTheMidPoint" : "AtTheFirstElectrode");
+});
+
+// How far the electrodes of a line lie from where they belong.
+struct LineErrors {
+    // The largest distance of an electrode from the straight line nearest to
+    // all of them.
+    double bend = 0;
+    // The largest error across the true line, and along it.
+    double across = 0;
+    double along = 0;
+};
+
+using Vector = std::pair<double, double>;
+
+double Cross(Vector u, Vector v)
+{
+    return u.first * v.second - u.second * v.first;
+}
+
+double Dot(Vector u, Vector v)
+{
+    return u.first * v.first + u.second * v.second;
+}
+
+// The unit vector of the straight line nearest to the places, through their
+// centroid (also given back) along the axis of their largest spread.
+std::pair<Vector, Vector> NearestLine(const ElectrodePlaces& places)
+{
+    Vector centroid{0, 0};
+    for (const auto& [key, at] : places) {
+        centroid.first += at.begin()->first;
+        centroid.second += at.begin()->second;
+    }
+    centroid.first /= double(places.size());
+    centroid.second /= double(places.size());
+    double xx = 0, yy = 0, xy = 0;
+    for (const auto& [key, at] : places) {
+        const Vector d{at.begin()->first - centroid.first, at.begin()->second - centroid.second};
+        xx += d.first * d.first;
+        yy += d.second * d.second;
+        xy += d.first * d.second;
+    }
+    const double axis = std::atan2(2 * xy, xx - yy) / 2;
+    return {{std::cos(axis), std::sin(axis)}, centroid};
+}
+
+LineErrors ErrorsAlongAStraightLine(const ElectrodePlaces& places, const std::vector<Vector>& truth)
+{
+    const auto [nearest, centroid] = NearestLine(places);
+    const double length = std::hypot(truth.back().first - truth.front().first, truth.back().second - truth.front().second);
+    const Vector trueLine{(truth.back().first - truth.front().first) / length,
+                          (truth.back().second - truth.front().second) / length};
+    LineErrors errors;
+    std::size_t i = 0;
+    for (const auto& [key, at] : places) {
+        const Place& p = *at.begin();
+        errors.bend = std::max(errors.bend, std::fabs(Cross(nearest, {p.first - centroid.first, p.second - centroid.second})));
+        const Vector error{p.first - truth.at(i).first, p.second - truth.at(i).second};
+        errors.across = std::max(errors.across, std::fabs(Cross(trueLine, error)));
+        errors.along = std::max(errors.along, std::fabs(Dot(trueLine, error)));
+        ++i;
+    }
+    return errors;
+}
+
+// The way a surveyor goes: a straight track at bearing 60 from (45, 5) with a
+// point every few metres, "Import GPS..." matching each row's mid point to
+// its nearest track point, then the conversion with the fix at the mid point.
+// At 45 degrees north the records keep a fix in steps of about a metre of
+// latitude, so a single step between two fixes 5 m apart may point 10
+// degrees aside.
+class TrackAtBearing60 : public testing::TestWithParam<double> {};
+
+TEST_P(TrackAtBearing60, KeepsTheLineStraightAndEachElectrodeNearItsPlace)
+{
+    const double spacing = GetParam();
+    constexpr double kLength = 235;
+    constexpr LatLon kStart{45, 5};
+    std::vector<DirectProblem> trackPoints;
+    for (int k = 0; k * spacing <= kLength; ++k)
+        trackPoints.push_back({kStart, 60, k * spacing});
+    std::vector<GpsPoint> track;
+    for (const LatLon& p : DirectByTool(trackPoints))
+        track.push_back({float(p.latitude), float(p.longitude), 0.0f});
+    ASSERT_EQ(track.size(), trackPoints.size());
+    // The track's first point at the array's origin, its last at its end.
+    TGpsFrame frame;
+    frame.refLatitude = float(kStart.latitude);
+    frame.refLongitude = float(kStart.longitude);
+    frame.dirX = float(kLength);
+    frame.dirLatitude = track.back().latitude;
+    frame.dirLongitude = track.back().longitude;
+    frame.gpsError = 5;
+
+    const std::unique_ptr<TKytral> data = SampleLine();
+    const TRowKeepList rows(std::size_t(data->RecordCount()));
+    MatchRowsToGpsPoints(*data, rows, frame, track, NullProgress::Instance());
+    const std::vector<TQuintMesure> before = Records(*data);
+    ASSERT_TRUE(ConvertGpsToUtm(*data, rows, false, true, 0));
+
+    const auto places = PlacesOfElectrodes(before, *data);
+    ASSERT_EQ(places.size(), 48u);
+    ExpectOnePlacePerElectrodeInOrder(places);
+    std::vector<DirectProblem> truePlaces;
+    for (const auto& [key, at] : places)
+        truePlaces.push_back({kStart, 60, double(key.second)});
+    const LineErrors errors = ErrorsAlongAStraightLine(places, UtmByTool(DirectByTool(truePlaces)));
+    RecordProperty("bend", std::to_string(errors.bend));
+    RecordProperty("across", std::to_string(errors.across));
+    RecordProperty("along", std::to_string(errors.along));
+    // The fixes alone stand up to about 0.9 m across the line, and the
+    // stored northings keep 0.5 m steps.
+    EXPECT_LE(errors.bend, 1.0);
+    EXPECT_LE(errors.across, 1.0);
+    // A row's track point lies up to half the spacing from its mid point, and
+    // the stored latitude's steps (up to 1.2 m) lie half along this line.
+    EXPECT_LE(errors.along, spacing / 2 + 0.6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spacings, TrackAtBearing60, testing::Values(5.0, 1.0), [](const auto& info) {
+    return "PointEvery" + std::to_string(int(info.param)) + "m";
 });
 
 TEST(ConvertGpsToUtm, AnElectrodeOfManyRowsIsPlacedFromTheFirstOfThem)
@@ -462,7 +645,7 @@ TEST(ConvertGpsToUtm, AnElectrodeOfManyRowsIsPlacedFromTheFirstOfThem)
 
     ASSERT_TRUE(ConvertGpsToUtm(*data, TRowKeepList(std::size_t(count)), false, false, 0));
 
-    const auto places = PlacesByX(before, *data);
+    const auto places = PlacesOfElectrodes(before, *data);
     ExpectOnePlacePerElectrodeInOrder(places);
     std::vector<DirectProblem> fromFirstRow;
     for (const auto& [x, row] : firstRow)

@@ -461,19 +461,23 @@ TEST_F(MainFrmRowViews, TheViewCommandsShrinkTheMapEachTimeAndNeedData)
 
 TEST_F(MainFrmRowViews, ElectrodeEditsOfTheMapRefreshTheGridAndMarkTheDataUnsaved)
 {
-    auto form = With(Line(3));
+    auto form = With(Line(4));
     const auto stopped = [](TKytral&, const TRowKeepList&, ProgressReporter&) { return false; };
     EXPECT_FALSE(form->EditElectrodes(stopped));
     EXPECT_TRUE(form->IsSaved());
 
-    // Row 0 has M at 10 and N at 15: merged, they stand together.
-    const auto mergeMN = [](TKytral& data, const TRowKeepList& rows, ProgressReporter&) {
+    // The electrodes at 10 and 15 are M and N of row 0, B and M of row 1, A
+    // and B of row 2: merged, they stand together. Row 3 only has A at 15.
+    const auto merge = [](TKytral& data, const TRowKeepList& rows, ProgressReporter&) {
         data.MergeElectrodes2D(rows, {{10.0f, 0.0f}, {15.0f, 0.0f}});
         return true;
     };
-    EXPECT_TRUE(form->EditElectrodes(mergeMN));
+    EXPECT_TRUE(form->EditElectrodes(merge));
     EXPECT_FALSE(form->IsSaved());
     EXPECT_FALSE(form->FRowKeep[0].Kept);
-    EXPECT_TRUE(form->FRowKeep[1].Kept);
+    EXPECT_FALSE(form->FRowKeep[1].Kept);
+    EXPECT_FALSE(form->FRowKeep[2].Kept);
+    EXPECT_TRUE(form->FRowKeep[3].Kept);
     EXPECT_EQ(form->FData->Record(0)->xN, 12.5f);
+    EXPECT_EQ(form->FData->Record(3)->xA, 12.5f);
 }

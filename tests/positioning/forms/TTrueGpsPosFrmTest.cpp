@@ -1,9 +1,13 @@
 #include "positioning/forms/TTrueGpsPosFrm.h"
 
+#include "platform/Help.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/RenderReview.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -70,6 +74,22 @@ TEST(TrueGpsPosFrm, OkHandsBackTheChoicesAndCancelNothing)
     values.round = false;
     EXPECT_FALSE(dialog.Execute(values));
     EXPECT_FALSE(values.round);
+}
+
+TEST(TrueGpsPosFrm, HelpTellsWhichItemToChooseAfterImportingGps)
+{
+    TTrueGpsPosFrm form(nullptr);
+    RecordingProcessLauncher launcher;
+    SetHelpService(&launcher, QStringLiteral(VORLEX_HELP_SOURCE_DIR));
+    form.HelpButton->click();
+    SetHelpService(nullptr, QString());
+    ASSERT_EQ(launcher.Calls().size(), 1u);
+    const QString page = launcher.Calls()[0].program;
+    EXPECT_EQ(QFileInfo(page).fileName(), QStringLiteral("utm-conversion.html"));
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("After File &gt; Import &gt; \"Import GPS...\", choose \"mid point\"")));
 }
 
 }  // namespace
