@@ -3,6 +3,7 @@
 #include "common/RecordColumns.h"
 #include "common/TKytral.h"
 #include "platform/Cp1252.h"
+#include "platform/StringList.h"
 
 #include <array>
 
@@ -34,6 +35,12 @@ constexpr std::array<const char16_t*, kColumnCount> BuildMasks()
 }
 
 constexpr std::array<const char16_t*, kColumnCount> kMasks = BuildMasks();
+
+// The columns written as text rather than as a number.
+constexpr bool IsTextColumn(int column)
+{
+    return column == 0 || column == 68 || column == 74;
+}
 
 }  // namespace
 
@@ -106,6 +113,17 @@ void TColumnTexts::AppendFields(QString& line, QChar separator, const TKytral& d
 {
     for (int column : columns) {
         line += separator;
-        line += Text(data, row, column);
+        line += IsTextColumn(column) ? StringList::DelimitedField(Text(data, row, column), separator)
+                                     : Text(data, row, column);
     }
+}
+
+QString CaptionLine(const QStringList& captions, QChar separator)
+{
+    QString line;
+    for (const QString& caption : captions) {
+        line += separator;
+        line += StringList::DelimitedField(caption, separator);
+    }
+    return line;
 }

@@ -20,6 +20,10 @@ struct TColumnModel {
     QStringList captions;
 };
 
+// The header line of a delimited file: each caption led by the separator
+// and quoted where it holds the separator, a double quote or a line break.
+QString CaptionLine(const QStringList& captions, QChar separator);
+
 // Where the texts of a writer differ from the grid's.
 struct TColumnTextRules {
     enum class DateText {
@@ -48,7 +52,9 @@ public:
     // Empty for an empty slot, a column outside 0..79 or a date that is no
     // date. An array code outside the data set's names gives code 10's name.
     QString Text(const TKytral& data, int row, int column) const;
-    // The separator and the text of each column, in the order given.
+    // The separator and the text of each column, in the order given; a text
+    // (array name, record name, date) that holds the separator, a double
+    // quote or a line break is quoted, numbers never are.
     void AppendFields(QString& line, QChar separator, const TKytral& data, int row,
                       std::span<const int> columns) const;
 
