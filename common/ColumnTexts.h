@@ -35,10 +35,14 @@ struct TColumnTextRules {
     // record's own rule, where the current wins.
     bool rabByVabFirst = false;
     const char16_t* rsCheckMask = u"0.000";
+    // The measured values (Rho, M, SP, Vp, In, M1 to M20) keep four
+    // significant digits (FormatMeasured): the files are read as measurements,
+    // the grid is only looked at.
+    bool measuredDigits = false;
 
     static TColumnTextRules Grid() { return {}; }
-    static TColumnTextRules Spreadsheet() { return {DateText::DateTimeToStr, false, u"0.000"}; }
-    static TColumnTextRules ColumnFiles() { return {DateText::DateTimeToStr, true, u"0.00"}; }
+    static TColumnTextRules Spreadsheet() { return {DateText::DateTimeToStr, false, u"0.000", true}; }
+    static TColumnTextRules ColumnFiles() { return {DateText::DateTimeToStr, true, u"0.00", true}; }
 };
 
 // The text of a data column of a record: the one piece of code behind the
@@ -60,6 +64,7 @@ public:
 
 private:
     QString Number(const char16_t* mask, double value) const;
+    QString Measured(const char16_t* mask, double value) const;
     QString Date(double value) const;
 
     NumberSeparators m_separators;
