@@ -3,6 +3,7 @@
 #include "common/RecordColumns.h"
 #include "common/TKytral.h"
 #include "platform/Cp1252.h"
+#include "platform/StringList.h"
 
 #include <array>
 
@@ -35,6 +36,18 @@ constexpr std::array<const char16_t*, kColumnCount> BuildMasks()
 
 constexpr std::array<const char16_t*, kColumnCount> kMasks = BuildMasks();
 
+// Rho, M, SP, Vp, In and the window chargeabilities M1 to M20.
+constexpr bool IsMeasuredColumn(int column)
+{
+    return (column >= 7 && column <= 10) || column == 5 || (column >= 20 && column <= 39);
+}
+
+// The columns written as text rather than as a number.
+constexpr bool IsTextColumn(int column)
+{
+    return column == 0 || column == 68 || column == 74;
+}
+
 }  // namespace
 
 TColumnTexts::TColumnTexts(const NumberSeparators& separators, const TColumnTextRules& rules, const QLocale& locale)
@@ -49,6 +62,11 @@ TColumnTexts::TColumnTexts(const NumberSeparators& separators, const TColumnText
 QString TColumnTexts::Number(const char16_t* mask, double value) const
 {
     return FormatFloat(QStringView(mask), value, m_separators);
+}
+
+QString TColumnTexts::Measured(const char16_t* mask, double value) const
+{
+    return FormatMeasured(QStringView(mask), value, m_separators);
 }
 
 QString TColumnTexts::Date(double value) const
@@ -97,6 +115,8 @@ QString TColumnTexts::Text(const TKytral& data, int row, int column) const
         // Tau is kept in seconds and written in milliseconds.
         return Number(u"0.0", float(value) * 1000.0f);
     default:
+        if (m_rules.measuredDigits && IsMeasuredColumn(column))
+            return Measured(kMasks[std::size_t(column)], value);
         return Number(kMasks[std::size_t(column)], value);
     }
 }
@@ -106,6 +126,17 @@ void TColumnTexts::AppendFields(QString& line, QChar separator, const TKytral& d
 {
     for (int column : columns) {
         line += separator;
-        line += Text(data, row, column);
+        line += IsTextColumn(column) ? StringList::DelimitedField(Text(data, row, column), separator)
+                                     : Text(data, row, column);
     }
+}
+
+QString CaptionLine(const QStringList& captions, QChar separator)
+{
+    QString line;
+    for (const QString& caption : captions) {
+        line += separator;
+        line += StringList::DelimitedField(caption, separator);
+    }
+    return line;
 }

@@ -20,6 +20,10 @@ struct TColumnModel {
     QStringList captions;
 };
 
+// The header line of a delimited file: each caption led by the separator
+// and quoted where it holds the separator, a double quote or a line break.
+QString CaptionLine(const QStringList& captions, QChar separator);
+
 // Where the texts of a writer differ from the grid's.
 struct TColumnTextRules {
     enum class DateText {
@@ -31,10 +35,14 @@ struct TColumnTextRules {
     // record's own rule, where the current wins.
     bool rabByVabFirst = false;
     const char16_t* rsCheckMask = u"0.000";
+    // The measured values (Rho, M, SP, Vp, In, M1 to M20) keep four
+    // significant digits (FormatMeasured): the files are read as measurements,
+    // the grid is only looked at.
+    bool measuredDigits = false;
 
     static TColumnTextRules Grid() { return {}; }
-    static TColumnTextRules Spreadsheet() { return {DateText::DateTimeToStr, false, u"0.000"}; }
-    static TColumnTextRules ColumnFiles() { return {DateText::DateTimeToStr, true, u"0.00"}; }
+    static TColumnTextRules Spreadsheet() { return {DateText::DateTimeToStr, false, u"0.000", true}; }
+    static TColumnTextRules ColumnFiles() { return {DateText::DateTimeToStr, true, u"0.00", true}; }
 };
 
 // The text of a data column of a record: the one piece of code behind the
@@ -48,12 +56,15 @@ public:
     // Empty for an empty slot, a column outside 0..79 or a date that is no
     // date. An array code outside the data set's names gives code 10's name.
     QString Text(const TKytral& data, int row, int column) const;
-    // The separator and the text of each column, in the order given.
+    // The separator and the text of each column, in the order given; a text
+    // (array name, record name, date) that holds the separator, a double
+    // quote or a line break is quoted, numbers never are.
     void AppendFields(QString& line, QChar separator, const TKytral& data, int row,
                       std::span<const int> columns) const;
 
 private:
     QString Number(const char16_t* mask, double value) const;
+    QString Measured(const char16_t* mask, double value) const;
     QString Date(double value) const;
 
     NumberSeparators m_separators;

@@ -37,10 +37,7 @@ void ForEachKeptRowWithProgress(TKytral& data, const TRowKeepList& rows,
 void ExportSpreadsheet(TKytral& data, char separator, const TRowKeepList& rows, const TColumnModel& columns)
 {
     const QChar field = QLatin1Char(separator);
-    QString header;
-    for (const QString& caption : columns.captions)
-        header += field + caption;
-    QByteArray text = Cp1252::Encode(header) + kLineEnd;
+    QByteArray text = Cp1252::Encode(CaptionLine(columns.captions, field)) + kLineEnd;
 
     const TColumnTexts texts(NumberSeparators::Regional(), TColumnTextRules::Spreadsheet());
     QString line;

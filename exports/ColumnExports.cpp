@@ -51,10 +51,7 @@ void AppendVoxiDateTime(QString& line, double value)
 
 void WriteAarhusHeader(TKytral& data, const TColumnModel& everyColumn)
 {
-    QString header;
-    for (const QString& caption : everyColumn.captions)
-        header += kSeparator + caption;
-    data.FTextStream.Assign(Cp1252::Encode(header));
+    data.FTextStream.Assign(Cp1252::Encode(CaptionLine(everyColumn.captions, kSeparator)));
     data.FTextStream.Seek(data.FTextStream.Size());
 }
 

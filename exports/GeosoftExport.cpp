@@ -105,10 +105,11 @@ void AppendLine(QByteArray& text, const TKytral& data, int row, const TQuintMesu
         else
             text += kRemoteField;
     }
-    CFormatAppend(text, " %9.3f %9.3f %9.3f", {double(r.Vp), double(r.In) / 1000.0, double(r.Sp)});
+    CFormatAppend(text, " %9.3f %9.3f %9.3f",
+                  {MeasuredValue{double(r.Vp)}, MeasuredValue{double(r.In) / 1000.0}, MeasuredValue{double(r.Sp)}});
     if (ref.ip) {
         for (int w = 0; w < ref.windows; ++w)
-            CFormatAppend(text, " %9.3f", {double(r.Mi[w])});
+            CFormatAppend(text, " %9.3f", {MeasuredValue{double(r.Mi[w])}});
     }
     if (coleCole) {
         const TColeColeEntry& cc = data.FColeCole[std::size_t(row)];

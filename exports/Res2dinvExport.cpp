@@ -308,7 +308,7 @@ private:
                 AppendSpacingForm(r, lines);
             AppendValue(r);
             if (m_options.includeIp)
-                CFormatAppend(m_text, " %.2f\r\n", {double(r.M)});
+                CFormatAppend(m_text, " %.2f\r\n", {MeasuredValue{double(r.M)}});
             else
                 m_text += "\r\n";
         });
@@ -407,11 +407,11 @@ private:
     void AppendValue(const TQuintMesure& r)
     {
         if (m_options.measurementType == 0 || !m_trueCoordinates || m_working == ElectrodeArray::EquatorialDipoleDipole)
-            CFormatAppend(m_text, " %.2f ", {double(r.Rho)});
+            CFormatAppend(m_text, " %.2f ", {MeasuredValue{double(r.Rho)}});
         else if (Abs(r.In) <= 0.0001f)
             CFormatAppend(m_text, " %.2f ", {0.0});
         else
-            CFormatAppend(m_text, " %.5f ", {double(r.Vp / r.In)});
+            CFormatAppend(m_text, " %.5f ", {MeasuredValue{double(r.Vp / r.In)}});
     }
 
 

@@ -274,7 +274,7 @@ private:
             AppendElectrodes(r);
             AppendValue(r);
             if (m_options.includeIp)
-                CFormatAppend(m_text, " %.2f\r\n", {double(r.M)});
+                CFormatAppend(m_text, " %.2f\r\n", {MeasuredValue{double(r.M)}});
             else
                 m_text += "\r\n";
         });
@@ -315,9 +315,9 @@ private:
     {
         const double sign = m_options.remoteApart && m_remote.a ? -1.0 : 1.0;
         if (m_options.measurementType == 0)
-            CFormatAppend(m_text, " %.2f ", {sign * double(r.Rho)});
+            CFormatAppend(m_text, " %.2f ", {MeasuredValue{sign * double(r.Rho)}});
         else if (std::fabs(r.In) > 0.0001f)
-            CFormatAppend(m_text, " %.5f ", {sign * double(r.Vp / r.In)});
+            CFormatAppend(m_text, " %.5f ", {MeasuredValue{sign * double(r.Vp / r.In)}});
         else
             CFormatAppend(m_text, " %.2f ", {0.0});
     }

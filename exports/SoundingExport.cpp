@@ -35,7 +35,7 @@ void ExportSounding(TKytral& data, const TRowKeepList& rows, const TSoundingChoi
         const float halfAB = std::fabs(first.xB - first.xA) / 2.0f;
         const float halfMN = std::fabs(first.xN - first.xM) / 2.0f;
         CFormatAppend(text, "%.2f%c%.2f%c%.2f\r\n",
-                      {double(halfAB), sep, double(halfMN), sep, double(level.MeanRho())});
+                      {double(halfAB), sep, double(halfMN), sep, MeasuredValue{double(level.MeanRho())}});
     }
     data.FTextStream.Assign(std::move(text));
     data.FTextStream.Seek(data.FTextStream.Size());

@@ -93,14 +93,14 @@ const char* Ix1dSpacingName(int firstArray)
 constexpr SoundingLayout kResix{
     [](int firstArray) { return ResixHeader(firstArray, "     No.         SPACING         RHO-A\r\n"); },
     [](QByteArray& text, long long number, const Spacing& spacing, const TQuintMesure& r) {
-        CFormatAppend(text, "%5d%13.4f%13.4f\r\n", {number, double(spacing.current), double(r.Rho)});
+        CFormatAppend(text, "%5d%13.4f%13.4f\r\n", {number, double(spacing.current), MeasuredValue{double(r.Rho)}});
     }};
 
 constexpr SoundingLayout kResixIp{
     [](int firstArray) { return ResixHeader(firstArray, "  No.   SPACING    RESISTIVITY         IP\r\n"); },
     [](QByteArray& text, long long number, const Spacing& spacing, const TQuintMesure& r) {
         CFormatAppend(text, "%5d%13.4f%13.4f%13.4f\r\n",
-                      {number, double(spacing.current), double(r.Rho), double(r.M)});
+                      {number, double(spacing.current), MeasuredValue{double(r.Rho)}, MeasuredValue{double(r.M)}});
     }};
 
 constexpr SoundingLayout kIx1d{
@@ -111,7 +111,7 @@ constexpr SoundingLayout kIx1d{
     },
     [](QByteArray& text, long long number, const Spacing& spacing, const TQuintMesure& r) {
         CFormatAppend(text, "%6d%13.4f%13.4f%13.4f\r\n",
-                      {number, double(spacing.current), double(spacing.mn), double(r.Rho)});
+                      {number, double(spacing.current), double(spacing.mn), MeasuredValue{double(r.Rho)}});
     }};
 
 constexpr SoundingLayout kIx1dIp{
@@ -122,7 +122,8 @@ constexpr SoundingLayout kIx1dIp{
     },
     [](QByteArray& text, long long number, const Spacing& spacing, const TQuintMesure& r) {
         CFormatAppend(text, "%6d%13.4f%13.4f%13.4f%13.4f\r\n",
-                      {number, double(spacing.current), double(spacing.mn), double(r.Rho), double(r.M)});
+                      {number, double(spacing.current), double(spacing.mn), MeasuredValue{double(r.Rho)},
+                       MeasuredValue{double(r.M)}});
     }};
 
 // Winsev's integers: the single-precision value truncated toward zero,

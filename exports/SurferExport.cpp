@@ -29,8 +29,9 @@ void ExportSurfer(TKytral& data, const TRowKeepList& rows)
         if (!rows[std::size_t(row)].Kept)
             continue;
         CFormatAppend(text, kLine,
-                      {double(data.GetMidPointX(row)), double(data.GetPseudoDepth(row)), double(record->Rho),
-                       double(record->M), double(record->Sp)});
+                      {double(data.GetMidPointX(row)), double(data.GetPseudoDepth(row)),
+                       MeasuredValue{double(record->Rho)}, MeasuredValue{double(record->M)},
+                       MeasuredValue{double(record->Sp)}});
     }
     data.FTextStream.Assign(std::move(text));
     data.FTextStream.Seek(data.FTextStream.Size());

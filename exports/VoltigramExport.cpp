@@ -164,7 +164,7 @@ TVoltigramCounts ExportVoltigram(TKytral& data, const TRowKeepList& rows, const 
         const TElectrodeIndexes q = QuadrupoleNumbers(numbers);
         CFormatAppend(text, "%d\t%d\t%d\t%d\t%8.6f\t%8.6f\t%8.6f\t%8.6f\t\r\n",
                       {(long long)q[0], (long long)q[1], (long long)q[2], (long long)q[3],
-                       double(std::fabs(r.Vp / r.In)), 0.0, 1.0, 1.0});
+                       MeasuredValue{double(std::fabs(r.Vp / r.In))}, 0.0, 1.0, 1.0});
     }
     data.FTextStream.Assign(std::move(text));
     data.FTextStream.Seek(data.FTextStream.Size());

@@ -18,23 +18,6 @@ struct Conversion {
 constexpr int kMaxWidth = 512;
 constexpr int kMaxPrecision = 60;
 
-long long AsInteger(const CFormatArgument* argument)
-{
-    if (!argument)
-        return 0;
-    if (const long long* value = std::get_if<long long>(argument))
-        return *value;
-    if (const double* value = std::get_if<double>(argument)) {
-        if (std::isnan(*value))
-            return 0;
-        const double limit = double(std::numeric_limits<long long>::max());
-        return *value >= limit ? std::numeric_limits<long long>::max()
-               : *value <= -limit ? std::numeric_limits<long long>::min()
-                                  : (long long)(*value);
-    }
-    return 0;
-}
-
 double AsDouble(const CFormatArgument* argument)
 {
     if (!argument)
@@ -43,7 +26,26 @@ double AsDouble(const CFormatArgument* argument)
         return *value;
     if (const long long* value = std::get_if<long long>(argument))
         return double(*value);
+    if (const MeasuredValue* measured = std::get_if<MeasuredValue>(argument))
+        return measured->value;
     return 0.0;
+}
+
+long long AsInteger(const CFormatArgument* argument)
+{
+    if (!argument)
+        return 0;
+    if (const long long* value = std::get_if<long long>(argument))
+        return *value;
+    if (std::holds_alternative<QByteArray>(*argument))
+        return 0;
+    const double value = AsDouble(argument);
+    if (std::isnan(value))
+        return 0;
+    const double limit = double(std::numeric_limits<long long>::max());
+    return value >= limit ? std::numeric_limits<long long>::max()
+           : value <= -limit ? std::numeric_limits<long long>::min()
+                             : (long long)(value);
 }
 
 // Numbers are written into a buffer on the stack: a report writes millions.
@@ -157,9 +159,16 @@ void CFormatAppend(QByteArray& out, const char* format, std::initializer_list<CF
         case 'i':
             AppendPadded(out, IntegerText(number, AsInteger(take())), c, true);
             break;
-        case 'f':
-            AppendPadded(out, FixedText(number, AsDouble(take()), c.precision < 0 ? 6 : c.precision), c, true);
+        case 'f': {
+            const CFormatArgument* argument = take();
+            const int precision = c.precision < 0 ? 6 : c.precision;
+            const MeasuredValue* measured = argument ? std::get_if<MeasuredValue>(argument) : nullptr;
+            AppendPadded(out,
+                         FixedText(number, AsDouble(argument),
+                                   measured ? MeasuredDecimals(measured->value, precision) : precision),
+                         c, true);
             break;
+        }
         case 'g':
             AppendPadded(out, GeneralText(number, AsDouble(take()), c.precision < 0 ? 6 : c.precision), c, true);
             break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MeasuredValue.h"
+
 #include <QByteArray>
 #include <initializer_list>
 #include <variant>
@@ -18,7 +20,10 @@
 // value, and an exact tie goes to the even digit: "%.1f" of 0.25 gives "0.2",
 // "%.2f" of 0.125 "0.12", "%.0f" of 2.5 "2" and of 3.5 "4". A negative value
 // that rounds to zero keeps its sign: "%.2f" of -0.001 gives "-0.00".
-using CFormatArgument = std::variant<long long, double, QByteArray>;
+//
+// A MeasuredValue is a double whose %f conversion takes the decimals of
+// MeasuredDecimals: "%.2f" writes 0.425 as "0.425", 5.5 as "5.50".
+using CFormatArgument = std::variant<long long, double, QByteArray, MeasuredValue>;
 
 QByteArray CFormat(const char* format, std::initializer_list<CFormatArgument> arguments);
 // The same, appended to out (reports write many lines into one text).

@@ -1,5 +1,7 @@
 #include "platform/NumberFormat.h"
 
+#include "platform/MeasuredValue.h"
+
 #include <QLocale>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -222,13 +224,10 @@ const Pattern& CachedPattern(QStringView mask)
     return last;
 }
 
-}  // namespace
-
-QString FormatFloat(QStringView mask, double value, const NumberSeparators& separators)
+QString FormatWithPattern(const Pattern& p, double value, const NumberSeparators& separators)
 {
     if (!std::isfinite(value))
         return SpecialText(value);
-    const Pattern& p = CachedPattern(mask);
     Decimal d = ToDecimal(value);
     d.RoundToDecimals(p.decimals);
 
@@ -243,6 +242,24 @@ QString FormatFloat(QStringView mask, double value, const NumberSeparators& sepa
     out.PutFraction(d, fraction, separators.decimal);
     out.Put(p.suffix);
     return out.Finish();
+}
+
+}  // namespace
+
+QString FormatFloat(QStringView mask, double value, const NumberSeparators& separators)
+{
+    return FormatWithPattern(CachedPattern(mask), value, separators);
+}
+
+QString FormatMeasured(QStringView mask, double value, const NumberSeparators& separators)
+{
+    const Pattern& p = CachedPattern(mask);
+    const int decimals = MeasuredDecimals(value, p.decimals);
+    if (decimals == p.decimals)
+        return FormatWithPattern(p, value, separators);
+    Pattern more = p;
+    more.decimals = more.minDecimals = decimals;
+    return FormatWithPattern(more, value, separators);
 }
 
 QString FloatToText(double value, const NumberSeparators& separators)

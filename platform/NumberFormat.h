@@ -28,6 +28,9 @@ struct NumberSeparators {
 // ties away from zero ("0" makes 2.5 into 3, "0.00" makes 0.125 into 0.13). A
 // value that rounds to zero has no minus sign.
 QString FormatFloat(QStringView mask, double value, const NumberSeparators& separators);
+// The same for a measured value: its decimals are those of MeasuredDecimals
+// (platform/MeasuredValue.h), so "0.00" writes 0.425 as "0.425".
+QString FormatMeasured(QStringView mask, double value, const NumberSeparators& separators);
 
 // The value as C's "%<width>.<precision>f" writes it (correctly rounded, padded
 // with blanks on the left), always with a point: the layout of instrument

@@ -183,6 +183,18 @@ QStringList SplitDelimitedText(const QString& text, QChar delimiter)
     return SplitFields(text, delimiter, false);
 }
 
+QString DelimitedField(const QString& text, QChar delimiter)
+{
+    const bool plain = std::none_of(text.begin(), text.end(), [delimiter](QChar c) {
+        return c == delimiter || c == u'"' || c == u'\r' || c == u'\n';
+    });
+    if (plain)
+        return text;
+    QString quoted = text;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
 std::optional<QString> DecodeMarkedText(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {

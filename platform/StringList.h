@@ -35,5 +35,10 @@ QStringList SplitCommaText(const QString& text);
 // The same quoting with another delimiter and blanks kept in the fields: only
 // the delimiter separates.
 QStringList SplitDelimitedText(const QString& text, QChar delimiter);
+// A text field of a delimited file as CSV readers (and SplitDelimitedText)
+// take it back whole: in double quotes, each inner quote doubled, when it
+// holds the delimiter, a double quote or a line break; as it stands
+// otherwise.
+QString DelimitedField(const QString& text, QChar delimiter);
 
 }  // namespace StringList

@@ -3,16 +3,21 @@
 
 #include "common/TKytral.h"
 #include "mainwindow/ColumnCaptions.h"
+#include "platform/Cp1252.h"
 #include "platform/DateTime.h"
 #include "exports/ExportCommands.h"
+#include "tests/exports/ExportRows.h"
 #include "tests/exports/ExportTestHost.h"
 #include "tests/support/KeepList.h"
+#include "tests/support/OutsideTool.h"
 #include "tests/support/ScriptedDialog.h"
 #include "tests/support/SurveyBuilder.h"
 #include "tests/support/RegionalText.h"
 
-#include <QLocale>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
 #include <QList>
 #include <QTemporaryDir>
 #include <functional>
@@ -172,7 +177,7 @@ TEST_F(SpreadsheetFile, EveryFieldIsLedByTheSeparator)
     } cases[] = {
         {';', ";xA(m);Rho (Ohm.m);zA (m)\r", ";1.50;100.25;0.00\r"},
         {'\t', "\txA(m)\tRho (Ohm.m)\tzA (m)\r", "\t1.50\t100.25\t0.00\r"},
-        {' ', " xA(m) Rho (Ohm.m) zA (m)\r", " 1.50 100.25 0.00\r"},
+        {' ', " xA(m) \"Rho (Ohm.m)\" \"zA (m)\"\r", " 1.50 100.25 0.00\r"},
         // A decimal comma stays a comma: nothing is quoted.
         {',', ",xA(m),Rho (Ohm.m),zA (m)\r", ",1.50,100.25,0.00\r"},
     };
@@ -222,15 +227,7 @@ protected:
         data.AppendRecord();
     }
 
-    const QByteArray& Export(TColumnLayout layout, const TRowKeepList& keep)
-    {
-        if (layout == TColumnLayout::Voxi)
-            WriteVoxiHeader(data);
-        else
-            WriteAarhusHeader(data, ColumnCaptions().AllColumns(HeaderSet::Standard));
-        ExportColumns(data, keep, layout);
-        return data.FTextStream.Bytes();
-    }
+    QByteArray Export(TColumnLayout layout, const TRowKeepList& keep) { return ColumnFileText(data, keep, layout); }
 
     TKytral data;
 };
@@ -333,5 +330,93 @@ TEST_F(SpreadsheetCommand, TheColumnExportsWriteTheirFilesThroughTheSharedDialog
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
         for (const QByteArray& line : file.readAll().split('\n'))
             EXPECT_TRUE(line.isEmpty() || FieldCount(line) == c.fields) << c.name << ' ' << line.toStdString();
+    }
+}
+
+namespace {
+
+// Names that hold what splits or ends a field, as they come in through the
+// converter's quoted CSV fields or an instrument's name entry.
+const QByteArray kAwkwardNames[] = {"Line,one lon", "E,F\xA0G", "A;B", "Line 1", "A\tB", "say \"hi\"", "two\r\nline"};
+
+// The rows of a delimited file as python's csv module reads them.
+QList<QStringList> ReadWithPythonCsv(const QByteArray& file, char separator)
+{
+    static const QString kReader = QStringLiteral(
+        "import csv, io, json, sys\n"
+        "text = io.TextIOWrapper(sys.stdin.buffer, encoding='cp1252', newline='')\n"
+        "print(json.dumps(list(csv.reader(text, delimiter=sys.argv[1]))))\n");
+    const ToolRun run = RunTool(QStringLiteral(VORLEX_PYTHON3),
+                                {QStringLiteral("-c"), kReader, QString(QLatin1Char(separator))}, file);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.constData();
+    QList<QStringList> rows;
+    for (const QJsonValue& row : QJsonDocument::fromJson(run.out).array()) {
+        QStringList fields;
+        for (const QJsonValue& field : row.toArray())
+            fields << field.toString();
+        rows << fields;
+    }
+    return rows;
+}
+
+class AwkwardNames : public ::testing::Test {
+protected:
+    AwkwardNames()
+    {
+        for (const QByteArray& name : kAwkwardNames) {
+            TQuintMesure& r = AppendRow(data, {0.0f, 5.0f, 10.0f, 15.0f});
+            r.Rho = 12.5f;
+            r.DateTime = DateTime::Encode({2020, 8, 20, 9, 5, 0, 0});
+            r.SetNameBytes(name);
+        }
+    }
+
+    // The text columns: numbers keep their form, and a regional decimal comma
+    // stays unquoted in a comma file as it always was.
+    QByteArray Spreadsheet(char separator)
+    {
+        std::vector<int> shown(ColumnNumber::kCount, 0);
+        for (int column : {0, 68, 74})
+            shown[std::size_t(column)] = 1;
+        ExportSpreadsheet(data, separator, KeepAll(data), ColumnCaptions().Model(shown, HeaderSet::Standard));
+        return data.FTextStream.Bytes();
+    }
+
+    TKytral data;
+};
+
+}  // namespace
+
+// Every line keeps the header's column count and the names come back whole,
+// whatever the separator, as python's csv module reads the file.
+TEST_F(AwkwardNames, ReadBackWholeWithEverySeparator)
+{
+    const struct {
+        const char* what;
+        std::function<QByteArray()> write;
+        char separator;
+        int headerLines;
+        int arrayField, nameField;
+    } cases[] = {
+        {"comma spreadsheet", [&] { return Spreadsheet(','); }, ',', 1, 1, 2},
+        {"semicolon spreadsheet", [&] { return Spreadsheet(';'); }, ';', 1, 1, 2},
+        {"space spreadsheet", [&] { return Spreadsheet(' '); }, ' ', 1, 1, 2},
+        {"tab spreadsheet", [&] { return Spreadsheet('\t'); }, '\t', 1, 1, 2},
+        {"Aarhus Workbench", [&] { return ColumnFileText(data, KeepAll(data), TColumnLayout::Aarhus); }, ',', 1, 1,
+         69},
+        {"VOXI-IP", [&] { return ColumnFileText(data, KeepAll(data), TColumnLayout::Voxi); }, ',', 2, 1, 69},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<QStringList> rows = ReadWithPythonCsv(c.write(), c.separator);
+        ASSERT_EQ(rows.size(), c.headerLines + qsizetype(std::size(kAwkwardNames)));
+        const qsizetype columns = rows.front().size();
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            EXPECT_EQ(rows[k].size(), columns) << "line " << k;
+            if (k < c.headerLines)
+                continue;
+            EXPECT_EQ(rows[k].value(c.nameField), Cp1252::Decode(kAwkwardNames[k - c.headerLines])) << "line " << k;
+            EXPECT_EQ(rows[k].value(c.arrayField), QStringLiteral("Dipole Dipole")) << "line " << k;
+        }
     }
 }

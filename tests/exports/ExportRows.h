@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/TKytral.h"
+#include "exports/ColumnExports.h"
+#include "mainwindow/ColumnCaptions.h"
 #include "platform/Interaction.h"
 
 #include <array>
@@ -25,4 +27,16 @@ inline TQuintMesure& AppendRow(TKytral& data, std::array<float, 4> x, int array 
 inline TRowKeepList KeepAll(const TKytral& data)
 {
     return TRowKeepList(std::size_t(data.RecordCount()), TRowKeepEntry{true, {}});
+}
+
+// A column export's whole text: its header (the standard captions for the
+// Aarhus layout), then the kept rows.
+inline QByteArray ColumnFileText(TKytral& data, const TRowKeepList& rows, TColumnLayout layout)
+{
+    if (layout == TColumnLayout::Voxi)
+        WriteVoxiHeader(data);
+    else
+        WriteAarhusHeader(data, ColumnCaptions().AllColumns(HeaderSet::Standard));
+    ExportColumns(data, rows, layout);
+    return data.FTextStream.Bytes();
 }

@@ -59,3 +59,41 @@ TEST(CFormat, RoundsTiesToEvenAndWritesGeneralAndCharacterConversions)
     for (const auto& c : cases)
         EXPECT_EQ(CFormat(c.format, {c.argument}), QByteArray(c.expected)) << c.format;
 }
+
+// A measured value whose conversion leaves it fewer than four significant
+// digits gets the decimals that give it four, never an exponent; the added
+// decimals stop at the last digit that is not zero, so every value the
+// conversion writes whole keeps its text.
+TEST(CFormat, MeasuredValuesKeepFourSignificantDigits)
+{
+    const struct {
+        const char* format;
+        double value;
+        const char* expected;
+    } cases[] = {
+        {" %.5f ", double(-2.67e-5f), " -0.0000267 "},
+        {"%.2f", double(0.425f), "0.425"},
+        {"%.2f", 0.42512, "0.4251"},
+        {"%.2f", 1.2345, "1.234"},  // rounded from the binary value, as %f rounds
+        {"%.2f", 5.5, "5.50"},
+        {"%.2f", 6.25, "6.25"},
+        {"%.2f", 80.0, "80.00"},
+        {"%.2f", 12.345, "12.35"},
+        {"%.2f", 9.9996, "10.00"},
+        {"%.2f", 0.099996, "0.10"},
+        {"%.2f", -0.001, "-0.001"},
+        {"%.2f", 0.0, "0.00"},
+        {"%.2f", -0.0, "-0.00"},
+        {"%9.3f", 0.0123456, "  0.01235"},
+        {"%9.3f", 0.1, "    0.100"},
+        {"%13.4f", double(0.2f), "       0.2000"},
+        {"%8.6f", 2.67e-5, "0.0000267"},
+        {"%.2f", double(1.4e-45f), "0.000000000000000000000000000000000000000000001401"},
+        {"%.2f", 1e-300, "0.00000000000000000000000000000000000000000000000000"},
+        {"%.2f", double(NAN), "nan"},
+        {"%.2f", double(INFINITY), "inf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CFormat(c.format, {MeasuredValue{c.value}}), QByteArray(c.expected)) << c.format << ' ' << c.value;
+    EXPECT_EQ(CFormat("%d", {MeasuredValue{-12.9}}), QByteArray("-12"));
+}

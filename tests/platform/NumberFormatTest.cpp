@@ -47,6 +47,30 @@ TEST(NumberFormat, MasksRoundTiesAwayFromZeroOnTheDecimalValue)
             << c.mask << " " << c.value;
 }
 
+// The mask's decimals, or those that bring a measured value to four
+// significant digits, with the mask's rounding and separators.
+TEST(NumberFormat, MeasuredValuesKeepFourSignificantDigits)
+{
+    struct Case {
+        const char* mask;
+        double value;
+        const char* expected;
+    } cases[] = {
+        {"0.00", double(0.425f), "0,425"},
+        {"0.000", 0.012345, "0,01235"},  // ties away on the decimal value
+        {"0.00", -2.67e-5, "-0,0000267"},
+        {"0.00", 5.5, "5,50"},
+        {"0.00", 123.456, "123,46"},
+        {"0.00", 0.0, "0,00"},
+        {"0.00", 9.9996, "10,00"},
+        {"0", 0.5, "0,5"},
+        {"0", 400.0, "400"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatMeasured(QString::fromLatin1(c.mask), c.value, kComma), QString::fromLatin1(c.expected))
+            << c.mask << " " << c.value;
+}
+
 TEST(NumberFormat, OptionalDigitsLeadingZerosAndThousands)
 {
     struct Case {

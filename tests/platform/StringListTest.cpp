@@ -85,6 +85,35 @@ TEST(StringList, SplitsDelimitedTextAtItsDelimiterOnly)
     }
 }
 
+// A field that would split or end the line goes in quotes and reads back whole.
+TEST(StringList, QuotesDelimitedFieldsThatHoldTheDelimiterAQuoteOrALineBreak)
+{
+    const struct {
+        const char* name;
+        QString text;
+        QChar delimiter;
+        QString field;
+    } cases[] = {
+        {"plain", QStringLiteral("Line 1"), u';', QStringLiteral("Line 1")},
+        {"delimiter", QStringLiteral("E,F\u00a0G"), u',', QStringLiteral("\"E,F\u00a0G\"")},
+        {"blank as delimiter", QStringLiteral("Dipole Dipole"), u' ', QStringLiteral("\"Dipole Dipole\"")},
+        {"other delimiter's character", QStringLiteral("a,b"), u'\t', QStringLiteral("a,b")},
+        {"tab", QStringLiteral("a\tb"), u'\t', QStringLiteral("\"a\tb\"")},
+        {"quotes", QStringLiteral("say \"hi\""), u';', QStringLiteral("\"say \"\"hi\"\"\"")},
+        {"line break", QStringLiteral("a\r\nb"), u';', QStringLiteral("\"a\r\nb\"")},
+        {"empty", QString(), u';', QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString field = StringList::DelimitedField(c.text, c.delimiter);
+        EXPECT_EQ(field, c.field);
+        if (!c.text.contains(u'\r')) {
+            EXPECT_EQ(StringList::SplitDelimitedText(c.delimiter + field + c.delimiter, c.delimiter),
+                      QStringList({QString(), c.text, QString()}));
+        }
+    }
+}
+
 TEST(StringList, LoadsFileLinesByTheirByteOrderMark)
 {
     const QString text = QStringLiteral("Temp. (\u00b0C)\r\n\u00e9");
