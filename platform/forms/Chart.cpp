@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/AtomicFile.h"
+#include "platform/forms/ChartCornerLabels.h"
 #include "platform/forms/ChartPointSeries.h"
 #include "platform/forms/ChartTicker.h"
 
@@ -67,21 +68,28 @@ QMargins Larger(const QMargins& a, const QMargins& b)
 // of another size, wider labels on the neighbouring axis), the plot is laid
 // out again, so labels are chosen for the length they are drawn at.
 // Labels at the ends of an axis that reach past the edge of the plot get the
-// room they need there, as the library would leave them out.
+// room they need there, as the library would leave them out, and stand clear
+// of the labels of the other axis where the two meet.
 class ChartPlot : public QCustomPlot {
 public:
-    explicit ChartPlot(QWidget* parent) : QCustomPlot(parent), m_leastMargins(axisRect()->minimumMargins()) {}
+    explicit ChartPlot(QWidget* parent)
+        : QCustomPlot(parent), m_leastMargins(axisRect()->minimumMargins()), m_leastPadding(xAxis->tickLabelPadding())
+    {
+    }
 
 protected:
     void updateLayout() override
     {
         {
             const QSignalBlocker quiet(this);
+            LabelsAtTheAxes();
             QCustomPlot::updateLayout();
             bool grown = false;
+            bool moved = false;
             for (int pass = 1; pass < MostLayoutPasses; ++pass) {
                 const bool ticksChosen = TicksChosenForLengths();
-                if (RoomForEndLabels(grown) && ticksChosen)
+                const bool roomAtEnds = RoomForEndLabels(grown);
+                if (LabelsClearOfCorners(moved) && roomAtEnds && ticksChosen)
                     break;
                 QCustomPlot::updateLayout();
             }
@@ -147,7 +155,49 @@ private:
         return false;
     }
 
+    // Every layout starts from the labels at the library's distance, so that
+    // where they stand depends on the size alone, not on earlier sizes.
+    void LabelsAtTheAxes()
+    {
+        for (QCPAxis* horizontal : axisRect()->axes(QCPAxis::atTop | QCPAxis::atBottom))
+            horizontal->setTickLabelPadding(m_leastPadding);
+    }
+
+    // Sets the padding of each horizontal axis' labels so that they stand
+    // clear of the vertical axes' labels; false when one changed. As with the
+    // margins, labels moved away in a layout do not come back in it. A plot
+    // without room of its own (a chart not yet shown) has no corners to keep.
+    bool LabelsClearOfCorners(bool& moved)
+    {
+        QCPAxisRect* rect = axisRect();
+        if (rect->width() <= 0 || rect->height() <= 0)
+            return true;
+        const QList<QCPAxis*> verticals = rect->axes(QCPAxis::atLeft | QCPAxis::atRight);
+        bool settled = true;
+        for (QCPAxis* horizontal : rect->axes(QCPAxis::atTop | QCPAxis::atBottom)) {
+            if (!Labelled(horizontal))
+                continue;
+            int padding = m_leastPadding;
+            for (QCPAxis* vertical : verticals) {
+                if (Labelled(vertical))
+                    padding = std::max(padding, CornerClearPadding(*horizontal, *vertical, m_leastPadding));
+            }
+            const int current = horizontal->tickLabelPadding();
+            if (moved)
+                padding = std::max(padding, current);
+            if (padding == current)
+                continue;
+            moved = moved || padding > current;
+            horizontal->setTickLabelPadding(padding);
+            settled = false;
+        }
+        return settled;
+    }
+
+    static bool Labelled(const QCPAxis* axis) { return axis->visible() && axis->tickLabels(); }
+
     const QMargins m_leastMargins;
+    const int m_leastPadding;
 };
 
 // The tick labels are drawn as the plain text their room is measured by.
