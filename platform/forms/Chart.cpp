@@ -29,6 +29,9 @@ constexpr double PointPickTolerance = 3.0;
 // A layout that moves an axis' length or margins for its labels settles in a few.
 constexpr int MostLayoutPasses = 6;
 constexpr int LargestRasterSide = 4096;
+// The least plot area, in lines of its axes' titles: room for a few labels.
+constexpr int LeastPlotLinesAcross = 4;
+constexpr int LeastPlotLinesDown = 3;
 
 bool UsableRange(double lower, double upper)
 {
@@ -89,10 +92,17 @@ protected:
             for (int pass = 1; pass < MostLayoutPasses; ++pass) {
                 const bool ticksChosen = TicksChosenForLengths();
                 const bool roomAtEnds = RoomForEndLabels(grown);
-                if (LabelsClearOfCorners(moved) && roomAtEnds && ticksChosen)
+                const bool legendFits = LegendInColumnsThatFit();
+                if (LabelsClearOfCorners(moved) && roomAtEnds && ticksChosen && legendFits)
                     break;
                 QCustomPlot::updateLayout();
             }
+        }
+        // What the plot needs follows its labels, margins and legend: the
+        // window's layout learns of it.
+        if (const QSize least = minimumSizeHint(); least != m_leastSize) {
+            m_leastSize = least;
+            updateGeometry();
         }
         emit afterLayout();
     }
@@ -196,8 +206,41 @@ private:
 
     static bool Labelled(const QCPAxis* axis) { return axis->visible() && axis->tickLabels(); }
 
+    // A legend beside the plot takes as many columns as its entries need to
+    // stand within the plot's height; false when it took another number.
+    bool LegendInColumnsThatFit()
+    {
+        QCPLayoutElement* column = legend->layout();
+        if (!legend->visible() || column == axisRect()->insetLayout())
+            return true;
+        // The legend's cells, of which those past the last entry are empty.
+        int entries = 0;
+        int entryHeight = 1;
+        for (int i = 0; i < legend->itemCount(); ++i) {
+            if (const QCPAbstractLegendItem* entry = legend->item(i)) {
+                ++entries;
+                entryHeight = std::max(entryHeight, entry->minimumOuterSizeHint().height());
+            }
+        }
+        const QMargins margins = legend->margins();
+        const int available = column->rect().height() - margins.top() - margins.bottom();
+        const int rows = std::max(1, (available + legend->rowSpacing()) / (entryHeight + legend->rowSpacing()));
+        const int wrap = rows >= entries ? 0 : rows;
+        if (wrap != legend->wrap()) {
+            legend->setWrap(wrap);
+            legend->setFillOrder(QCPLayoutGrid::foRowsFirst, true);
+        }
+        // As tall as its entries, at the top of its column.
+        const QSize most(QWIDGETSIZE_MAX, legend->minimumOuterSizeHint().height());
+        if (legend->maximumSize() == most)
+            return true;
+        legend->setMaximumSize(most);
+        return false;
+    }
+
     const QMargins m_leastMargins;
     const int m_leastPadding;
+    QSize m_leastSize;
 };
 
 // The tick labels are drawn as the plain text their room is measured by.
@@ -218,6 +261,42 @@ QCPColorGradient BandGradient(const std::vector<QColor>& bands)
     gradient.setNanHandling(QCPColorGradient::nhTransparent);
     gradient.setPeriodic(false);
     return gradient;
+}
+
+// Puts a grid of one row in the element's cell of its layout, the element
+// taken out of it; the caller places the element and its neighbours in the row.
+QCPLayoutGrid* RowInPlaceOf(QCPLayoutElement* element)
+{
+    auto* grid = qobject_cast<QCPLayoutGrid*>(element->layout());
+    int row = 0;
+    int column = 0;
+    grid->indexToRowCol(grid->elements(false).indexOf(element), row, column);
+    grid->take(element);
+    auto* pair = new QCPLayoutGrid;
+    grid->addElement(row, column, pair);
+    return pair;
+}
+
+// The plot area stays as long as each axis' title, so that no title runs past
+// its axis, and a few lines each way, so that it has labels to be read by.
+// The chart's least size is the plot's, so its window's layout learns of it.
+void KeepRoomForAxisTitles(QCustomPlot& plot)
+{
+    QCPAxisRect* rect = plot.axisRect();
+    QSize least(0, 0);
+    for (QCPAxis* axis : rect->axes()) {
+        if (!axis->visible())
+            continue;
+        const QFontMetrics metrics(axis->labelFont());
+        const bool horizontal = axis->orientation() == Qt::Horizontal;
+        const int lines = metrics.height() * (horizontal ? LeastPlotLinesAcross : LeastPlotLinesDown);
+        int& length = horizontal ? least.rwidth() : least.rheight();
+        length = std::max({length, lines, metrics.horizontalAdvance(axis->label())});
+    }
+    if (rect->minimumSize() == least)
+        return;
+    rect->setMinimumSize(least);
+    plot.updateGeometry();
 }
 
 }  // namespace
@@ -277,6 +356,7 @@ Chart::Chart(QWidget* parent) : QWidget(parent), m_plot(new ChartPlot(this))
     }
     SetTicker(Axis::X);
     SetTicker(Axis::Y);
+    KeepRoomForAxisTitles(*m_plot);
     m_xMode.home = {m_plot->xAxis->range().lower, m_plot->xAxis->range().upper};
     m_yMode.home = {m_plot->yAxis->range().lower, m_plot->yAxis->range().upper};
 
@@ -338,6 +418,7 @@ void Chart::SetSubtitle(const QString& text)
 void Chart::SetAxisTitle(Axis axis, const QString& text)
 {
     AxisOf(axis)->setLabel(text);
+    KeepRoomForAxisTitles(*m_plot);
 }
 
 void Chart::SetAxisRange(Axis axis, double lower, double upper)
@@ -379,6 +460,7 @@ void Chart::SetXAxisAtTop(bool top)
     m_plot->axisRect()->setRangeZoomAxes(target, m_plot->yAxis);
     m_xAxis = target;
     SetTicker(Axis::X);
+    KeepRoomForAxisTitles(*m_plot);
 }
 
 void Chart::SetAxisReversed(Axis axis, bool reversed)
@@ -582,6 +664,8 @@ std::optional<Chart::PointHit> Chart::PointAt(const QPointF& pixel) const
 
 void Chart::SetLegendVisible(bool visible)
 {
+    if (visible)
+        PlaceLegendBesidePlot();
     m_plot->legend->setVisible(visible);
 }
 
@@ -594,6 +678,31 @@ void Chart::SetLegendMaxRows(int rows)
         else
             m_pointSeries[i]->removeFromLegend();
     }
+}
+
+void Chart::PlaceLegendBesidePlot()
+{
+    QCPLegend* legend = m_plot->legend;
+    QCPLayoutInset* inset = m_plot->axisRect()->insetLayout();
+    if (legend->layout() != inset)
+        return;
+    inset->take(legend);
+    // What stands in the plot's cell of the whole layout: the plot, or the
+    // plot beside the band legend.
+    QCPLayoutElement* body = m_plot->axisRect();
+    while (body->layout() != m_plot->plotLayout())
+        body = body->layout();
+    QCPLayoutGrid* row = RowInPlaceOf(body);
+    row->addElement(0, 0, body);
+    // The legend at the top of its column, which the layout lets grow up to
+    // the height of its entries.
+    auto* column = new QCPLayoutGrid;
+    row->addElement(0, 1, column);
+    row->setColumnStretchFactor(1, 0.001);
+    column->addElement(0, 0, legend);
+    column->addElement(1, 0, new QCPLayoutElement(m_plot));
+    column->setRowStretchFactor(1, 0.001);
+    legend->setMinimumSize(0, 1);
 }
 
 void Chart::SetSeriesCursor(int series, Qt::CursorShape shape)
@@ -707,15 +816,8 @@ void Chart::SetBandLegend(const QString& title, double tickStep)
         SetBandMap({}, {}, 0, 1);
     if (!m_bandMap->legend) {
         // The legend and the plot side by side in the plot's cell of the layout.
-        QCPLayoutGrid* grid = m_plot->plotLayout();
         QCPAxisRect* rect = m_plot->axisRect();
-        int row = 0;
-        int column = 0;
-        grid->indexToRowCol(grid->elements(false).indexOf(rect), row, column);
-        grid->take(rect);
-        grid->simplify();
-        auto* pair = new QCPLayoutGrid;
-        grid->addElement(row, column, pair);
+        QCPLayoutGrid* pair = RowInPlaceOf(rect);
         m_bandMap->legend = new QCPColorScale(m_plot);
         m_bandMap->legend->setType(QCPAxis::atLeft);
         pair->addElement(0, 0, m_bandMap->legend);
