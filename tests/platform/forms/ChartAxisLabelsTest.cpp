@@ -1,5 +1,6 @@
 #include "platform/forms/Chart.h"
 #include "platform/forms/ChartCornerLabels.h"
+#include "tests/support/FormFit.h"
 #include "tests/support/RenderReview.h"
 
 #include <QTest>
@@ -86,8 +87,8 @@ bool OfMantissas(double value, std::initializer_list<int> mantissas)
                        [&](int m) { return std::abs(value / decade - m) < 1e-6; });
 }
 
-void CheckLabels(const QCPAxis& axis, const RangeCase& c, const AxisSpan& span, const QRect& viewport,
-                 const QLocale& locale)
+// What each axis labels, beside where its labels stand (ChartFaults).
+void CheckLabels(const QCPAxis& axis, const RangeCase& c, const AxisSpan& span, const QLocale& locale)
 {
     const std::vector<Label> labels = LabelsOf(axis);
     const bool horizontal = axis.orientation() == Qt::Horizontal;
@@ -97,14 +98,6 @@ void CheckLabels(const QCPAxis& axis, const RangeCase& c, const AxisSpan& span, 
     SCOPED_TRACE((horizontal ? "horizontal axis: " : "vertical axis: ") + texts.join(QLatin1Char(' ')).toStdString());
 
     ASSERT_GE(labels.size(), 2u) << "a scale needs two labels to be read";
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        for (std::size_t j = i + 1; j < labels.size(); ++j) {
-            EXPECT_FALSE(labels[i].box.intersects(labels[j].box))
-                << labels[i].text.toStdString() << " runs into " << labels[j].text.toStdString();
-        }
-        const QRectF& box = labels[i].box;
-        EXPECT_TRUE(QRectF(viewport).adjusted(0, 0, 1, 1).contains(box)) << labels[i].text.toStdString() << " is cut by the edge";
-    }
     if (!c.format) {
         for (const Label& label : labels) {
             EXPECT_NEAR(locale.toDouble(label.text), label.value, 1e-6 * (span.upper - span.lower))
@@ -127,21 +120,6 @@ void CheckLabels(const QCPAxis& axis, const RangeCase& c, const AxisSpan& span, 
     for (const Label& label : labels) {
         const bool readable = decades >= 2.0 ? OfMantissas(label.value, {1}) : OfMantissas(label.value, {1, 2, 5});
         EXPECT_TRUE(readable) << label.value << (decades >= 2.0 ? " is no decade" : " is not 1, 2 or 5 times a decade");
-    }
-}
-
-// Labels of two axes stand as far apart as those of one axis do along it, so
-// that none reads as the power of another where the axes meet.
-void CheckAcrossAxes(const QCPAxis& a, const QCPAxis& b)
-{
-    const double half = std::max(LabelGap(a), LabelGap(b)) / 2.0;
-    for (const Label& label : LabelsOf(a)) {
-        for (const Label& other : LabelsOf(b)) {
-            const QRectF room = label.box.adjusted(-half, -half, half, half);
-            // Less a rounding pixel.
-            EXPECT_FALSE(room.adjusted(1, 1, -1, -1).intersects(other.box.adjusted(-half, -half, half, half)))
-                << label.text.toStdString() << " meets " << other.text.toStdString() << " of the other axis";
-        }
     }
 }
 
@@ -189,8 +167,12 @@ TEST_P(AxisLabels, NeverRunIntoEachOther)
     }
     ASSERT_EQ(shown.size(), 2);
     for (QCPAxis* axis : shown)
-        CheckLabels(*axis, c, axis->orientation() == Qt::Horizontal ? xSpan : ySpan, plot->viewport(), plot->locale());
-    CheckAcrossAxes(*shown[0], *shown[1]);
+        CheckLabels(*axis, c, axis->orientation() == Qt::Horizontal ? xSpan : ySpan, plot->locale());
+    // Labels stand as far apart as those of one axis do along it, whether of
+    // one axis or of two where they meet (so that none reads as the power of
+    // another), and none is cut.
+    const QStringList faults = ChartFaults(*plot);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 std::string CaseName(const ::testing::TestParamInfo<AxisLabels::ParamType>& info)
