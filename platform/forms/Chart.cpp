@@ -32,6 +32,8 @@ constexpr int LargestRasterSide = 4096;
 // The least plot area, in lines of its axes' titles: room for a few labels.
 constexpr int LeastPlotLinesAcross = 4;
 constexpr int LeastPlotLinesDown = 3;
+// Between the legend's frame and the chart's right edge.
+constexpr int LegendRightMargin = 6;
 
 bool UsableRange(double lower, double upper)
 {
@@ -697,6 +699,7 @@ void Chart::PlaceLegendBesidePlot()
     // The legend at the top of its column, which the layout lets grow up to
     // the height of its entries.
     auto* column = new QCPLayoutGrid;
+    column->setMargins(QMargins(0, 0, LegendRightMargin, 0));
     row->addElement(0, 1, column);
     row->setColumnStretchFactor(1, 0.001);
     column->addElement(0, 0, legend);
