@@ -87,7 +87,10 @@ protected:
     {
         {
             const QSignalBlocker quiet(this);
-            LabelsAtTheAxes();
+            if (viewport().size() != m_laidOutSize) {
+                m_laidOutSize = viewport().size();
+                LabelsAtTheAxes();
+            }
             QCustomPlot::updateLayout();
             bool grown = false;
             bool moved = false;
@@ -167,8 +170,9 @@ private:
         return false;
     }
 
-    // Every layout starts from the labels at the library's distance, so that
-    // where they stand depends on the size alone, not on earlier sizes.
+    // A layout at another size starts from the labels at the library's
+    // distance, so that where they stand depends on the size alone, not on
+    // earlier sizes (a picture's, say).
     void LabelsAtTheAxes()
     {
         for (QCPAxis* horizontal : axisRect()->axes(QCPAxis::atTop | QCPAxis::atBottom))
@@ -243,6 +247,7 @@ private:
     const QMargins m_leastMargins;
     const int m_leastPadding;
     QSize m_leastSize;
+    QSize m_laidOutSize;
 };
 
 // The tick labels are drawn as the plain text their room is measured by.
