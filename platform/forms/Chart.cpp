@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/AtomicFile.h"
+#include "platform/forms/ChartCornerLabels.h"
 #include "platform/forms/ChartPointSeries.h"
 #include "platform/forms/ChartTicker.h"
 
@@ -28,6 +29,11 @@ constexpr double PointPickTolerance = 3.0;
 // A layout that moves an axis' length or margins for its labels settles in a few.
 constexpr int MostLayoutPasses = 6;
 constexpr int LargestRasterSide = 4096;
+// The least plot area, in lines of its axes' titles: room for a few labels.
+constexpr int LeastPlotLinesAcross = 4;
+constexpr int LeastPlotLinesDown = 3;
+// Between the legend's frame and the chart's right edge.
+constexpr int LegendRightMargin = 6;
 
 bool UsableRange(double lower, double upper)
 {
@@ -67,24 +73,41 @@ QMargins Larger(const QMargins& a, const QMargins& b)
 // of another size, wider labels on the neighbouring axis), the plot is laid
 // out again, so labels are chosen for the length they are drawn at.
 // Labels at the ends of an axis that reach past the edge of the plot get the
-// room they need there, as the library would leave them out.
+// room they need there, as the library would leave them out, and stand clear
+// of the labels of the other axis where the two meet.
 class ChartPlot : public QCustomPlot {
 public:
-    explicit ChartPlot(QWidget* parent) : QCustomPlot(parent), m_leastMargins(axisRect()->minimumMargins()) {}
+    explicit ChartPlot(QWidget* parent)
+        : QCustomPlot(parent), m_leastMargins(axisRect()->minimumMargins()), m_leastPadding(xAxis->tickLabelPadding())
+    {
+    }
 
 protected:
     void updateLayout() override
     {
         {
             const QSignalBlocker quiet(this);
+            if (viewport().size() != m_laidOutSize) {
+                m_laidOutSize = viewport().size();
+                LabelsAtTheAxes();
+            }
             QCustomPlot::updateLayout();
             bool grown = false;
+            bool moved = false;
             for (int pass = 1; pass < MostLayoutPasses; ++pass) {
                 const bool ticksChosen = TicksChosenForLengths();
-                if (RoomForEndLabels(grown) && ticksChosen)
+                const bool roomAtEnds = RoomForEndLabels(grown);
+                const bool legendFits = LegendInColumnsThatFit();
+                if (LabelsClearOfCorners(moved) && roomAtEnds && ticksChosen && legendFits)
                     break;
                 QCustomPlot::updateLayout();
             }
+        }
+        // What the plot needs follows its labels, margins and legend: the
+        // window's layout learns of it.
+        if (const QSize least = minimumSizeHint(); least != m_leastSize) {
+            m_leastSize = least;
+            updateGeometry();
         }
         emit afterLayout();
     }
@@ -147,7 +170,84 @@ private:
         return false;
     }
 
+    // A layout at another size starts from the labels at the library's
+    // distance, so that where they stand depends on the size alone, not on
+    // earlier sizes (a picture's, say).
+    void LabelsAtTheAxes()
+    {
+        for (QCPAxis* horizontal : axisRect()->axes(QCPAxis::atTop | QCPAxis::atBottom))
+            horizontal->setTickLabelPadding(m_leastPadding);
+    }
+
+    // Sets the padding of each horizontal axis' labels so that they stand
+    // clear of the vertical axes' labels; false when one changed. As with the
+    // margins, labels moved away in a layout do not come back in it. A plot
+    // without room of its own (a chart not yet shown) has no corners to keep.
+    bool LabelsClearOfCorners(bool& moved)
+    {
+        QCPAxisRect* rect = axisRect();
+        if (rect->width() <= 0 || rect->height() <= 0)
+            return true;
+        const QList<QCPAxis*> verticals = rect->axes(QCPAxis::atLeft | QCPAxis::atRight);
+        bool settled = true;
+        for (QCPAxis* horizontal : rect->axes(QCPAxis::atTop | QCPAxis::atBottom)) {
+            if (!Labelled(horizontal))
+                continue;
+            int padding = m_leastPadding;
+            for (QCPAxis* vertical : verticals) {
+                if (Labelled(vertical))
+                    padding = std::max(padding, CornerClearPadding(*horizontal, *vertical, m_leastPadding));
+            }
+            const int current = horizontal->tickLabelPadding();
+            if (moved)
+                padding = std::max(padding, current);
+            if (padding == current)
+                continue;
+            moved = moved || padding > current;
+            horizontal->setTickLabelPadding(padding);
+            settled = false;
+        }
+        return settled;
+    }
+
+    static bool Labelled(const QCPAxis* axis) { return axis->visible() && axis->tickLabels(); }
+
+    // A legend beside the plot takes as many columns as its entries need to
+    // stand within the plot's height; false when it took another number.
+    bool LegendInColumnsThatFit()
+    {
+        QCPLayoutElement* column = legend->layout();
+        if (!legend->visible() || column == axisRect()->insetLayout())
+            return true;
+        // The legend's cells, of which those past the last entry are empty.
+        int entries = 0;
+        int entryHeight = 1;
+        for (int i = 0; i < legend->itemCount(); ++i) {
+            if (const QCPAbstractLegendItem* entry = legend->item(i)) {
+                ++entries;
+                entryHeight = std::max(entryHeight, entry->minimumOuterSizeHint().height());
+            }
+        }
+        const QMargins margins = legend->margins();
+        const int available = column->rect().height() - margins.top() - margins.bottom();
+        const int rows = std::max(1, (available + legend->rowSpacing()) / (entryHeight + legend->rowSpacing()));
+        const int wrap = rows >= entries ? 0 : rows;
+        if (wrap != legend->wrap()) {
+            legend->setWrap(wrap);
+            legend->setFillOrder(QCPLayoutGrid::foRowsFirst, true);
+        }
+        // As tall as its entries, at the top of its column.
+        const QSize most(QWIDGETSIZE_MAX, legend->minimumOuterSizeHint().height());
+        if (legend->maximumSize() == most)
+            return true;
+        legend->setMaximumSize(most);
+        return false;
+    }
+
     const QMargins m_leastMargins;
+    const int m_leastPadding;
+    QSize m_leastSize;
+    QSize m_laidOutSize;
 };
 
 // The tick labels are drawn as the plain text their room is measured by.
@@ -168,6 +268,42 @@ QCPColorGradient BandGradient(const std::vector<QColor>& bands)
     gradient.setNanHandling(QCPColorGradient::nhTransparent);
     gradient.setPeriodic(false);
     return gradient;
+}
+
+// Puts a grid of one row in the element's cell of its layout, the element
+// taken out of it; the caller places the element and its neighbours in the row.
+QCPLayoutGrid* RowInPlaceOf(QCPLayoutElement* element)
+{
+    auto* grid = qobject_cast<QCPLayoutGrid*>(element->layout());
+    int row = 0;
+    int column = 0;
+    grid->indexToRowCol(grid->elements(false).indexOf(element), row, column);
+    grid->take(element);
+    auto* pair = new QCPLayoutGrid;
+    grid->addElement(row, column, pair);
+    return pair;
+}
+
+// The plot area stays as long as each axis' title, so that no title runs past
+// its axis, and a few lines each way, so that it has labels to be read by.
+// The chart's least size is the plot's, so its window's layout learns of it.
+void KeepRoomForAxisTitles(QCustomPlot& plot)
+{
+    QCPAxisRect* rect = plot.axisRect();
+    QSize least(0, 0);
+    for (QCPAxis* axis : rect->axes()) {
+        if (!axis->visible())
+            continue;
+        const QFontMetrics metrics(axis->labelFont());
+        const bool horizontal = axis->orientation() == Qt::Horizontal;
+        const int lines = metrics.height() * (horizontal ? LeastPlotLinesAcross : LeastPlotLinesDown);
+        int& length = horizontal ? least.rwidth() : least.rheight();
+        length = std::max({length, lines, metrics.horizontalAdvance(axis->label())});
+    }
+    if (rect->minimumSize() == least)
+        return;
+    rect->setMinimumSize(least);
+    plot.updateGeometry();
 }
 
 }  // namespace
@@ -227,6 +363,7 @@ Chart::Chart(QWidget* parent) : QWidget(parent), m_plot(new ChartPlot(this))
     }
     SetTicker(Axis::X);
     SetTicker(Axis::Y);
+    KeepRoomForAxisTitles(*m_plot);
     m_xMode.home = {m_plot->xAxis->range().lower, m_plot->xAxis->range().upper};
     m_yMode.home = {m_plot->yAxis->range().lower, m_plot->yAxis->range().upper};
 
@@ -288,6 +425,7 @@ void Chart::SetSubtitle(const QString& text)
 void Chart::SetAxisTitle(Axis axis, const QString& text)
 {
     AxisOf(axis)->setLabel(text);
+    KeepRoomForAxisTitles(*m_plot);
 }
 
 void Chart::SetAxisRange(Axis axis, double lower, double upper)
@@ -329,6 +467,7 @@ void Chart::SetXAxisAtTop(bool top)
     m_plot->axisRect()->setRangeZoomAxes(target, m_plot->yAxis);
     m_xAxis = target;
     SetTicker(Axis::X);
+    KeepRoomForAxisTitles(*m_plot);
 }
 
 void Chart::SetAxisReversed(Axis axis, bool reversed)
@@ -532,6 +671,8 @@ std::optional<Chart::PointHit> Chart::PointAt(const QPointF& pixel) const
 
 void Chart::SetLegendVisible(bool visible)
 {
+    if (visible)
+        PlaceLegendBesidePlot();
     m_plot->legend->setVisible(visible);
 }
 
@@ -544,6 +685,32 @@ void Chart::SetLegendMaxRows(int rows)
         else
             m_pointSeries[i]->removeFromLegend();
     }
+}
+
+void Chart::PlaceLegendBesidePlot()
+{
+    QCPLegend* legend = m_plot->legend;
+    QCPLayoutInset* inset = m_plot->axisRect()->insetLayout();
+    if (legend->layout() != inset)
+        return;
+    inset->take(legend);
+    // What stands in the plot's cell of the whole layout: the plot, or the
+    // plot beside the band legend.
+    QCPLayoutElement* body = m_plot->axisRect();
+    while (body->layout() != m_plot->plotLayout())
+        body = body->layout();
+    QCPLayoutGrid* row = RowInPlaceOf(body);
+    row->addElement(0, 0, body);
+    // The legend at the top of its column, which the layout lets grow up to
+    // the height of its entries.
+    auto* column = new QCPLayoutGrid;
+    column->setMargins(QMargins(0, 0, LegendRightMargin, 0));
+    row->addElement(0, 1, column);
+    row->setColumnStretchFactor(1, 0.001);
+    column->addElement(0, 0, legend);
+    column->addElement(1, 0, new QCPLayoutElement(m_plot));
+    column->setRowStretchFactor(1, 0.001);
+    legend->setMinimumSize(0, 1);
 }
 
 void Chart::SetSeriesCursor(int series, Qt::CursorShape shape)
@@ -657,15 +824,8 @@ void Chart::SetBandLegend(const QString& title, double tickStep)
         SetBandMap({}, {}, 0, 1);
     if (!m_bandMap->legend) {
         // The legend and the plot side by side in the plot's cell of the layout.
-        QCPLayoutGrid* grid = m_plot->plotLayout();
         QCPAxisRect* rect = m_plot->axisRect();
-        int row = 0;
-        int column = 0;
-        grid->indexToRowCol(grid->elements(false).indexOf(rect), row, column);
-        grid->take(rect);
-        grid->simplify();
-        auto* pair = new QCPLayoutGrid;
-        grid->addElement(row, column, pair);
+        QCPLayoutGrid* pair = RowInPlaceOf(rect);
         m_bandMap->legend = new QCPColorScale(m_plot);
         m_bandMap->legend->setType(QCPAxis::atLeft);
         pair->addElement(0, 0, m_bandMap->legend);

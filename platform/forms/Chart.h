@@ -61,7 +61,9 @@ struct BandRaster {
 // library underneath; they redraw it explicitly after a change, as a chart
 // that is filled in several steps is only drawn when it is complete.
 // At every size it is drawn at, no two tick labels of an axis run into each
-// other: where they would, the axis takes fewer.
+// other (where they would, the axis takes fewer), and the labels of two axes
+// stand apart where the axes meet. Its least size keeps the plot as long as
+// each axis' title and a few lines, beside the legend.
 class Chart : public QWidget {
     Q_OBJECT
 
@@ -142,6 +144,9 @@ public:
     };
     // The visible point drawn at the pixel; the top series wins.
     std::optional<PointHit> PointAt(const QPointF& pixel) const;
+    // The legend stands beside the plot at its right, over neither the data
+    // nor the labels; where its entries are more than the plot's height
+    // holds, they stand in several columns.
     void SetLegendVisible(bool visible);
     // Series past this many have no legend entry.
     void SetLegendMaxRows(int rows);
@@ -253,6 +258,7 @@ private:
     void OnDoubleClick(QMouseEvent* event);
     void OnAfterLayout();
     void RepaintSeries(int series);
+    void PlaceLegendBesidePlot();
     void PlaceOnPointLayers();
     void PlaceSeries(std::size_t series);
     void ShowCursorAt(const QPointF& pixel);

@@ -7,6 +7,8 @@
 #include <QOpenGLContext>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 #include <QtDataVisualization/Q3DCamera>
 #include <QtDataVisualization/Q3DInputHandler>
 #include <QtDataVisualization/Q3DScatter>
@@ -48,6 +50,24 @@ void SetFixedRange(QValue3DAxis* axis, const Chart3D::AxisRange& range)
 // to the x and z ranges.
 constexpr float kDefaultAspectRatio = 2.0f;
 constexpr float kDefaultHorizontalAspectRatio = 0.0f;
+
+// The camera's zoom level at which the graph fits the view with the labels
+// along its edges; at the library's own 100 the labels of the near corner
+// fall off the view.
+constexpr float kWholeGraphZoom = 80.0f;
+
+// Seen from above, the labels hang below the floor's near edges, and the
+// graph with them reaches further down the view than up: the camera looks at
+// a point below the centre, the more so the more the view looks down at a
+// slant (none from the side or from straight above). Seen from below, the
+// other way round. The target's height counts in halves of the graph's
+// height, which is its width over the aspect ratio.
+QVector3D TargetFor(float heightDegrees, float aspectRatio)
+{
+    constexpr float DegreesToRadians = 3.14159265f / 180.0f;
+    const float below = std::sin(2.0f * heightDegrees * DegreesToRadians) * aspectRatio / kDefaultAspectRatio;
+    return {0.0f, -std::clamp(below, -1.0f, 1.0f), 0.0f};
+}
 
 }  // namespace
 
@@ -96,6 +116,8 @@ Chart3D::Chart3D(QWidget* parent) : QWidget(parent)
     theme->setColorStyle(Q3DTheme::ColorStyleUniform);
     theme->setAmbientLightStrength(0.6f);
     theme->setLightStrength(2.0f);
+    connect(m_graph->scene()->activeCamera(), &Q3DCamera::yRotationChanged, this, &Chart3D::CentreGraph);
+    connect(m_graph, &Q3DScatter::aspectRatioChanged, this, &Chart3D::CentreGraph);
     Reset();
 }
 
@@ -114,11 +136,17 @@ void Chart3D::Reset()
     m_followsItemSize.clear();
     ++m_generation;
     m_graph->setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
-    m_graph->scene()->activeCamera()->setCameraPosition(0.0f, 0.0f, 100.0f);
+    m_graph->scene()->activeCamera()->setCameraPosition(0.0f, 0.0f, kWholeGraphZoom);
     for (QValue3DAxis* axis : {m_graph->axisX(), m_graph->axisY(), m_graph->axisZ()})
         axis->setAutoAdjustRange(true);
     m_graph->setAspectRatio(kDefaultAspectRatio);
     m_graph->setHorizontalAspectRatio(kDefaultHorizontalAspectRatio);
+}
+
+void Chart3D::CentreGraph()
+{
+    Q3DCamera* camera = m_graph->scene()->activeCamera();
+    camera->setTarget(TargetFor(camera->yRotation(), float(m_graph->aspectRatio())));
 }
 
 int Chart3D::AddSeries(const QColor& colour, const std::vector<QVector3D>& points, const SeriesLook& look)
@@ -180,7 +208,7 @@ void Chart3D::SetViewAngles(float rotation, float height)
 void Chart3D::SetZoom(float percent)
 {
     if (m_graph)
-        m_graph->scene()->activeCamera()->setZoomLevel(percent);
+        m_graph->scene()->activeCamera()->setZoomLevel(percent * kWholeGraphZoom / 100.0f);
 }
 
 float Chart3D::ViewRotation() const
@@ -195,7 +223,7 @@ float Chart3D::ViewHeight() const
 
 float Chart3D::Zoom() const
 {
-    return m_graph ? m_graph->scene()->activeCamera()->zoomLevel() : 0.0f;
+    return m_graph ? m_graph->scene()->activeCamera()->zoomLevel() * 100.0f / kWholeGraphZoom : 0.0f;
 }
 
 void Chart3D::SetCubicRanges(const AxisRange& x, const AxisRange& y, const AxisRange& z)

@@ -53,7 +53,7 @@ public:
     void SetAxisTitles(const QString& x, const QString& y, const QString& z);
     // Rotation about the vertical and viewing height in degrees.
     void SetViewAngles(float rotation, float height);
-    // Percent; 100 shows the whole graph.
+    // Percent; 100 shows the whole graph with the labels along its edges.
     void SetZoom(float percent);
     // What the user turned and zoomed the view to (0 without a view).
     float ViewRotation() const;
@@ -91,6 +91,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Aims the camera so that the graph with its labels stands in the middle
+    // of the view, for the height it looks from.
+    void CentreGraph();
+
     Q3DScatter* m_graph = nullptr;
     QWidget* m_container = nullptr;
     QLabel* m_notice = nullptr;

@@ -171,7 +171,11 @@ void TPlotFrm::BuildToolBar()
     strip->addWidget(GraphToolbar, 1);
 
     DataValueTxt = new QLabel(ClickHint, GraphToolbar);
-    DataValueTxt->setFixedWidth(600);
+    // 600 pixels where the window has room, down to the width of its hint
+    // where it has not, so the buttons beside it stay whole.
+    DataValueTxt->setMinimumWidth(DataValueTxt->sizeHint().width());
+    DataValueTxt->setMaximumWidth(600);
+    DataValueTxt->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     DataValueTxt->setStyleSheet(QStringLiteral("background: palette(tooltip-base); color: palette(tooltip-text);"));
     GraphToolbar->addWidget(DataValueTxt);
     MaximizeBtn = AddButton(QStringLiteral("Max"), QStringLiteral("Maximize"), false, false);
@@ -188,9 +192,11 @@ void TPlotFrm::BuildToolBar()
     PointSizeTrBar->setRange(0, 3);
     PointSizeTrBar->setPageStep(1);
     PointSizeTrBar->setValue(1);
-    PointSizeTrBar->setFixedWidth(80);
+    PointSizeTrBar->setFixedWidth(64);
     PointSizeTrBar->setToolTip(QStringLiteral("Point size"));
     GraphToolbar->addWidget(PointSizeTrBar);
+    // The window is never so narrow that a button hides behind the bar's end.
+    GraphToolbar->setMinimumWidth(GraphToolbar->sizeHint().width());
 
     const auto bind = [this](QToolButton* button, void (TPlotFrm::*handler)()) {
         connect(button, &QToolButton::clicked, this, GuardedSlot(m_ui, [this, handler](bool) { (this->*handler)(); }));

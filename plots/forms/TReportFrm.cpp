@@ -84,6 +84,8 @@ TReportFrm::TReportFrm(QWidget* owner, Interaction* ui)
     PrintBtn = button(QStringLiteral("Print"), QStringLiteral("Print"));
     ToolBar1->addSeparator();
     FontBtn = button(QStringLiteral("Font"), QStringLiteral("Font"));
+    // The window is never so narrow that a button hides behind the bar's end.
+    ToolBar1->setMinimumWidth(ToolBar1->sizeHint().width());
 
     ReportMemo = new QTextEdit(this);
     ReportMemo->setLineWrapMode(QTextEdit::NoWrap);

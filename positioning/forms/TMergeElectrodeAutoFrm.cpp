@@ -11,7 +11,6 @@ TMergeElectrodeAutoFrm::TMergeElectrodeAutoFrm(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("MergeElectrodeAutoFrm"));
     setWindowTitle(QStringLiteral("Merge electrode automatically"));
-    setMinimumSize(336, 130);
 
     Label1 = new QLabel(QStringLiteral("Merge all electrodes separated by"), this);
     MeterEdit = new QSpinBox(this);
@@ -36,7 +35,9 @@ TMergeElectrodeAutoFrm::TMergeElectrodeAutoFrm(QWidget* owner) : QDialog(owner)
     layout->addLayout(distance);
     layout->addLayout(buttons);
 
-    resize(minimumSizeHint().expandedTo(minimumSize()));
+    // At least the design's 336 x 130; the layout keeps the texts whole.
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(336, 130)));
+    resize(minimumSize());
     if (owner) {
         const QRect frame = owner->geometry();
         move(frame.left() + frame.width() / 2 - width() / 2, frame.top() + frame.height() / 2 - height() / 2);

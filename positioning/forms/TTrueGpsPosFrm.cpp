@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,8 +33,6 @@ TTrueGpsPosFrm::TTrueGpsPosFrm(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("TrueGpsPosFrm"));
     setWindowTitle(QStringLiteral("Convert in UTM positions"));
-    setMinimumHeight(179);
-    setMaximumHeight(179);
 
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -77,6 +76,10 @@ TTrueGpsPosFrm::TTrueGpsPosFrm(QWidget* owner) : QDialog(owner)
     layout->setSpacing(2);
     layout->addWidget(Panel2, 1);
     layout->addWidget(Panel1);
+
+    // A fixed height: the design's 179 pixels, or what the choices need in
+    // the user's font.
+    setFixedHeight(std::max(179, minimumSizeHint().height()));
 
     connect(RadioGroup1MidPoint, &QRadioButton::toggled, this, [this] { RadioGroup1Click(); });
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);

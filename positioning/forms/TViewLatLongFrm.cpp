@@ -147,7 +147,6 @@ TViewLatLongFrm::TViewLatLongFrm(Interaction* ui)
 {
     setObjectName(QStringLiteral("ViewLatLongFrm"));
     setWindowTitle(QStringLiteral("View Latitude Longitude"));
-    setMinimumSize(700, 500);
 
     MergeElectrodeAction = new QAction(QStringLiteral("Merge electrode"), this);
     MergeElectrodeAction->setToolTip(
@@ -177,6 +176,9 @@ TViewLatLongFrm::TViewLatLongFrm(Interaction* ui)
     layout->addWidget(Panel1);
     layout->addLayout(middle, 1);
     layout->addWidget(Panel2);
+    // At least 700 x 500, and as wide as the buttons of the top row need in
+    // each mode, so the window takes its least size from the layout.
+    PageControl1->setMinimumSize(700, 500 - Panel1->height() - Panel2->minimumSizeHint().height());
 
     connect(EditCoordinate, &QAction::triggered, this, GuardedSlot(m_ui, [this] { EditCoordinateExecute(); }));
     connect(HideRemoteAction, &QAction::triggered, this, GuardedSlot(m_ui, [this] { HideRemoteActionExecute(); }));

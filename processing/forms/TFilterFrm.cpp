@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kHelpTopic = 1600;
 constexpr QSize kDesignSize(1384, 879);
-constexpr QSize kMinimumSize(442, 290);
 
 QWidget* CellPanel(QWidget* parent, const QString& name)
 {
@@ -75,7 +74,8 @@ TFilterFrm::TFilterFrm(QWidget* owner, TProcessingHost& host, bool* absVp, bool*
     : QDialog(owner), ValueFilterModel(absVp, changeMTo9999, data, rowKeep), m_host(host)
 {
     setObjectName(QStringLiteral("FilterFrm"));
-    setMinimumSize(kMinimumSize);
+    // No least size of its own: the layout's keeps every histogram with its
+    // boxes whole.
     BuildGrid();
     BuildButtonPanel();
     auto* layout = new QHBoxLayout(this);
@@ -194,7 +194,7 @@ void TFilterFrm::FitToScreen()
     const QWidget* over = parentWidget() ? parentWidget() : this;
     if (const QScreen* screen = over->screen())
         size = size.boundedTo(screen->availableGeometry().size());
-    resize(size.expandedTo(kMinimumSize));
+    resize(size.expandedTo(minimumSizeHint()));
 }
 
 std::vector<TFilterFrm::Histogram> TFilterFrm::FixedHistograms() const

@@ -53,7 +53,6 @@ TIncrementSpacingFrm::TIncrementSpacingFrm(QWidget* owner) : QDialog(owner)
     FromGb->setObjectName(QStringLiteral("FromGb"));
     auto* from = new QVBoxLayout(FromGb);
     auto* label = new QLabel(QStringLiteral("Xfrom, Yfrom and Zfrom location :"), FromGb);
-    label->setWordWrap(true);
     from->addWidget(label);
     auto* boxes = new QHBoxLayout;
     const char* names[] = {"XLblx", "YLblx", "ZLblx"};

@@ -1,8 +1,10 @@
 #include "converter/forms/ColumnMappingModel.h"
 #include "converter/forms/TMainFrm.h"
 #include "platform/Interaction.h"
+#include "tests/support/FormFit.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/RecordingProcessLauncher.h"
+#include "tests/support/RenderReview.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TestFiles.h"
 
@@ -211,6 +213,30 @@ TEST_F(ConverterForm, HelpOpensTheSequenceImportTopic)
     Button(QStringLiteral("Help"))->click();
     ASSERT_EQ(launcher.Calls().size(), 1u);
     EXPECT_TRUE(launcher.Calls().front().program.endsWith(QStringLiteral("help/sequence-import.html")));
+}
+
+// Shrunk as far as it lets itself be, the form still shows every control
+// whole and apart, each with its text: empty, with a file's columns mapped,
+// and with the advanced mapping panel slid out.
+TEST_F(ConverterForm, AtItsLeastSizeKeepsEveryControlAndItsTextWhole)
+{
+    const struct {
+        const char* name;
+        bool withFile;
+        bool advanced;
+    } states[] = {{"empty", false, false}, {"file", true, false}, {"advanced", true, true}};
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.name);
+        TMainFrm& frm = Start(state.withFile ? QStringList{Write(QStringLiteral("line1.csv"), kCsv)} : QStringList{});
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm));
+        if (state.advanced)
+            Button(QStringLiteral("Advanced  "))->click();
+        ShrinkToLeast(frm);
+        KeepForReview(frm.grab().toImage(), QStringLiteral("least-converter-%1").arg(QLatin1String(state.name)));
+        const QStringList faults = LayoutFaults(frm);
+        EXPECT_TRUE(faults.isEmpty()) << "at " << frm.width() << " x " << frm.height() << ":\n"
+                                      << faults.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 }  // namespace

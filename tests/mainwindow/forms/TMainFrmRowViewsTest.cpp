@@ -446,7 +446,8 @@ TEST_F(MainFrmRowViews, TheViewCommandsShrinkTheMapEachTimeAndNeedData)
     EXPECT_EQ(Map().geometry().size(), QSize(1000, 800));
     EXPECT_EQ(Map().windowTitle(), QStringLiteral("View GPS track"));
     form->Command(QStringLiteral("Viewnodesposition1"))->trigger();
-    EXPECT_EQ(Map().geometry().size(), QSize(700, 533));
+    EXPECT_GE(Map().minimumWidth(), 700);
+    EXPECT_EQ(Map().geometry().size(), QSize(666, 533).expandedTo(Map().minimumSize()));
     EXPECT_EQ(Map().windowTitle(), QStringLiteral("View nodes position"));
 
     Map().hide();

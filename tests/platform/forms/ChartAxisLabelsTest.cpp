@@ -1,20 +1,29 @@
 #include "platform/forms/Chart.h"
+#include "platform/forms/ChartCornerLabels.h"
+#include "tests/support/FormFit.h"
 #include "tests/support/RenderReview.h"
 
 #include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <qcustomplot.h>
 #include <tuple>
 #include <gtest/gtest.h>
 
-// Tick labels as the plotting library draws them, measured apart from the
-// chart layer: each label centred on its tick, as large as its text in the
-// axis' label font.
+// Tick labels where the plotting library draws them: each beside its tick, as
+// large as its text in the axis' label font.
 namespace {
 
 using Scale = Chart::Scale;
+using Label = TickLabelBox;
+
+struct AxisSpan {
+    Scale scale;
+    double lower;
+    double upper;
+};
 
 struct RangeCase {
     const char* name;
@@ -25,6 +34,9 @@ struct RangeCase {
     QStringList labels;
     double step = 0.0;
     std::function<QString(double)> format = {};
+    // The y axis' own span, as the sounding window's depth beside its Rho;
+    // the same as x when not given.
+    std::optional<AxisSpan> y = {};
 };
 
 void PrintTo(const RangeCase& c, std::ostream* os)
@@ -50,32 +62,21 @@ const RangeCase Ranges[] = {
     {"log_two_decades", Scale::Logarithmic, 1, 100, {}},
     {"log_sounding_default", Scale::Logarithmic, 0.001, 1e6, {}},
     {"log_ten_decades", Scale::Logarithmic, 1e-5, 1e5, {}},
+    // The sounding window's Rho beside its depths, where "1" over "100" or
+    // "0.1" over "10" read as powers.
+    {"sounding_rho_1_depth_100", Scale::Logarithmic, 1, 100000, {}, 0.0, {}, AxisSpan{Scale::Logarithmic, 100, 10000}},
+    {"sounding_rho_1_depth_10", Scale::Logarithmic, 1, 1000, {}, 0.0, {}, AxisSpan{Scale::Logarithmic, 10, 1000}},
+    {"sounding_rho_tenth_depth_10", Scale::Logarithmic, 0.1, 1000, {}, 0.0, {}, AxisSpan{Scale::Logarithmic, 10, 100}},
+    {"sounding_rho_10_depth_1", Scale::Logarithmic, 10, 1000, {}, 0.0, {}, AxisSpan{Scale::Logarithmic, 1, 100}},
+    {"sounding_rho_linear_depth", Scale::Logarithmic, 1, 1000, {}, 0.0, {}, AxisSpan{Scale::Linear, -3.7, 76.7}},
+    {"from_zero_on_both", Scale::Linear, 0, 250, {}, 0.0, {}, AxisSpan{Scale::Linear, 0, 1000}},
 };
 
 const QSize Sizes[] = {{240, 180}, {947, 655}, {1600, 1000}};
 
-struct Label {
-    double value = 0.0;
-    QString text;
-    QRectF box;
-};
-
 std::vector<Label> LabelsOf(const QCPAxis& axis)
 {
-    const QFontMetrics metrics(axis.tickLabelFont());
-    const QVector<double> ticks = axis.tickVector();
-    const QVector<QString> texts = axis.tickVectorLabels();
-    std::vector<Label> labels;
-    for (int i = 0; i < ticks.size(); ++i) {
-        if (texts.value(i).isEmpty())
-            continue;
-        const QSizeF size = metrics.boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignHCenter, texts[i]).size();
-        const double at = axis.coordToPixel(ticks[i]);
-        const QPointF corner = axis.orientation() == Qt::Horizontal ? QPointF(at - size.width() / 2, 0)
-                                                                     : QPointF(0, at - size.height() / 2);
-        labels.push_back({ticks[i], texts[i], QRectF(corner, size)});
-    }
-    return labels;
+    return TickLabelBoxes(axis);
 }
 
 // Whether the value is m times a power of ten, for one of the mantissas m.
@@ -86,7 +87,8 @@ bool OfMantissas(double value, std::initializer_list<int> mantissas)
                        [&](int m) { return std::abs(value / decade - m) < 1e-6; });
 }
 
-void CheckLabels(const QCPAxis& axis, const RangeCase& c, const QRect& viewport, const QLocale& locale)
+// What each axis labels, beside where its labels stand (ChartFaults).
+void CheckLabels(const QCPAxis& axis, const RangeCase& c, const AxisSpan& span, const QLocale& locale)
 {
     const std::vector<Label> labels = LabelsOf(axis);
     const bool horizontal = axis.orientation() == Qt::Horizontal;
@@ -96,20 +98,9 @@ void CheckLabels(const QCPAxis& axis, const RangeCase& c, const QRect& viewport,
     SCOPED_TRACE((horizontal ? "horizontal axis: " : "vertical axis: ") + texts.join(QLatin1Char(' ')).toStdString());
 
     ASSERT_GE(labels.size(), 2u) << "a scale needs two labels to be read";
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        for (std::size_t j = i + 1; j < labels.size(); ++j) {
-            EXPECT_FALSE(labels[i].box.intersects(labels[j].box))
-                << labels[i].text.toStdString() << " runs into " << labels[j].text.toStdString();
-        }
-        // The library leaves out a label cut by the edge of the plot.
-        const QRectF& box = labels[i].box;
-        const bool inside = horizontal ? box.left() >= viewport.left() && box.right() <= viewport.right() + 1
-                                       : box.top() >= viewport.top() && box.bottom() <= viewport.bottom() + 1;
-        EXPECT_TRUE(inside) << labels[i].text.toStdString() << " is cut by the edge";
-    }
     if (!c.format) {
         for (const Label& label : labels) {
-            EXPECT_NEAR(locale.toDouble(label.text), label.value, 1e-6 * (c.upper - c.lower))
+            EXPECT_NEAR(locale.toDouble(label.text), label.value, 1e-6 * (span.upper - span.lower))
                 << label.text.toStdString() << " is not its tick";
         }
     }
@@ -121,8 +112,8 @@ void CheckLabels(const QCPAxis& axis, const RangeCase& c, const QRect& viewport,
             EXPECT_EQ(std::fmod(label.value, c.step), 0.0) << label.value;
         }
     }
-    const double decades = std::log10(c.upper / c.lower);
-    if (c.scale != Scale::Logarithmic || decades < 1.0)
+    const double decades = std::log10(span.upper / span.lower);
+    if (span.scale != Scale::Logarithmic || decades < 1.0)
         return;
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const Label& l) { return OfMantissas(l.value, {1}); }))
         << "a decade is labelled";
@@ -134,8 +125,9 @@ void CheckLabels(const QCPAxis& axis, const RangeCase& c, const QRect& viewport,
 
 class AxisLabels : public ::testing::TestWithParam<std::tuple<RangeCase, QSize, bool>> {};
 
-// Both axes of a chart over the range, shown, then resized to the window's
-// size: the labels follow the size without a word from the owner.
+// Both axes of a chart over the ranges, shown, then resized to the window's
+// size: the labels follow the size without a word from the owner, and meet
+// neither each other nor those of the other axis at the corners.
 TEST_P(AxisLabels, NeverRunIntoEachOther)
 {
     const auto& [c, size, xAtTop] = GetParam();
@@ -143,10 +135,13 @@ TEST_P(AxisLabels, NeverRunIntoEachOther)
     chart.resize(400, 300);
     chart.SetTitle(QStringLiteral("Axis labels"));
     chart.SetXAxisAtTop(xAtTop);
+    const AxisSpan xSpan{c.scale, c.lower, c.upper};
+    const AxisSpan ySpan = c.y.value_or(xSpan);
     for (const Chart::Axis axis : {Chart::Axis::X, Chart::Axis::Y}) {
+        const AxisSpan& span = axis == Chart::Axis::X ? xSpan : ySpan;
         chart.SetAxisTitle(axis, QStringLiteral("value"));
-        chart.SetAxisScale(axis, c.scale);
-        chart.SetAxisRange(axis, c.lower, c.upper);
+        chart.SetAxisScale(axis, span.scale);
+        chart.SetAxisRange(axis, span.lower, span.upper);
         chart.SetTickStep(axis, c.step);
         if (c.format)
             chart.SetTickFormat(axis, c.format);
@@ -165,10 +160,19 @@ TEST_P(AxisLabels, NeverRunIntoEachOther)
                                            .arg(size.height())
                                            .arg(xAtTop ? QStringLiteral("-top") : QString()));
 
+    QList<QCPAxis*> shown;
     for (QCPAxis* axis : plot->axisRect()->axes()) {
         if (axis->visible())
-            CheckLabels(*axis, c, plot->viewport(), plot->locale());
+            shown << axis;
     }
+    ASSERT_EQ(shown.size(), 2);
+    for (QCPAxis* axis : shown)
+        CheckLabels(*axis, c, axis->orientation() == Qt::Horizontal ? xSpan : ySpan, plot->locale());
+    // Labels stand as far apart as those of one axis do along it, whether of
+    // one axis or of two where they meet (so that none reads as the power of
+    // another), and none is cut.
+    const QStringList faults = ChartFaults(*plot);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 std::string CaseName(const ::testing::TestParamInfo<AxisLabels::ParamType>& info)
@@ -179,6 +183,50 @@ std::string CaseName(const ::testing::TestParamInfo<AxisLabels::ParamType>& info
 
 INSTANTIATE_TEST_SUITE_P(Table, AxisLabels,
                          ::testing::Combine(::testing::ValuesIn(Ranges), ::testing::ValuesIn(Sizes), ::testing::Bool()), CaseName);
+
+// The places the checks above measure are where the labels are drawn: every
+// dark pixel outside the plot area belongs to a label, and every label has some.
+TEST(TickLabelPlaces, HoldTheDrawnLabels)
+{
+    for (const bool xAtTop : {false, true}) {
+        SCOPED_TRACE(xAtTop ? "x axis at the top" : "x axis at the bottom");
+        Chart chart;
+        chart.resize(500, 360);
+        chart.SetXAxisAtTop(xAtTop);
+        chart.SetAxisScale(Chart::Axis::X, Scale::Logarithmic);
+        chart.SetAxisRange(Chart::Axis::X, 1, 1000);
+        chart.SetAxisRange(Chart::Axis::Y, 0, 1000);
+        chart.SetAxisReversed(Chart::Axis::Y, xAtTop);
+        chart.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        chart.Redraw();
+        auto* plot = chart.findChild<QCustomPlot*>();
+        const QImage image = chart.RenderImage().convertToFormat(QImage::Format_RGB32);
+        std::vector<Label> labels;
+        for (QCPAxis* axis : plot->axisRect()->axes()) {
+            if (axis->visible())
+                for (const Label& label : LabelsOf(*axis))
+                    labels.push_back(label);
+        }
+        ASSERT_GE(labels.size(), 4u);
+        const QRect area = plot->axisRect()->rect().adjusted(-1, -1, 1, 1);
+        std::vector<int> inked(labels.size(), 0);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) > 128 || area.contains(x, y))
+                    continue;
+                const QPointF centre(x + 0.5, y + 0.5);
+                const auto holder = std::find_if(labels.begin(), labels.end(), [&](const Label& l) {
+                    return l.box.adjusted(-1, -1, 1, 1).contains(centre);
+                });
+                ASSERT_NE(holder, labels.end()) << "ink at " << x << ", " << y << " outside every label";
+                ++inked[std::size_t(holder - labels.begin())];
+            }
+        }
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            EXPECT_GT(inked[i], 0) << labels[i].text.toStdString() << " is not drawn where measured";
+    }
+}
 
 // The colour legend's ticks at every step where they stand apart, at
 // multiples of it where they would not.

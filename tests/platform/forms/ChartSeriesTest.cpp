@@ -1,4 +1,5 @@
 #include "platform/forms/Chart.h"
+#include "platform/forms/ChartCornerLabels.h"
 #include "tests/platform/forms/ShownChart.h"
 #include "tests/support/RenderReview.h"
 
@@ -6,6 +7,8 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <qcustomplot.h>
+#include <set>
 #include <gtest/gtest.h>
 
 QT_BEGIN_NAMESPACE
@@ -371,6 +374,36 @@ TEST_F(SeriesChart, ManySeriesKeepTheirOrderAndTheLegendItsRows)
     EXPECT_EQ(At(Render(QStringLiteral("many-series-last-hidden")), 5, 5), Blue);
     EXPECT_FALSE(chart.LegendEntryRect(63).isEmpty());
     EXPECT_TRUE(chart.LegendEntryRect(64).isEmpty());
+}
+
+// The legend stands beside the plot, over neither the data nor the labels,
+// in as many columns as its entries need to stand within the plot's height.
+TEST_F(SeriesChart, LegendStandsBesideThePlotInColumnsOfItsHeight)
+{
+    constexpr int Count = 30;
+    chart.SetLegendVisible(true);
+    for (int i = 0; i < Count; ++i)
+        chart.AddPointSeries(QStringLiteral("Level%1").arg(i + 1), PointStyle::Lines);
+    chart.Redraw();
+    Render(QStringLiteral("legend-columns"));
+    const QRectF plot = QRectF(chart.CoordToPixel(0, 10), chart.CoordToPixel(10, 0)).normalized();
+    std::vector<TickLabelBox> labels;
+    for (QCPAxis* axis : chart.findChild<QCustomPlot*>()->axisRect()->axes()) {
+        if (axis->visible())
+            for (const TickLabelBox& label : TickLabelBoxes(*axis))
+                labels.push_back(label);
+    }
+    std::set<int> columns;
+    for (int i = 0; i < Count; ++i) {
+        const QRect entry = chart.LegendEntryRect(i);
+        ASSERT_FALSE(entry.isEmpty()) << i;
+        EXPECT_TRUE(chart.rect().contains(entry)) << i << " is cut";
+        EXPECT_GE(entry.left(), plot.right()) << i << " lies over the plot";
+        for (const TickLabelBox& label : labels)
+            EXPECT_FALSE(label.box.intersects(entry)) << i << " lies over " << label.text.toStdString();
+        columns.insert(entry.left());
+    }
+    EXPECT_GT(columns.size(), 1u);
 }
 
 TEST_F(SeriesChart, SeriesCursorShowsOverItsPointsOnly)

@@ -66,17 +66,23 @@ TEST(Plot3DView, RendersTheRampAndPicksAPoint)
         << frm.DataValueTxt->text().toStdString();
 }
 
+// Parallel lines of 24 electrodes, Rho varying along them.
+void LoadLines(HeadlessHost& host, int lines)
+{
+    host.Load(SurveyBuilder()
+                  .Electrodes(24, 5.0f)
+                  .Levels(6)
+                  .Lines(lines, 10.0f)
+                  .Each([](int row, TQuintMesure& r) { r.Rho = 50.0f + float(row % 37) * 10.0f; })
+                  .Build());
+}
+
 TEST(Plot3DView, ElectrodesDrawnDarkBlueAboveTheLines)
 {
     if (!Chart3D::OpenGLAvailable())
         GTEST_SKIP() << "No OpenGL context can be made on the platform " << QGuiApplication::platformName().toStdString();
     HeadlessHost host;
-    host.Load(SurveyBuilder()
-                  .Electrodes(24, 5.0f)
-                  .Levels(6)
-                  .Lines(4, 10.0f)
-                  .Each([](int row, TQuintMesure& r) { r.Rho = 50.0f + float(row % 37) * 10.0f; })
-                  .Build());
+    LoadLines(host, 4);
     TPlotFrm frm(nullptr, &host.ui);
     frm.resize(1242, 790);
     frm.show();
@@ -98,4 +104,41 @@ TEST(Plot3DView, ElectrodesDrawnDarkBlueAboveTheLines)
     EXPECT_GT(darkBlue(frm.Pe3do1->Render(QSize(800, 560)).convertToFormat(QImage::Format_RGB32)), without + 50);
 }
 
+// The axes' labels are black text on white; the grid is lighter and the
+// points are coloured.
+bool Text(QRgb c)
+{
+    const int high = std::max({qRed(c), qGreen(c), qBlue(c)});
+    const int low = std::min({qRed(c), qGreen(c), qBlue(c)});
+    return high - low < 30 && high < 160;
+}
+
+TEST(Plot3DView, LabelsStandWholeInTheViewAtEverySize)
+{
+    if (!Chart3D::OpenGLAvailable())
+        GTEST_SKIP() << "No OpenGL context can be made on the platform " << QGuiApplication::platformName().toStdString();
+    HeadlessHost host;
+    LoadLines(host, 12);
+    TPlotFrm frm(nullptr, &host.ui);
+    frm.ShowData(host, 0);
+
+    // The view in the window as it opens (1242 x 790), and in a wide one
+    // (1500 x 700), where the graph fits the view's height, not its width.
+    for (const QSize viewSize : {QSize(880, 723), QSize(1138, 633)}) {
+        const QString name = QStringLiteral("plot3d_labels_%1x%2").arg(viewSize.width()).arg(viewSize.height());
+        SCOPED_TRACE(name.toStdString());
+        const QImage view = KeepForReview(frm.Pe3do1->Render(viewSize).convertToFormat(QImage::Format_RGB32), name);
+        ASSERT_EQ(view.size(), viewSize);
+        QRect text;
+        for (int y = 0; y < view.height(); ++y)
+            for (int x = 0; x < view.width(); ++x)
+                if (Text(view.pixel(x, y)))
+                    text |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(text.isEmpty()) << "no label drawn";
+        EXPECT_TRUE(view.rect().adjusted(2, 2, -2, -2).contains(text))
+            << "labels reach " << text.left() << ", " << text.top() << " .. " << text.right() << ", " << text.bottom();
+    }
+}
+
 }  // namespace
+

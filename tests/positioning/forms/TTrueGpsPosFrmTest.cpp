@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -30,8 +31,11 @@ TEST(TrueGpsPosFrm, ShowsTheProposalInWholeMetres)
     ShownDistance(form, 7.8);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Convert in UTM positions"));
     EXPECT_EQ(form.DistanceEdit->value(), 7);
-    EXPECT_EQ(form.minimumHeight(), 179);
-    EXPECT_EQ(form.maximumHeight(), 179);
+    // A fixed height: at least the design's 179 pixels, as much as the
+    // choices need.
+    EXPECT_EQ(form.minimumHeight(), form.maximumHeight());
+    EXPECT_GE(form.minimumHeight(), 179);
+    EXPECT_GE(form.minimumHeight(), form.layout()->minimumSize().height());
     EXPECT_TRUE(form.RadioGroup1Distance->isChecked());
     EXPECT_FALSE(form.IsMidPoint());
     EXPECT_FALSE(form.Round->isChecked());

@@ -176,7 +176,9 @@ TEST_F(ViewLatLongFrm, ShrinksTheWindowEachTime)
     TViewLatLongFrm::ShrinkAndCenter(form);
     EXPECT_EQ(form.geometry(), QRect(60 + 1000 / 6, 60 + 200, 1000, 800));
     TViewLatLongFrm::ShrinkAndCenter(form);
-    EXPECT_EQ(form.geometry().size(), QSize(700, 533));
+    // No narrower than the window's least width, at least 700.
+    EXPECT_GE(form.minimumWidth(), 700);
+    EXPECT_EQ(form.geometry().size(), QSize(666, 533).expandedTo(form.minimumSize()));
 }
 
 }  // namespace

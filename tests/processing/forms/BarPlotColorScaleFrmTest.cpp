@@ -32,7 +32,8 @@ TEST_F(ColorScaleFrame, HistogramStandsAboveTheButtonsWithApplyAtTheRightEdge)
     EXPECT_EQ(frame.size(), QSize(362, 321));
     const QImage image = KeepForReview(frame.grab().toImage(), QStringLiteral("colour-scale-frame"));
     const Chart* chart = frame.BarPlot->Graph;
-    const QPoint bar = chart->mapTo(&frame, chart->CoordToPixel(2.1, 1).toPoint());
+    // Just under the top of the bar of 1, clear of its border.
+    const QPoint bar = chart->mapTo(&frame, chart->CoordToPixel(2.1, 0.9).toPoint());
     EXPECT_EQ(image.pixelColor(bar), QColor(186, 212, 255));
     EXPECT_LT(bar.y(), 289);
 

@@ -136,10 +136,10 @@ TEST_F(FilterDialog, OpensWithTheRangesOfTheKeptRows)
     EXPECT_FALSE(f.DevMPanel->isHidden());
     EXPECT_EQ(f.PourcentData->text(), QStringLiteral("Keep data : 85%"));
     EXPECT_EQ(CountedValues(f.RhoBarPlot), 6);
-    EXPECT_EQ(f.minimumSize(), QSize(442, 290));
+    // The design's size within the screen, but never so small that the
+    // histograms and their boxes run into each other.
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
-    EXPECT_LE(f.width(), std::max(screen.width(), 442));
-    EXPECT_LE(f.height(), std::max(screen.height(), 290));
+    EXPECT_EQ(f.size(), QSize(1384, 879).boundedTo(screen).expandedTo(f.minimumSizeHint()));
 
     f.resize(1384, 879);
     KeepForReview(f.grab().toImage(), QStringLiteral("FilterFrm"));
