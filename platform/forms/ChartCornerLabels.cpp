@@ -1,5 +1,7 @@
 #include "platform/forms/ChartCornerLabels.h"
 
+#include "platform/forms/ChartTicker.h"
+
 #include <qcustomplot.h>
 #include <algorithm>
 #include <cmath>
@@ -30,7 +32,7 @@ std::vector<TickLabelBox> TickLabelBoxes(const QCPAxis& axis)
     for (int i = 0; i < ticks.size() && i < texts.size(); ++i) {
         if (texts[i].isEmpty())
             continue;
-        const QSizeF size = metrics.boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignHCenter, texts[i]).size();
+        const QSizeF size = TickLabelSize(metrics, texts[i]);
         const double at = axis.coordToPixel(ticks[i]);
         QPointF corner;
         switch (axis.axisType()) {
@@ -54,7 +56,7 @@ std::vector<TickLabelBox> TickLabelBoxes(const QCPAxis& axis)
 
 double LabelGap(const QCPAxis& axis)
 {
-    return QFontMetrics(axis.tickLabelFont()).height() / 2.0;
+    return TickLabelGap(QFontMetrics(axis.tickLabelFont()));
 }
 
 int CornerClearPadding(const QCPAxis& horizontal, const QCPAxis& vertical, int least)

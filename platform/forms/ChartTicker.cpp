@@ -73,6 +73,16 @@ int NextOneTwoFive(int value)
 
 }  // namespace
 
+QSizeF TickLabelSize(const QFontMetrics& metrics, const QString& label)
+{
+    return metrics.boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignHCenter, label).size();
+}
+
+double TickLabelGap(const QFontMetrics& metrics)
+{
+    return metrics.height() / 2.0;
+}
+
 ChartTicker::ChartTicker(QCPAxis* axis, TickRule rule) : m_axis(axis), m_rule(std::move(rule)) {}
 
 int ChartTicker::AxisLength() const
@@ -203,13 +213,13 @@ double ChartTicker::Position(double value, const QCPRange& range) const
 
 double ChartTicker::Size(const QString& label) const
 {
-    const QRect bounds = m_metrics->boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignHCenter, label);
-    return m_axis->orientation() == Qt::Horizontal ? bounds.width() : bounds.height();
+    const QSizeF size = TickLabelSize(*m_metrics, label);
+    return m_axis->orientation() == Qt::Horizontal ? size.width() : size.height();
 }
 
 double ChartTicker::Extent(const QString& label) const
 {
-    return Size(label) + m_metrics->height() / 2.0;
+    return Size(label) + TickLabelGap(*m_metrics);
 }
 
 ChartTicker::Overhang ChartTicker::OverhangOf(const TickSet& set, const QCPRange& range) const

@@ -4,6 +4,13 @@
 #include <functional>
 #include <optional>
 
+// A tick label's text as the library draws it, in the font of the metrics.
+QSizeF TickLabelSize(const QFontMetrics& metrics, const QString& label);
+// The free space a tick label keeps from the labels around it, half a line
+// of its font: from its neighbours along the axis, and from the other axis'
+// labels where two axes meet.
+double TickLabelGap(const QFontMetrics& metrics);
+
 // How the owner of an axis wants its ticks.
 struct TickRule {
     // How tick values are written; the library's format when empty.

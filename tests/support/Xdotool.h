@@ -13,3 +13,12 @@ inline QString Xdotool(const QStringList& arguments)
         return {};
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
+
+// The first shown window whose title matches, waiting for it; empty when none
+// shows in xdotool's time.
+inline QString ShownWindow(const QString& title)
+{
+    return Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--name"), title})
+        .section(QLatin1Char('\n'), 0, 0);
+}

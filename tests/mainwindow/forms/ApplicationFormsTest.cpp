@@ -154,12 +154,6 @@ TEST_F(ApplicationFormsTest, ThePositionMapAsksThroughTheMainWindowsInteraction)
 
 // ---- The built program, on the test's display ----
 
-// The first shown window whose title matches, waiting for it.
-QString ShownWindow(const QString& title)
-{
-    return Xdotool({"search", "--sync", "--onlyvisible", "--name", title}).section(QLatin1Char('\n'), 0, 0);
-}
-
 // The first shown window whose title matches, or none when it does not show in time.
 QString WindowShownWithin(const QString& title, int milliseconds)
 {

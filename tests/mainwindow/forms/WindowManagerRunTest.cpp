@@ -59,10 +59,7 @@ protected:
         for (const char* name : {"BROWSER", "DEFAULT_BROWSER", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"})
             environment.remove(QLatin1String(name));
         ASSERT_TRUE(StartOnDisplay(m_program, QStringLiteral(VORLEX_PROGRAM), {file}, m_folder, environment));
-        m_main = Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                          QStringLiteral("--name"), QStringLiteral("^Vorlex II$")})
-                     .section(QLatin1Char('\n'), 0, 0)
-                     .toUInt();
+        m_main = ShownWindow(QStringLiteral("^Vorlex II$")).toUInt();
         ASSERT_NE(m_main, XCB_WINDOW_NONE);
         ASSERT_TRUE(WaitUntilIdle());
     }

@@ -12,11 +12,11 @@
 #include <tuple>
 #include <gtest/gtest.h>
 
-// Tick labels where the plotting library draws them: each beside its tick, as
-// large as its text in the axis' label font.
 namespace {
 
 using Scale = Chart::Scale;
+// A tick label where the plotting library draws it: beside its tick, as large
+// as its text in the axis' label font.
 using Label = TickLabelBox;
 
 struct AxisSpan {
@@ -74,11 +74,6 @@ const RangeCase Ranges[] = {
 
 const QSize Sizes[] = {{240, 180}, {947, 655}, {1600, 1000}};
 
-std::vector<Label> LabelsOf(const QCPAxis& axis)
-{
-    return TickLabelBoxes(axis);
-}
-
 // Whether the value is m times a power of ten, for one of the mantissas m.
 bool OfMantissas(double value, std::initializer_list<int> mantissas)
 {
@@ -90,7 +85,7 @@ bool OfMantissas(double value, std::initializer_list<int> mantissas)
 // What each axis labels, beside where its labels stand (ChartFaults).
 void CheckLabels(const QCPAxis& axis, const RangeCase& c, const AxisSpan& span, const QLocale& locale)
 {
-    const std::vector<Label> labels = LabelsOf(axis);
+    const std::vector<Label> labels = TickLabelBoxes(axis);
     const bool horizontal = axis.orientation() == Qt::Horizontal;
     QStringList texts;
     for (const Label& label : labels)
@@ -205,7 +200,7 @@ TEST(TickLabelPlaces, HoldTheDrawnLabels)
         std::vector<Label> labels;
         for (QCPAxis* axis : plot->axisRect()->axes()) {
             if (axis->visible())
-                for (const Label& label : LabelsOf(*axis))
+                for (const Label& label : TickLabelBoxes(*axis))
                     labels.push_back(label);
         }
         ASSERT_GE(labels.size(), 4u);
@@ -250,7 +245,7 @@ TEST(BandLegendLabels, TakeMultiplesOfTheStepWhereTheyWouldRunIntoEachOther)
 
     auto* legend = chart.findChild<QCPColorScale*>();
     ASSERT_TRUE(legend);
-    const std::vector<Label> labels = LabelsOf(*legend->axis());
+    const std::vector<Label> labels = TickLabelBoxes(*legend->axis());
     ASSERT_GE(labels.size(), 2u);
     for (std::size_t i = 0; i + 1 < labels.size(); ++i)
         EXPECT_FALSE(labels[i].box.intersects(labels[i + 1].box)) << labels[i].text.toStdString();
