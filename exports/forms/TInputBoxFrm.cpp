@@ -138,8 +138,6 @@ TInputBoxFrm::TInputBoxFrm(QWidget* owner) : QDialog(owner)
     Res3dBtn = CommandButton(this, QStringLiteral("Res3dBtn"), QStringLiteral("Res3dinv"));
     BitBtn2 = CommandButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Cancel"));
     BitBtn3 = CommandButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Help"));
-    Res2dBtn->setDefault(true);
-    Res3dBtn->setDefault(true);
     buttons->addStretch();
     for (QPushButton* button : {Res2dBtn, Res3dBtn, BitBtn2, BitBtn3})
         buttons->addWidget(button);
@@ -313,6 +311,8 @@ void TInputBoxFrm::SetLayout(bool twoD)
 {
     Res2dBtn->setVisible(twoD);
     Res3dBtn->setVisible(!twoD);
+    // A dialog has one default button: Return must reach the shown one.
+    (twoD ? Res2dBtn : Res3dBtn)->setDefault(true);
     Res3dGridGB->setVisible(!twoD);
     // Under the choices in the narrow layout, beside the grid in the wide one.
     m_leftColumn->removeWidget(Res3dTopoGB);

@@ -44,7 +44,7 @@ void TMainFrm::ForgetViewedRows(bool detach)
             ViewIpFrm->SetHost(nullptr);
     }
     if (ViewSoundingFrm) {
-        ViewSoundingFrm->ClearSounding();
+        ViewSoundingFrm->DataSetReplaced();
         if (detach)
             ViewSoundingFrm->SetHost(nullptr);
     }
@@ -91,8 +91,11 @@ void TMainFrm::ShowPositionMap(int mode)
     if (!FData || !ViewLatLongFrm)
         return;
     ViewLatLongFrm->SetHost(this);
-    TViewLatLongFrm::ShrinkAndCenter(*ViewLatLongFrm);
+    // The mode's controls first: they set the least size the shrink stops at,
+    // and a shown window may widen as they show.
+    const QRect before = ViewLatLongFrm->geometry();
     ViewLatLongFrm->SetViewMode(mode);
+    TViewLatLongFrm::ShrinkAndCenter(*ViewLatLongFrm, before);
     ShowInFront(*ViewLatLongFrm);
     ViewLatLongFrm->FormResize();
 }

@@ -191,6 +191,12 @@ void TViewSoundingFrm::ClearSounding()
     setWindowTitle(NoRowCaption);
 }
 
+void TViewSoundingFrm::DataSetReplaced()
+{
+    ClearSounding();
+    SetStatus(QString());
+}
+
 void TViewSoundingFrm::ShowSingle(std::vector<Sounding::Point> points, const QString& status)
 {
     setWindowTitle(NoRowCaption);

@@ -34,6 +34,8 @@ public:
 
     // "View sounding": no point, the default ranges.
     void ClearSounding();
+    // The data set went: nothing of it stays, its sounding position neither.
+    void DataSetReplaced();
     // The sounding at a row, with its position as the status text.
     void ShowSingle(std::vector<Sounding::Point> points, const QString& status);
     // Every kept row; the chart takes no clicks.

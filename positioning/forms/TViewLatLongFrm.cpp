@@ -8,6 +8,7 @@
 #include "platform/forms/FormDialog.h"
 #include "positioning/forms/TMergeElectrodeAutoFrm.h"
 #include "platform/forms/GuardedCommand.h"
+#include "platform/forms/MainFormPlacement.h"
 #include "platform/forms/QtInteraction.h"
 
 #include <QAction>
@@ -417,14 +418,9 @@ void TViewLatLongFrm::RefreshChart(int mode)
     Chart1->Redraw();
 }
 
-void TViewLatLongFrm::ShrinkAndCenter(QWidget& form)
+void TViewLatLongFrm::ShrinkAndCenter(QWidget& form, const QRect& from)
 {
-    const QRect before = form.geometry();
-    const int top = before.top() + before.height() / 6;
-    const int width = int(before.width() / 1.5);
-    const int left = before.left() + width / 6;
-    const int height = int(before.height() / 1.5);
-    form.setGeometry(left, top, width, height);
+    ResizeAroundCentre(form, QSize(int(from.width() / 1.5), int(from.height() / 1.5)), from);
 }
 
 void TViewLatLongFrm::ResetSelectionColors()

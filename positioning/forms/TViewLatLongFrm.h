@@ -47,7 +47,11 @@ public:
     // Refills the series and widens the bounds to the data.
     void FillChart(int mode, MapBounds& bounds);
     void RefreshChart(int mode);
-    static void ShrinkAndCenter(QWidget& form);
+    // Two-thirds of the size the window had at the geometry from, or the
+    // least it takes, around the centre it had there (every use shrinks it
+    // again). from is read before the view mode is set: showing the mode's
+    // controls may already widen the window.
+    static void ShrinkAndCenter(QWidget& form, const QRect& from);
     void ResetSelectionColors();
     // In mode 1 with "3D": the row's electrodes shown apart in the 3D view.
     void HighlightMeasurement(int row);

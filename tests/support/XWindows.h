@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDeadlineTimer>
+#include <QRect>
 #include <QThread>
 #include <algorithm>
 #include <cstdlib>
@@ -97,24 +98,57 @@ public:
         event.type = Atom("WM_PROTOCOLS");
         event.data.data32[0] = Atom("WM_DELETE_WINDOW");
         event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-        xcb_flush(m_connection);
+        // Checked, so the server has taken it before this connection may go:
+        // a request only flushed was sometimes lost on a loaded machine.
+        std::free(xcb_request_check(m_connection,
+                                    xcb_send_event_checked(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                                                           reinterpret_cast<const char*>(&event))));
     }
 
-    // The first window the window manager takes on that was not in the stack
-    // before; none when no such window comes in time.
-    Window NewWindow(const std::vector<Window>& before, int milliseconds) const
+    // The process that shows the window, as it tells; 0 when it does not.
+    uint32_t Pid(Window window) const
+    {
+        const std::vector<uint32_t> pid = Property(window, "_NET_WM_PID");
+        return pid.empty() ? 0 : pid.front();
+    }
+
+    // A window of the process pid that the window manager takes on and that
+    // was not in the stack before; none when no such window comes in time.
+    Window NewWindow(const std::vector<Window>& before, qint64 pid, int milliseconds) const
     {
         Window found = XCB_WINDOW_NONE;
         WaitUntil(milliseconds, [&] {
             for (Window window : Stacking()) {
-                if (std::find(before.begin(), before.end(), window) == before.end())
+                if (std::find(before.begin(), before.end(), window) == before.end() && Pid(window) == pid)
                     found = window;
             }
             return found != XCB_WINDOW_NONE;
         });
         return found;
     }
+
+    // The window with the frame the window manager drew round it, on the root
+    // window; empty when the window is gone.
+    QRect FrameRect(Window window) const
+    {
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr);
+        QRect frame;
+        if (geometry && origin) {
+            frame = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+            const std::vector<uint32_t> extents = Property(window, "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+            if (extents.size() == 4)
+                frame.adjust(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
+        }
+        std::free(geometry);
+        std::free(origin);
+        return frame;
+    }
+
+    // The whole screen, as the root window covers it.
+    QRect ScreenRect() const { return FrameRect(m_root); }
 
     // Polls until done() or the time is out; done()'s last answer.
     static bool WaitUntil(int milliseconds, const std::function<bool()>& done)

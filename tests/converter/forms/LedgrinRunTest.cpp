@@ -33,7 +33,7 @@ TEST(LedgrinRun, CreatePressedOnTheBuiltProgramLeavesTheDataFileBesideTheInput)
     ledgrin.start(QStringLiteral(LEDGRIN_PROGRAM), {input});
     ASSERT_TRUE(ledgrin.waitForStarted());
 
-    const QString window = ShownWindow(QStringLiteral("^Ledgrin$"));
+    const QString window = ShownWindow(ledgrin.processId(), QStringLiteral("^Ledgrin$"));
     ASSERT_FALSE(window.isEmpty());
     Xdotool({"windowfocus", "--sync", window});
     QThread::msleep(500);

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -243,7 +244,8 @@ void Choose(TInputBoxFrm& dialog, const InversionChoices& choices)
 }  // namespace
 
 // Two exports in a row through the one options dialog: the second shows what
-// the user chose in the first and writes the file the same way.
+// the user chose in the first and, taken with Return, writes the file the
+// same way.
 TEST_F(MainFrmExport, TheInversionDialogOffersTheLastChoicesAgain)
 {
     const struct {
@@ -291,7 +293,16 @@ TEST_F(MainFrmExport, TheInversionDialogOffersTheLastChoicesAgain)
                 if (use == 0)
                     Choose(*dialog, c.choices);
                 shown.push_back(ShownChoices(*dialog));
-                dialog->findChild<QPushButton*>(QString::fromLatin1(c.button))->click();
+                if (use == 0) {
+                    dialog->findChild<QPushButton*>(QString::fromLatin1(c.button))->click();
+                    return;
+                }
+                // The second time the user goes on with Return.
+                QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+                if (dialog->isVisible()) {
+                    ADD_FAILURE() << "Return left the dialog open";
+                    dialog->reject();
+                }
             });
             const QString target = dir.filePath(QStringLiteral("export%1").arg(use));
             ui.ExpectSave(target);

@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -154,19 +153,6 @@ TEST_F(ApplicationFormsTest, ThePositionMapAsksThroughTheMainWindowsInteraction)
 
 // ---- The built program, on the test's display ----
 
-// The first shown window whose title matches, or none when it does not show in time.
-QString WindowShownWithin(const QString& title, int milliseconds)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    do {
-        const QString found = Xdotool({"search", "--onlyvisible", "--name", title}).section(QLatin1Char('\n'), 0, 0);
-        if (!found.isEmpty())
-            return found;
-        QThread::msleep(200);
-    } while (!deadline.hasExpired());
-    return {};
-}
-
 // The program with a data file from its command line and the pseudo-section
 // window open, ended by the user; the file read is unsaved, so the program asks
 // "Quit without saving ?", answered Yes with its key.
@@ -188,7 +174,7 @@ TEST(VorlexIIRun, TheProgramEndsWithZeroWhileThePseudoSectionWindowIsOpen)
         QProcess program;
         ASSERT_TRUE(StartOnDisplay(program, QStringLiteral(VORLEX_PROGRAM), {file}, folder));
 
-        const QString main = ShownWindow(QStringLiteral("^Vorlex II$"));
+        const QString main = ShownWindow(program.processId(), QStringLiteral("^Vorlex II$"));
         ASSERT_FALSE(main.isEmpty()) << c.name;
         // The window drops keys while it is still busy with the file it opened
         // at start (slower on a loaded machine): the user presses again.
@@ -197,7 +183,7 @@ TEST(VorlexIIRun, TheProgramEndsWithZeroWhileThePseudoSectionWindowIsOpen)
             Xdotool({"windowfocus", "--sync", main});
             QThread::msleep(300);
             Xdotool({"key", "F5"});
-            section = WindowShownWithin(QStringLiteral("Pseudo section"), 4000);
+            section = ShownWindow(program.processId(), QStringLiteral("Pseudo section"), 4000);
         }
         ASSERT_FALSE(section.isEmpty()) << c.name;
         KeepForReview(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QStringLiteral("quit-with-pseudo-section"));
@@ -210,7 +196,7 @@ TEST(VorlexIIRun, TheProgramEndsWithZeroWhileThePseudoSectionWindowIsOpen)
             Xdotool({"windowfocus", "--sync", main});
             QThread::msleep(300);
             c.end(main);
-            question = WindowShownWithin(QStringLiteral("^Data not stored$"), 4000);
+            question = ShownWindow(program.processId(), QStringLiteral("^Data not stored$"), 4000);
         }
         ASSERT_FALSE(question.isEmpty()) << c.name;
         Xdotool({"windowfocus", "--sync", question});

@@ -305,6 +305,14 @@ TEST_F(MainFrmRowViews, SelectionFillsTheVisibleSoundingWindow)
     ASSERT_FALSE(pairs.empty());
     EXPECT_EQ(SoundingWindow().Chart1->PointCount(0), int(pairs.size()));
     KeepForReview(SoundingWindow().grab().toImage(), QStringLiteral("single_sounding"));
+
+    // Another file opened: nothing of the sounding that went stays, its position neither.
+    form->LoadFile(QStringLiteral(VORLEX_SAMPLES_DIR "/grid-3d.bin"), true);
+    ASSERT_GT(form->FData->RecordCount(), 0);
+    EXPECT_TRUE(SoundingWindow().isVisible());
+    EXPECT_EQ(SoundingWindow().windowTitle(), QStringLiteral("SELECT ONE #"));
+    EXPECT_EQ(SoundingWindow().Chart1->PointCount(0), 0);
+    EXPECT_EQ(SoundingWindow().StatusText(), QString());
 }
 
 TEST_F(MainFrmRowViews, MultiSoundingAndTheRejectionMode)
@@ -438,17 +446,27 @@ TEST_F(MainFrmRowViews, ARowLabelThatIsNoNumberEndsTheReactionAtTheShownMap)
     EXPECT_EQ(Map().FSelectedRow, 1);
 }
 
-TEST_F(MainFrmRowViews, TheViewCommandsShrinkTheMapEachTimeAndNeedData)
+TEST_F(MainFrmRowViews, TheViewCommandsShrinkTheMapAroundItsCentreAndNeedData)
 {
     auto form = With(GpsLine(10));
-    Map().setGeometry(40, 40, 1500, 1200);
-    form->Command(QStringLiteral("ViewLatLong1"))->trigger();
-    EXPECT_EQ(Map().geometry().size(), QSize(1000, 800));
-    EXPECT_EQ(Map().windowTitle(), QStringLiteral("View GPS track"));
-    form->Command(QStringLiteral("Viewnodesposition1"))->trigger();
-    EXPECT_GE(Map().minimumWidth(), 700);
-    EXPECT_EQ(Map().geometry().size(), QSize(666, 533).expandedTo(Map().minimumSize()));
-    EXPECT_EQ(Map().windowTitle(), QStringLiteral("View nodes position"));
+    const QRect screen = Map().screen()->availableGeometry();
+    Map().setGeometry(screen);
+    const struct {
+        const char* command;
+        const char* title;
+    } commands[] = {{"ViewLatLong1", "View GPS track"},
+                    {"Viewnodesposition1", "View nodes position"},
+                    {"ViewLatLong1", "View GPS track"},
+                    {"Viewnodesposition1", "View nodes position"}};
+    QSize expected = screen.size();
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        form->Command(QString::fromLatin1(c.command))->trigger();
+        expected = QSize(int(expected.width() / 1.5), int(expected.height() / 1.5)).expandedTo(Map().minimumSize());
+        EXPECT_EQ(Map().size(), expected);
+        EXPECT_LE((Map().frameGeometry().center() - screen.center()).manhattanLength(), 2);
+        EXPECT_EQ(Map().windowTitle(), QString::fromLatin1(c.title));
+    }
 
     Map().hide();
     form.reset();

@@ -59,7 +59,7 @@ protected:
         for (const char* name : {"BROWSER", "DEFAULT_BROWSER", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"})
             environment.remove(QLatin1String(name));
         ASSERT_TRUE(StartOnDisplay(m_program, QStringLiteral(VORLEX_PROGRAM), {file}, m_folder, environment));
-        m_main = ShownWindow(QStringLiteral("^Vorlex II$")).toUInt();
+        m_main = ShownWindow(m_program.processId(), QStringLiteral("^Vorlex II$")).toUInt();
         ASSERT_NE(m_main, XCB_WINDOW_NONE);
         ASSERT_TRUE(WaitUntilIdle());
     }
@@ -81,7 +81,7 @@ protected:
     {
         const std::vector<Window> before = m_x.Stacking();
         PressInMain(keys);
-        return m_x.NewWindow(before, milliseconds);
+        return m_x.NewWindow(before, m_program.processId(), milliseconds);
     }
 
     // The main window drops keys while it is busy (with the file it opened at
@@ -158,7 +158,7 @@ TEST_F(VorlexIIUnderWindowManager, EveryBoxAndDialogOpensAboveTheWindowsOnTopAnd
             Xdotool({QStringLiteral("key"), QLatin1String(d.answer)});
             EXPECT_TRUE(WaitUntilGone(dialog)) << what << ": the key did not reach it";
             if (d.answerOpensNext)
-                dialog = m_x.NewWindow(before, 5000);
+                dialog = m_x.NewWindow(before, m_program.processId(), 5000);
         }
         // The window on top keeps its rule.
         EXPECT_TRUE(m_x.HasState(view, "_NET_WM_STATE_ABOVE")) << onTop.name;
@@ -197,6 +197,26 @@ TEST_F(VorlexIIUnderWindowManager, AViewCommandBringsItsMinimisedWindowBack)
         EXPECT_GT(m_x.StackPosition(view), m_x.StackPosition(m_main)) << c.name;
         EXPECT_EQ(m_x.Stacking().size(), windows) << c.name << ": a second window";
         ASSERT_TRUE(WaitUntilIdle()) << c.name;
+    }
+}
+
+// "View nodes position" again and again: the map shrinks to its least size
+// around the centre it took and never leaves the screen.
+TEST_F(VorlexIIUnderWindowManager, ThePositionMapStaysWhereItIsOnEveryUse)
+{
+    const Window map = OpenFromMain(kViewNodesPosition);
+    ASSERT_NE(map, XCB_WINDOW_NONE);
+    ASSERT_TRUE(WaitUntilIdle());
+    const QRect screen = m_x.ScreenRect();
+    QRect before = m_x.FrameRect(map);
+    for (int use = 2; use <= 6; ++use) {
+        PressInMain(kViewNodesPosition);
+        ASSERT_TRUE(WaitUntilIdle()) << use;
+        const QRect frame = m_x.FrameRect(map);
+        EXPECT_LE((frame.center() - before.center()).manhattanLength(), 2)
+            << "use " << use << ": from " << before.x() << "," << before.y() << " to " << frame.x() << "," << frame.y();
+        EXPECT_TRUE(screen.contains(frame)) << "use " << use;
+        before = frame;
     }
 }
 

@@ -170,15 +170,43 @@ TEST_F(ViewLatLongFrm, HighlightsTheGridsRowWhileShown)
     EXPECT_EQ(form.FSelectedRow, 0);
 }
 
-TEST_F(ViewLatLongFrm, ShrinksTheWindowEachTime)
+QRect InCorner(QSize size, const QRect& screen)
 {
-    form.setGeometry(60, 60, 1500, 1200);
-    TViewLatLongFrm::ShrinkAndCenter(form);
-    EXPECT_EQ(form.geometry(), QRect(60 + 1000 / 6, 60 + 200, 1000, 800));
-    TViewLatLongFrm::ShrinkAndCenter(form);
-    // No narrower than the window's least width, at least 700.
-    EXPECT_GE(form.minimumWidth(), 700);
-    EXPECT_EQ(form.geometry().size(), QSize(666, 533).expandedTo(form.minimumSize()));
+    QRect corner(QPoint(), size);
+    corner.moveBottomRight(screen.bottomRight());
+    return corner;
+}
+
+// Each use shrinks the window to two-thirds, never below its least size,
+// around the centre it has, and keeps it on the screen.
+TEST_F(ViewLatLongFrm, ShrinksTheWindowAroundItsCentreOnTheScreen)
+{
+    const QRect screen = form.screen()->availableGeometry();
+    const QSize least = form.minimumSize();
+    ASSERT_GE(least.width(), 700);
+    const QSize frameExtra = form.frameGeometry().size() - form.geometry().size();
+    const struct {
+        const char* name;
+        QRect start;
+        QPoint centre;  // after the uses
+    } cases[] = {
+        {"filling the screen", screen, screen.center()},
+        {"centred on the screen's corner", QRect(QPoint(), least).translated(screen.bottomRight() - QPoint(100, 100)),
+         InCorner(least + frameExtra, screen).center()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.setGeometry(c.start);
+        const QPoint centre = c.centre.isNull() ? c.start.center() : c.centre;
+        QSize expected = c.start.size();
+        for (int use = 0; use < 4; ++use) {
+            TViewLatLongFrm::ShrinkAndCenter(form, form.geometry());
+            expected = QSize(int(expected.width() / 1.5), int(expected.height() / 1.5)).expandedTo(least);
+            EXPECT_EQ(form.size(), expected.boundedTo(screen.size())) << use;
+            EXPECT_LE((form.frameGeometry().center() - centre).manhattanLength(), 2) << use;
+            EXPECT_TRUE(screen.contains(form.frameGeometry())) << use;
+        }
+    }
 }
 
 }  // namespace
