@@ -197,13 +197,12 @@ TEST_F(ViewLatLongFrm, ShrinksTheWindowAroundItsCentreOnTheScreen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         form.setGeometry(c.start);
-        const QPoint centre = c.centre.isNull() ? c.start.center() : c.centre;
         QSize expected = c.start.size();
         for (int use = 0; use < 4; ++use) {
             TViewLatLongFrm::ShrinkAndCenter(form, form.geometry());
             expected = QSize(int(expected.width() / 1.5), int(expected.height() / 1.5)).expandedTo(least);
             EXPECT_EQ(form.size(), expected.boundedTo(screen.size())) << use;
-            EXPECT_LE((form.frameGeometry().center() - centre).manhattanLength(), 2) << use;
+            EXPECT_LE((form.frameGeometry().center() - c.centre).manhattanLength(), 2) << use;
             EXPECT_TRUE(screen.contains(form.frameGeometry())) << use;
         }
     }
